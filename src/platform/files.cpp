@@ -1,0 +1,129 @@
+#include "files.h"
+
+#include "fileerror.h"
+#include "paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform::files {
+
+namespace {
+
+fs::path native(const QString& path) { return fs::path(hostPath(path).toStdString()); }
+
+[[noreturn]] void fail(const std::error_code& ec, const QString& path, bool missingIsPath = false) {
+    throw FileError::fromErrno(ec.value(), path, missingIsPath);
+}
+
+QStringList list(const QString& folder, bool wantFolders) {
+    const fs::path dir = native(folder);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw FileError(PathNotFound, folder);
+    QStringList names;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        const bool isFolder = it->is_directory(typeError);
+        if (isFolder == wantFolders)
+            names << QString::fromStdString(it->path().filename().string());
+    }
+    if (ec)
+        fail(ec, folder, true);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+} // namespace
+
+bool exists(const QString& path) {
+    std::error_code ec;
+    return fs::exists(native(path), ec);
+}
+
+bool folderExists(const QString& path) {
+    std::error_code ec;
+    return fs::is_directory(native(path), ec);
+}
+
+void copyFile(const QString& source, const QString& target) {
+    const fs::path from = native(source);
+    const fs::path to = native(target);
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec))
+        throw FileError(fs::exists(from, ec) ? PathFileAccessError : FileNotFound, source);
+    if (!fs::is_directory(to.parent_path(), ec))
+        throw FileError(PathNotFound, target);
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        fail(ec, target);
+}
+
+void copyFolder(const QString& source, const QString& targetParent) {
+    const fs::path from = native(source);
+    const fs::path parent = native(targetParent);
+    std::error_code ec;
+    if (!fs::is_directory(from, ec))
+        throw FileError(PathNotFound, source);
+    if (!fs::is_directory(parent, ec))
+        throw FileError(PathNotFound, targetParent);
+    fs::path name = from.filename();
+    if (name.empty())
+        name = from.parent_path().filename();
+    const fs::path to = parent / name;
+    fs::create_directories(to, ec);
+    if (ec)
+        fail(ec, targetParent);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        fail(ec, source);
+}
+
+void createFolder(const QString& path) {
+    const fs::path dir = native(path);
+    std::error_code ec;
+    if (fs::exists(dir, ec))
+        throw FileError(FileAlreadyExists, path);
+    if (!fs::is_directory(dir.parent_path(), ec))
+        throw FileError(PathNotFound, path);
+    fs::create_directory(dir, ec);
+    if (ec)
+        fail(ec, path, true);
+}
+
+void deleteFolder(const QString& path) {
+    const fs::path dir = native(path);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw FileError(PathNotFound, path);
+    fs::remove_all(dir, ec);
+    if (ec)
+        fail(ec, path, true);
+}
+
+void deleteFile(const QString& path) {
+    const fs::path file = native(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) && !fs::is_symlink(file, ec))
+        throw FileError(FileNotFound, path);
+    fs::remove(file, ec);
+    if (ec)
+        fail(ec, path);
+}
+
+void setNormalAttributes(const QString& path) {
+    const fs::path file = native(path);
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        throw FileError(FileNotFound, path);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    if (ec)
+        fail(ec, path);
+}
+
+QStringList listFiles(const QString& folder) { return list(folder, false); }
+QStringList listFolders(const QString& folder) { return list(folder, true); }
+
+} // namespace platform::files

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// File operations on program paths (see hostPath). Every failure is a FileError with the
+// platform's error number.
+namespace platform::files {
+
+bool exists(const QString& path);
+bool folderExists(const QString& path);
+
+// Copies one file, replacing the target.
+void copyFile(const QString& source, const QString& target);
+
+// Copies a folder with its contents into targetParent, where it arrives under its own name;
+// existing files are overwritten.
+void copyFolder(const QString& source, const QString& targetParent);
+
+// Creates one folder; 58 when it exists already, 76 when its parent is missing.
+void createFolder(const QString& path);
+
+// Deletes a folder with everything in it; 76 when it is missing.
+void deleteFolder(const QString& path);
+
+void deleteFile(const QString& path);
+
+// Clears read-only and similar attributes: the file becomes readable and writable by its owner.
+void setNormalAttributes(const QString& path);
+
+// Names (not paths) of the files and of the subfolders of a folder, in name order.
+QStringList listFiles(const QString& folder);
+QStringList listFolders(const QString& folder);
+
+} // namespace platform::files

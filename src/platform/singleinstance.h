@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace platform {
+
+// One running copy per program: a lock file in the user's runtime folder. The lock of a copy that
+// crashed names a dead process and is taken over by the next start.
+class SingleInstance {
+public:
+    explicit SingleInstance(const QString& programName);
+    ~SingleInstance();
+
+    // True when this process now holds the program's lock; false when another copy runs.
+    bool acquire();
+    bool held() const { return held_; }
+    QString lockPath() const { return path_; }
+
+private:
+    QString path_;
+    std::unique_ptr<QLockFile> lock_;
+    bool held_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,127 @@
+#include "platform/drivetable.h"
+#include "platform/launcher.h"
+#include "platform/singleinstance.h"
+#include "platform/systemfolder.h"
+#include "support/tempdir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+using testsupport::readFile;
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
+
+namespace {
+QByteArray waitForFile(const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000) {
+        const QByteArray bytes = readFile(path);
+        if (bytes.endsWith('\n'))
+            return bytes;
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+QString script(const TempDir& dir, const QString& name, const QString& out) {
+    const QString path = dir.write(name, ("#!/bin/sh\nprintf '%s|' \"$@\" > '" + out + ".tmp'\necho >> '" + out +
+                                          ".tmp'\nmv '" + out + ".tmp' '" + out + "'\n")
+                                             .toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+} // namespace
+
+TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds) {
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        SingleInstance first("reader-test");
+        ASSERT_TRUE(first.acquire());
+        SingleInstance second("reader-test");
+        EXPECT_FALSE(second.acquire());
+        SingleInstance other("install-test");
+        EXPECT_TRUE(other.acquire());
+    }
+    SingleInstance again("reader-test");
+    EXPECT_TRUE(again.acquire());
+}
+
+TEST(SingleInstance, LockOfACrashedCopyDoesNotBlock) {
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString lockPath = SingleInstance("crash-test").lockPath();
+    const pid_t child = fork();
+    if (child == 0) {
+        QLockFile lock(lockPath);
+        lock.tryLock(0);
+        _exit(lock.isLocked() ? 0 : 1); // dies holding the lock, as a crash would
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(lockPath));
+    SingleInstance next("crash-test");
+    EXPECT_TRUE(next.acquire());
+}
+
+TEST(SystemFolder, BufferContract) {
+    TempDir sys;
+    ScopedEnv env("DEXLORE_SYSTEM_DIR", sys.file("system32").toUtf8());
+    ScopedEnv drives("DEXLORE_DRIVES", ("C=" + sys.path()).toUtf8());
+    DriveTable::reload();
+    EXPECT_EQ(systemFolder(), "C:\\system32");
+    const unsigned needed = getSystemDirectory(nullptr, 0);
+    EXPECT_EQ(needed, 12u); // "C:\system32" and the terminating zero
+    char small[5] = "xxxx";
+    EXPECT_EQ(getSystemDirectory(small, sizeof small), needed);
+    EXPECT_STREQ(small, "xxxx");
+    char buffer[64];
+    EXPECT_EQ(getSystemDirectory(buffer, needed), needed - 1);
+    EXPECT_STREQ(buffer, "C:\\system32");
+    DriveTable::reload();
+}
+
+TEST(Launcher, StartsProgramsWithArgumentsWithoutAShell) {
+    TempDir dir;
+    const QString out = dir.file("args.txt");
+    const QString program = script(dir, "prog.exe", out);
+    ASSERT_TRUE(launcher::startProgram(program, {"0", "a b", "$(touch hacked); ;|"}));
+    EXPECT_EQ(waitForFile(out), "0|a b|$(touch hacked); ;||\n");
+    EXPECT_FALSE(QFile::exists(dir.file("hacked")));
+    EXPECT_FALSE(launcher::startProgram(dir.file("missing.exe")));
+}
+
+TEST(Launcher, OpensFoldersWithTheDesktopOpener) {
+    TempDir dir;
+    const QString out = dir.file("opened.txt");
+    ScopedEnv opener("DEXLORE_OPENER", script(dir, "opener", out).toUtf8());
+    const QString folder = dir.makeFolder("src code");
+    ASSERT_TRUE(launcher::openFolder(folder));
+    EXPECT_EQ(waitForFile(out), (folder + "|\n").toUtf8());
+    EXPECT_FALSE(launcher::openFolder(dir.file("nope")));
+}
+
+TEST(Launcher, SpecialFolders) {
+    TempDir home;
+    ScopedEnv drives("DEXLORE_DRIVES", ("C=" + home.path()).toUtf8());
+    ScopedEnv data("XDG_DATA_HOME", home.file(".local/share").toUtf8());
+    DriveTable::reload();
+    EXPECT_EQ(launcher::specialFolder("programs"), "C:\\.local\\share\\applications");
+    EXPECT_TRUE(QFileInfo(home.file(".local/share/applications")).isDir());
+    EXPECT_FALSE(launcher::specialFolder("Desktop").isEmpty());
+    EXPECT_TRUE(launcher::specialFolder("Startup-nothing").isEmpty());
+    DriveTable::reload();
+}
+

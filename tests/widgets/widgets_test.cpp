@@ -1,0 +1,100 @@
+#include "widgets/dialogs.h"
+#include "widgets/dialogscript.h"
+#include "widgets/pictures.h"
+#include "widgets/steps.h"
+#include "widgets/twips.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <stdexcept>
+
+using widgets::Dialogs;
+using widgets::DialogScript;
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void twipsConvertAtFifteenAPixel() {
+        QCOMPARE(widgets::twips::toPixels(7785), 519);
+        QCOMPARE(widgets::twips::toPixels(-50), -3);
+        QCOMPARE(widgets::twips::toPixels(7), 0);
+        QCOMPARE(widgets::twips::toPixels(8), 1);
+        QCOMPARE(widgets::twips::fromPixels(12), 180);
+        QCOMPARE(widgets::twips::rect(4050, 2775, 1290, 255), QRect(270, 185, 86, 17));
+    }
+
+    void scriptAnswersDialogsInOrder() {
+        DialogScript script;
+        script.expectMessage("确定删除吗？", Dialogs::Answer::Yes)
+            .expectInput("请输入收藏名称", "我的收藏")
+            .expectInputCancelled("再次输入")
+            .expectMessage("磁盘空间不足", Dialogs::Answer::Retry);
+        QCOMPARE(Dialogs::message("确定删除吗？", "提示", Dialogs::Buttons::YesNo), Dialogs::Answer::Yes);
+        QCOMPARE(Dialogs::input("请输入收藏名称", "收藏", "默认"), QString("我的收藏"));
+        QCOMPARE(Dialogs::input("再次输入"), QString());
+        QCOMPARE(Dialogs::message("磁盘空间不足", {}, Dialogs::Buttons::AbortRetryIgnore), Dialogs::Answer::Retry);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(script.shown().size(), 4);
+        QCOMPARE(script.titles().first(), QString("提示"));
+    }
+
+    void scriptReportsUnexpectedAndMissingDialogs() {
+        DialogScript script;
+        script.expectMessage("第一条").expectMessage("never shown");
+        // A wrong text answers with the cancelling button and is recorded.
+        QCOMPARE(Dialogs::message("另一条", {}, Dialogs::Buttons::YesNo), Dialogs::Answer::No);
+        const QStringList failures = script.failures();
+        QCOMPARE(failures.size(), 2);
+        QVERIFY(failures[0].contains("另一条"));
+        QVERIFY(failures[1].contains("never shown"));
+
+        DialogScript nested; // the innermost script answers
+        QCOMPARE(Dialogs::message("多余", {}, Dialogs::Buttons::OkCancel), Dialogs::Answer::Cancel);
+        QCOMPARE(nested.failures().size(), 1);
+        QCOMPARE(script.failures().size(), 2);
+    }
+
+    void defaultTitleIsUsedWhenNoneIsGiven() {
+        Dialogs::setDefaultTitle("ASP.NET Dexlore");
+        DialogScript script;
+        script.expectMessage("x");
+        Dialogs::message("x");
+        QCOMPARE(script.titles().value(0), QString("ASP.NET Dexlore"));
+        Dialogs::setDefaultTitle({});
+    }
+
+    void picturesAreDrawnAndCached() {
+        const QPixmap splash = widgets::Pictures::get(widgets::Pictures::StartupBackground);
+        QCOMPARE(splash.size(), widgets::twips::size(7785, 4500));
+        QCOMPARE(widgets::Pictures::get(widgets::Pictures::StartupBackground).cacheKey(), splash.cacheKey());
+        QVERIFY(widgets::Pictures::get(99999).isNull());
+
+        widgets::Pictures::define(99999, [] {
+            return widgets::Pictures::captionTile({80, 30}, "技术中心", Qt::white, Qt::blue, Qt::black);
+        });
+        const QImage tile = widgets::Pictures::get(99999).toImage();
+        QCOMPARE(tile.size(), QSize(80, 30));
+        // The caption is drawn: some pixel in the middle row is text-coloured (dark).
+        bool dark = false;
+        for (int x = 0; x < tile.width(); ++x)
+            dark = dark || qGray(tile.pixel(x, 15)) < 60;
+        QVERIFY(dark);
+    }
+
+    void chineseCaptionsHaveAFont() {
+        const QFont font = widgets::Pictures::chineseFont(10.5);
+        QVERIFY(QFontMetrics(font).inFont(QChar(0x6280))); // 技
+    }
+
+    void tryStepSwallowsFailures() {
+        int ran = 0;
+        QVERIFY(widgets::tryStep([&] { ++ran; }));
+        QVERIFY(!widgets::tryStep([&] { throw std::runtime_error("x"); }));
+        QVERIFY(!widgets::tryStep([&] { throw 3; }));
+        QCOMPARE(ran, 1);
+    }
+};
+
+QTEST_MAIN(WidgetsTest)
+#include "widgets_test.moc"
