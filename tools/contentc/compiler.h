@@ -1,0 +1,27 @@
+#pragma once
+
+#include "jet/passwords.h"
+#include "sources.h"
+#include "storemodel.h"
+
+#include <QString>
+
+namespace content {
+
+// The content compiler's entry points. Each writes a complete store into outDir (the reader's
+// application folder) and replaces the store that was there, leaving every other file alone; on
+// any error outDir is unchanged. Errors: SourceError (with file and line of each problem in the
+// sources), jet::Error, std::runtime_error. Pictures need a QGuiApplication; when the process has
+// no application object the compiler creates one (offscreen).
+class Compiler {
+public:
+    static void compileFolder(const QString& sourceFolder, const QString& outDir,
+                              const jet::Passwords& passwords = jet::Passwords::instance());
+    static void compile(const Sources& sources, const QString& outDir,
+                        const jet::Passwords& passwords = jet::Passwords::instance());
+    // Writes a model as it is (tests can build or change one to make unusual stores).
+    static void install(const StoreModel& model, const QString& outDir,
+                        const jet::Passwords& passwords = jet::Passwords::instance());
+};
+
+} // namespace content

@@ -1,0 +1,44 @@
+#include "layout.h"
+
+namespace content::layout {
+
+QList<QString> reservedFolders() {
+    return {"9800990069", "5678909090", "5656666666", "1999989987", "6809854763", "7573241925",
+            "1999282828", "5617890123", "1997258251", "4629056127", "1367490231"};
+}
+
+QString letterIndexDatabase(QChar upperLetter) {
+    return letterIndexFolder + QLatin1Char('/') + upperLetter + QStringLiteral(".mdb");
+}
+
+QString searchDatabase(const QString& table) {
+    static const QList<QString> order = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
+    const qsizetype i = order.indexOf(table);
+    if (i < 0)
+        return {};
+    return searchFolder + QStringLiteral("/10908909098%1.htm").arg(i + 1);
+}
+
+const QList<Centre>& centres() {
+    static const QList<Centre> list = {
+        {"jszx", "101210", QStringLiteral("技术中心")},  {"slzx", "101221", QStringLiteral("实例中心")},
+        {"xmzx", "101231", QStringLiteral("项目中心")},  {"fazx", "101251", QStringLiteral("方案中心")},
+        {"spzx", "101216", QStringLiteral("视频中心")},  {"jmzx", "220121", QStringLiteral("界面中心")},
+        {"study", "205101", QStringLiteral("学习模块")}, {"works", "206101", QStringLiteral("实践训练")},
+        {"ymzx", "101271", QStringLiteral("源码管理")},  {"gjzx", "101281", QStringLiteral("工具集管理")},
+    };
+    return list;
+}
+
+const Centre* centre(const QString& table) {
+    for (const Centre& c : centres())
+        if (c.table == table)
+            return &c;
+    return nullptr;
+}
+
+QString documentFileName(const QString& xxbh) {
+    return xxbh + (xxbh.startsWith(QLatin1String("220121")) ? QStringLiteral(".jpg") : QStringLiteral(".htm"));
+}
+
+} // namespace content::layout

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Where the reader finds each part of a content store, relative to its application folder
+// ("/" separated; the reader builds the same paths with "\").
+namespace content::layout {
+
+inline const QString contentFolder = QStringLiteral("orvane");
+inline const QString mainDatabase = QStringLiteral("orvane/9800990069/ovjs.mdb");
+inline const QString searchFolder = QStringLiteral("orvane/5678909090");
+inline const QString favouritesDatabase = QStringLiteral("orvane/5678909090/109089090991.htm");
+inline const QString letterIndexFolder = QStringLiteral("orvane/5656666666");
+inline const QString otherIndexDatabase = QStringLiteral("orvane/1999989987/23567891235.htm");
+inline const QString historyDatabase = QStringLiteral("orvane/6809854763/slinkmore.htm");
+inline const QString categoryDatabase = QStringLiteral("orvane/7573241925/ovjs.mdb");
+inline const QString personalFolder = QStringLiteral("个人资源管理");
+inline const QString personalDatabase = QStringLiteral("个人资源管理/per.mdb");
+inline const QString welcomePicture = QStringLiteral("orvane/1999282828/001.jpg");
+inline const QString blankPicture = QStringLiteral("orvane/1999282828/0000001.jpg");
+inline const QString homeDocument = QStringLiteral("9098787891/main.htm");
+inline const QString reportPage = QStringLiteral("orvane/5617890123/453673655535.htm");
+inline const QString optionFlagFile = QStringLiteral("orvane/1997258251/779809876576.htm");
+inline const QString sourceCodeFolder = QStringLiteral("orvane/4629056127");
+inline const QString videoFolder = QStringLiteral("orvane/1367490231");
+
+// The text in the report page that the reader replaces with the heading of a key-data report.
+inline const QString reportMarker = QStringLiteral("@@REPORT@@");
+
+// Ten-digit folders below the content folder that hold the reader's own files; documents may
+// not use them.
+QList<QString> reservedFolders();
+
+// "orvane/5656666666/A.mdb"
+QString letterIndexDatabase(QChar upperLetter);
+
+// The search database of a centre table (981 to 986), or empty for tables without one.
+QString searchDatabase(const QString& table);
+
+struct Centre {
+    QString table;   // "jszx"
+    QString prefix;  // "101210"; the router knows no prefix of ymzx and gjzx: theirs are our own
+    QString caption; // "技术中心"
+};
+
+// The ten centre tables of the main content database, in the order they are created.
+const QList<Centre>& centres();
+const Centre* centre(const QString& table);
+
+// The file name of the document of an entry below its link folder: number + ".htm", or ".jpg"
+// for the interface centre. (The video centre's ".exe" programs are not part of a store.)
+QString documentFileName(const QString& xxbh);
+
+} // namespace content::layout

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "sourceerror.h"
+
+#include <QList>
+#include <QString>
+
+namespace content {
+
+struct SourceLine {
+    int number = 0; // line number in its source file
+    QString text;
+};
+
+// A code sample that also goes into the entry's source-code folder.
+struct CodeFile {
+    QString name;
+    QString text;
+};
+
+// A document body rendered from the authors' markup.
+struct RenderedDocument {
+    QString html;      // the whole HTML file, lines ending in CR LF
+    QString plainText; // the text a reader sees, for the searched keyword column
+    QList<CodeFile> codeFiles;
+    bool hasCode = false;
+};
+
+// The document markup: "## " and "### " headings, paragraphs separated by blank lines, "- " and
+// "1. " lists, "> " notes, "|" table rows, ``` fenced code (``` LANG [file=NAME]), and inline
+// `code` and **bold**. Code becomes <p class=a2> paragraphs (markup languages <p class=a3>) that
+// keep one source line per file line, so the reader's line-based code extraction finds them.
+class Markup {
+public:
+    static RenderedDocument render(const QString& title, const QList<SourceLine>& body, const QString& file,
+                                   Diagnostics& diagnostics);
+
+    // The HTML file around a rendered body (also used for the fixed pages).
+    static QString page(const QString& title, const QString& bodyHtml);
+    static QString escape(const QString& text);
+};
+
+} // namespace content

@@ -1,0 +1,362 @@
+#include "sourcecompiler.h"
+
+#include "catalogueparser.h"
+#include "documentsource.h"
+#include "layout.h"
+#include "markup.h"
+#include "personalsource.h"
+#include "picture.h"
+#include "platform/gbk.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace content {
+
+namespace {
+
+struct Origin {
+    QString file;
+    int line = 0;
+};
+
+const QString eeeForDocuments = QStringLiteral("1");
+
+QString collapse(const QString& text) {
+    return text.simplified();
+}
+
+class Compilation {
+public:
+    explicit Compilation(const Sources& sources) : sources_(sources), model_(StoreModel::withEmptyTables()) {}
+
+    StoreModel run() {
+        checkFileNames();
+        readDocuments();
+        readCatalogues();
+        reportUnusedDocuments();
+        readIndexTerms();
+        readPersonal();
+        writePages();
+        diagnostics_.throwIfAny();
+        return std::move(model_);
+    }
+
+private:
+    void checkFileNames() {
+        static const QRegularExpression known(
+            QStringLiteral("^(centres/[a-z]+\\.txt|documents/.+\\.txt|pages/[a-z]+\\.txt|index\\.txt|"
+                           "personal/catalogue\\.txt|personal/files/[A-Za-z0-9_.-]+)$"));
+        for (const QString& path : sources_.paths())
+            if (!known.match(path).hasMatch())
+                diagnostics_.error(path, 0,
+                                   QStringLiteral("not a content source (see content/README.md for the layout)"));
+    }
+
+    void readDocuments() {
+        for (const QString& path : sources_.paths(QStringLiteral("documents/"))) {
+            for (DocumentSource& doc : DocumentSource::parseFile(sources_.text(path), path, diagnostics_)) {
+                if (documents_.contains(doc.name)) {
+                    const DocumentSource& first = documents_[doc.name];
+                    diagnostics_.error(path, doc.line,
+                                       QStringLiteral("document \"%1\" is already defined at %2:%3")
+                                           .arg(doc.name, first.file)
+                                           .arg(first.line));
+                    continue;
+                }
+                if (doc.header.contains(QStringLiteral("title")))
+                    diagnostics_.error(path, doc.header[QStringLiteral("title")].line,
+                                       QStringLiteral("\"title\" is only for pages (catalogues give titles)"));
+                documents_.insert(doc.name, doc);
+                documentOrder_.append(doc.name);
+            }
+        }
+    }
+
+    void readCatalogues() {
+        for (const QString& path : sources_.paths(QStringLiteral("centres/"))) {
+            const QString table = path.mid(8).chopped(4);
+            if (!layout::centre(table))
+                diagnostics_.error(path, 0, QStringLiteral("no centre table \"%1\"").arg(table));
+        }
+        for (const layout::Centre& centre : layout::centres()) {
+            const QString path = QStringLiteral("centres/") + centre.table + QStringLiteral(".txt");
+            if (!sources_.contains(path))
+                continue;
+            const QList<CatalogueEntry> entries =
+                CatalogueParser::parse(centre.prefix, sources_.text(path), path, diagnostics_);
+            CentreTable& table = model_.table(centre.table);
+            QString levelOne;
+            for (const CatalogueEntry& entry : entries) {
+                if (entry.level == 1)
+                    levelOne = entry.xxbh;
+                CentreRow row;
+                row.xxbh = entry.xxbh;
+                row.name = entry.title;
+                if (!entry.document.isEmpty())
+                    attachDocument(centre, entry, levelOne, path, row);
+                table.rows.append(row);
+            }
+        }
+    }
+
+    void attachDocument(const layout::Centre& centre, const CatalogueEntry& entry, const QString& levelOne,
+                        const QString& catalogueFile, CentreRow& row) {
+        auto it = documents_.find(entry.document);
+        if (it == documents_.end()) {
+            diagnostics_.error(catalogueFile, entry.line, QStringLiteral("no document \"%1\"").arg(entry.document));
+            return;
+        }
+        if (used_.contains(entry.document)) {
+            const Origin& first = used_[entry.document];
+            diagnostics_.error(catalogueFile, entry.line,
+                               QStringLiteral("document \"%1\" is already used at %2:%3")
+                                   .arg(entry.document, first.file)
+                                   .arg(first.line));
+            return;
+        }
+        used_.insert(entry.document, {catalogueFile, entry.line});
+        const DocumentSource& doc = *it;
+
+        // The entry's folder: its own, or one per top-level chapter (its number and "00").
+        QString link = levelOne + QStringLiteral("00");
+        if (doc.header.contains(QStringLiteral("folder"))) {
+            const DocumentSource::Field& folder = doc.header[QStringLiteral("folder")];
+            static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));
+            if (!tenDigits.match(folder.value).hasMatch())
+                diagnostics_.error(doc.file, folder.line, QStringLiteral("folder must be ten digits"));
+            else if (layout::reservedFolders().contains(folder.value))
+                diagnostics_.error(doc.file, folder.line,
+                                   QStringLiteral("folder %1 holds the reader's own files").arg(folder.value));
+            else
+                link = folder.value;
+        }
+        row.link = link;
+        row.eee = eeeForDocuments;
+
+        const QString keywords = doc.value(QStringLiteral("keywords"));
+        const QStringList words = keywords.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& word : words)
+            indexTerms_.append(word);
+        indexTerms_.append(entry.title);
+
+        const bool hasKeyword = doc.header.contains(QStringLiteral("keyword"));
+        const bool hasExplain = doc.header.contains(QStringLiteral("explain"));
+        if (hasKeyword != hasExplain) {
+            diagnostics_.error(doc.file, doc.line, QStringLiteral("\"keyword\" and \"explain\" go together"));
+        } else if (hasKeyword) {
+            row.jbmc = doc.value(QStringLiteral("keyword"));
+            row.jbnr = doc.value(QStringLiteral("explain"));
+            indexTerms_.append(row.jbmc);
+        }
+
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+        if (doc.header.contains(QStringLiteral("bb"))) {
+            const DocumentSource::Field& bb = doc.header[QStringLiteral("bb")];
+            if (!plainName.match(bb.value).hasMatch())
+                diagnostics_.error(doc.file, bb.line, QStringLiteral("bb is a program name without \".exe\""));
+            else
+                row.bb = bb.value;
+        }
+
+        const QString filePath =
+            layout::contentFolder + QLatin1Char('/') + link + QLatin1Char('/') + layout::documentFileName(row.xxbh);
+        const bool picture = centre.table == QLatin1String("jmzx");
+        for (const QString& key : {QStringLiteral("size"), QStringLiteral("frame")})
+            if (!picture && doc.header.contains(key))
+                diagnostics_.error(doc.file, doc.header[key].line,
+                                   QStringLiteral("\"%1\" is only for pictures (the interface centre)").arg(key));
+        QString text;
+        if (picture) {
+            Picture pic = Picture::parse(row.name, doc.body, doc.file, diagnostics_);
+            applyPictureHeader(doc, pic);
+            addFile(filePath, Picture::toJpeg(pic.draw(doc.file, diagnostics_)), {doc.file, doc.line});
+            text = pic.plainText();
+            if (doc.header.contains(QStringLiteral("nycd")))
+                diagnostics_.error(doc.file, doc.header[QStringLiteral("nycd")].line,
+                                   QStringLiteral("pictures have no source-code folder"));
+        } else {
+            const RenderedDocument rendered = Markup::render(row.name, doc.body, doc.file, diagnostics_);
+            addFile(filePath, platform::gbk::encode(rendered.html), {doc.file, doc.line});
+            text = rendered.plainText;
+            if (rendered.hasCode)
+                row.cc = QStringLiteral("1");
+            if (doc.header.contains(QStringLiteral("nycd"))) {
+                const DocumentSource::Field& nycd = doc.header[QStringLiteral("nycd")];
+                if (!plainName.match(nycd.value).hasMatch()) {
+                    diagnostics_.error(doc.file, nycd.line, QStringLiteral("nycd is a plain folder name"));
+                } else if (rendered.codeFiles.isEmpty()) {
+                    diagnostics_.error(doc.file, nycd.line,
+                                       QStringLiteral("nycd needs at least one code block with file=NAME"));
+                } else {
+                    row.nycd = nycd.value;
+                    for (const CodeFile& code : rendered.codeFiles)
+                        addFile(layout::sourceCodeFolder + QLatin1Char('/') + nycd.value + QLatin1Char('/') + code.name,
+                                platform::gbk::encode(code.text), {doc.file, nycd.line});
+                }
+            }
+        }
+        row.mark = collapse(keywords + QLatin1Char(' ') + text);
+    }
+
+    void applyPictureHeader(const DocumentSource& doc, Picture& pic) {
+        if (doc.header.contains(QStringLiteral("size"))) {
+            const DocumentSource::Field& size = doc.header[QStringLiteral("size")];
+            static const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)$"));
+            const auto m = form.match(size.value);
+            const int w = m.captured(1).toInt();
+            const int h = m.captured(2).toInt();
+            if (!m.hasMatch() || w < 200 || h < 150 || w > 2000 || h > 2000)
+                diagnostics_.error(doc.file, size.line, QStringLiteral("size is WIDTHxHEIGHT, 200x150 to 2000x2000"));
+            else
+                pic.size = QSize(w, h);
+        }
+        if (doc.header.contains(QStringLiteral("frame"))) {
+            const DocumentSource::Field& frame = doc.header[QStringLiteral("frame")];
+            if (frame.value == QLatin1String("none"))
+                pic.framed = false;
+            else if (frame.value != QLatin1String("window"))
+                diagnostics_.error(doc.file, frame.line, QStringLiteral("frame is \"window\" or \"none\""));
+        }
+    }
+
+    void reportUnusedDocuments() {
+        for (const QString& name : std::as_const(documentOrder_))
+            if (const DocumentSource& doc = documents_[name]; !used_.contains(doc.name))
+                diagnostics_.error(doc.file, doc.line,
+                                   QStringLiteral("document \"%1\" is in no catalogue").arg(doc.name));
+    }
+
+    void readIndexTerms() {
+        const QString path = QStringLiteral("index.txt");
+        const QStringList lines = sources_.text(path).split(QLatin1Char('\n'));
+        for (int n = 0; n < lines.size(); ++n) {
+            const QString term = lines[n].trimmed();
+            if (term.isEmpty() || term.startsWith(QLatin1Char('#')))
+                continue;
+            indexTerms_.append(term);
+        }
+        QSet<QString> seen;
+        for (const QString& term : std::as_const(indexTerms_)) {
+            if (!seen.contains(term)) {
+                seen.insert(term);
+                model_.indexTerms.append(term);
+            }
+        }
+    }
+
+    void readPersonal() {
+        const QString path = QStringLiteral("personal/catalogue.txt");
+        QStringList needed;
+        PersonalSource::parse(sources_.text(path), path, model_, needed, diagnostics_);
+        QSet<QString> used;
+        for (const QString& name : needed) {
+            const QString source = QStringLiteral("personal/files/") + name;
+            if (!sources_.contains(source)) {
+                diagnostics_.error(path, 0, QStringLiteral("no file %1").arg(source));
+                continue;
+            }
+            used.insert(source);
+            addFile(layout::personalFolder + QLatin1Char('/') + name, platform::gbk::encode(sources_.text(source)),
+                    {source, 0});
+        }
+        for (const QString& source : sources_.paths(QStringLiteral("personal/files/")))
+            if (!used.contains(source))
+                diagnostics_.error(source, 0, QStringLiteral("no personal code record names this file"));
+    }
+
+    void writePages() {
+        QHash<QString, DocumentSource> pages;
+        for (const QString& path : sources_.paths(QStringLiteral("pages/"))) {
+            for (const DocumentSource& doc : DocumentSource::parseFile(sources_.text(path), path, diagnostics_)) {
+                static const QStringList names = {"home", "welcome", "report"};
+                if (!names.contains(doc.name))
+                    diagnostics_.error(path, doc.line,
+                                       QStringLiteral("no page \"%1\" (home, welcome or report)").arg(doc.name));
+                else if (pages.contains(doc.name))
+                    diagnostics_.error(path, doc.line, QStringLiteral("page \"%1\" given twice").arg(doc.name));
+                else
+                    pages.insert(doc.name, doc);
+            }
+        }
+        const auto pageTitle = [](const DocumentSource& doc, const QString& fallback) {
+            const QString title = doc.value(QStringLiteral("title"));
+            return title.isEmpty() ? fallback : title;
+        };
+
+        QString home;
+        if (pages.contains(QStringLiteral("home"))) {
+            const DocumentSource& doc = pages[QStringLiteral("home")];
+            home = Markup::render(pageTitle(doc, QStringLiteral("ASP.NET Dexlore")), doc.body, doc.file, diagnostics_)
+                       .html;
+        } else {
+            home = Markup::page(
+                QStringLiteral("ASP.NET Dexlore"),
+                QStringLiteral("<h1>ASP.NET Dexlore</h1>\r\n<p class=a1>请在左侧目录中选择要阅读的文档。</p>\r\n"));
+        }
+        addFile(layout::homeDocument, platform::gbk::encode(home), {QStringLiteral("pages/"), 0});
+
+        QString report;
+        if (pages.contains(QStringLiteral("report"))) {
+            const DocumentSource& doc = pages[QStringLiteral("report")];
+            report =
+                Markup::render(pageTitle(doc, QStringLiteral("关键数据报表")), doc.body, doc.file, diagnostics_).html;
+            if (report.count(layout::reportMarker) != 1)
+                diagnostics_.error(
+                    doc.file, doc.line,
+                    QStringLiteral("the report page must hold the marker %1 exactly once").arg(layout::reportMarker));
+        } else {
+            report =
+                Markup::page(QStringLiteral("关键数据报表"), QStringLiteral("<h1>关键数据报表</h1>\r\n<p class=a1>") +
+                                                                 layout::reportMarker + QStringLiteral("</p>\r\n"));
+        }
+        addFile(layout::reportPage, platform::gbk::encode(report), {QStringLiteral("pages/"), 0});
+
+        Picture welcome;
+        welcome.framed = false;
+        if (pages.contains(QStringLiteral("welcome"))) {
+            const DocumentSource& doc = pages[QStringLiteral("welcome")];
+            welcome = Picture::parse(pageTitle(doc, QString()), doc.body, doc.file, diagnostics_);
+            welcome.framed = false;
+            applyPictureHeader(doc, welcome);
+            addFile(layout::welcomePicture, Picture::toJpeg(welcome.draw(doc.file, diagnostics_)),
+                    {doc.file, doc.line});
+        } else {
+            welcome.elements.append({0, QStringLiteral("heading"), {QStringLiteral("ASP.NET Dexlore")}});
+            addFile(layout::welcomePicture, Picture::toJpeg(welcome.draw(QString(), diagnostics_)), {});
+        }
+        addFile(layout::blankPicture, Picture::toJpeg(Picture::blank(QSize(800, 600))), {});
+        // The option flag file: the note button is off until the user turns it on.
+        addFile(layout::optionFlagFile, QByteArrayLiteral("0\r\n"), {});
+    }
+
+    void addFile(const QString& path, const QByteArray& bytes, const Origin& origin) {
+        const QString key = path.toLower();
+        if (files_.contains(key)) {
+            const Origin& first = files_[key];
+            diagnostics_.error(origin.file, origin.line,
+                               QStringLiteral("%1 is already written for %2:%3").arg(path, first.file).arg(first.line));
+            return;
+        }
+        files_.insert(key, origin);
+        model_.files.append({path, bytes});
+    }
+
+    const Sources& sources_;
+    StoreModel model_;
+    Diagnostics diagnostics_;
+    QHash<QString, DocumentSource> documents_;
+    QStringList documentOrder_;
+    QHash<QString, Origin> used_;
+    QHash<QString, Origin> files_; // lower-case store path: the reader's file system ignores case
+    QStringList indexTerms_;
+};
+
+} // namespace
+
+StoreModel SourceCompiler::compile(const Sources& sources) {
+    return Compilation(sources).run();
+}
+
+} // namespace content

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sources.h"
+#include "storemodel.h"
+
+namespace content {
+
+// Turns content sources into the model of a store: catalogue files ("centres/TABLE.txt"),
+// documents ("documents/**.txt"), fixed pages ("pages/*.txt": home, welcome, report), index terms
+// ("index.txt") and the personal code catalogue ("personal/"). Checks everything and throws
+// SourceError with the file and line of every problem. Draws pictures, so it needs (or creates)
+// a QGuiApplication.
+class SourceCompiler {
+public:
+    static StoreModel compile(const Sources& sources);
+};
+
+} // namespace content

@@ -1,0 +1,217 @@
+#include "storewriter.h"
+
+#include "jet/connection.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "layout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <stdexcept>
+
+namespace content {
+
+namespace {
+
+const QString centreTableColumns =
+    QStringLiteral("(xxbh varchar(32), name varchar(255), link varchar(50), mark memo, eee varchar(50), jbnr memo, "
+                   "jbmc varchar(255), bz memo, bb varchar(255), nycd varchar(255), cc varchar(50))");
+
+// Adds rows through a record set on one table; null values are left unset.
+class RowAdder {
+public:
+    RowAdder(jet::Connection& connection, const QString& table) {
+        records_.open(QStringLiteral("select * from ") + table, connection);
+    }
+    ~RowAdder() { records_.close(); }
+
+    void add(std::initializer_list<std::pair<const char*, const QString*>> fields) {
+        records_.addNew();
+        for (const auto& [name, value] : fields)
+            if (!value->isNull())
+                records_.setField(QLatin1String(name), *value);
+        records_.update();
+    }
+
+private:
+    jet::Recordset records_;
+};
+
+} // namespace
+
+StoreWriter::StoreWriter(const QString& root, const jet::Passwords& passwords) : root_(root), passwords_(passwords) {}
+
+const QStringList& StoreWriter::centreColumns() {
+    static const QStringList columns = {"xxbh", "name", "link", "mark", "eee", "jbnr",
+                                        "jbmc", "bz",   "bb",   "nycd", "cc"};
+    return columns;
+}
+
+QString StoreWriter::path(const QString& relative) const {
+    return root_ + QLatin1Char('/') + relative;
+}
+
+void StoreWriter::write(const StoreModel& model) {
+    writeDatabases(model);
+    for (const StoreFile& file : model.files)
+        writeFile(file);
+}
+
+void StoreWriter::writeDatabases(const StoreModel& model) {
+    writeCentreTables(model);
+    writeSearchDatabases(model);
+    writeIndexDatabases(model);
+    writeUserDatabases();
+    writePersonal(model);
+}
+
+void StoreWriter::writeFile(const StoreFile& file) {
+    const QString target = path(file.path);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(file.bytes) != file.bytes.size())
+        throw std::runtime_error("cannot write " + target.toStdString() + ": " + out.errorString().toStdString());
+}
+
+void StoreWriter::create(jet::Connection& connection, const QString& relative, const QString& password) {
+    const QString target = path(relative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    jet::Connection::createDatabase(target, password);
+    connection.open(jet::connectionString(target, password));
+}
+
+void StoreWriter::writeCentreTables(const StoreModel& model) {
+    jet::Connection db;
+    create(db, layout::mainDatabase, passwords_.main);
+    for (const layout::Centre& centre : layout::centres()) {
+        db.execute(QStringLiteral("create table ") + centre.table + QLatin1Char(' ') + centreTableColumns);
+        const CentreTable* table = model.findTable(centre.table);
+        if (!table)
+            continue;
+        db.beginTrans();
+        {
+            RowAdder adder(db, centre.table);
+            for (const CentreRow& r : table->rows)
+                adder.add({{"xxbh", &r.xxbh},
+                           {"name", &r.name},
+                           {"link", &r.link},
+                           {"mark", &r.mark},
+                           {"eee", &r.eee},
+                           {"jbnr", &r.jbnr},
+                           {"jbmc", &r.jbmc},
+                           {"bz", &r.bz},
+                           {"bb", &r.bb},
+                           {"nycd", &r.nycd},
+                           {"cc", &r.cc}});
+        }
+        db.commitTrans();
+        // The router reads by number, the index module lists by title prefix.
+        db.execute(QStringLiteral("create index xxbh on ") + centre.table + QStringLiteral(" (xxbh)"));
+        db.execute(QStringLiteral("create index name on ") + centre.table + QStringLiteral(" (name)"));
+    }
+    db.close();
+}
+
+void StoreWriter::writeSearchDatabases(const StoreModel& model) {
+    for (const layout::Centre& centre : layout::centres()) {
+        const QString file = layout::searchDatabase(centre.table);
+        if (file.isEmpty())
+            continue;
+        jet::Connection db;
+        create(db, file, passwords_.main);
+        db.execute(QStringLiteral("create table ") + centre.table +
+                   QStringLiteral(" (xxbh varchar(32), name varchar(255), mark memo)"));
+        if (const CentreTable* table = model.findTable(centre.table)) {
+            db.beginTrans();
+            {
+                RowAdder adder(db, centre.table);
+                // Only entries with a document: the extraction opens every record it finds.
+                for (const CentreRow& r : table->rows)
+                    if (!r.eee.isNull())
+                        adder.add({{"xxbh", &r.xxbh}, {"name", &r.name}, {"mark", &r.mark}});
+            }
+            db.commitTrans();
+        }
+        db.execute(QStringLiteral("create index xxbh on ") + centre.table + QStringLiteral(" (xxbh)"));
+        db.close();
+    }
+    jet::Connection favourites;
+    create(favourites, layout::favouritesDatabase, passwords_.main);
+    favourites.execute(
+        QStringLiteral("create table cellection (cellname varchar(255), name varchar(255), xxbh varchar(32))"));
+    favourites.close();
+}
+
+void StoreWriter::writeIndexDatabases(const StoreModel& model) {
+    QStringList terms = model.indexTerms;
+    std::stable_sort(terms.begin(), terms.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QMap<QChar, QStringList> byLetter;
+    QStringList others;
+    for (const QString& term : std::as_const(terms)) {
+        const QChar first = term.isEmpty() ? QChar() : term.front().toUpper();
+        if (first >= QLatin1Char('A') && first <= QLatin1Char('Z'))
+            byLetter[first].append(term);
+        else
+            others.append(term);
+    }
+    const auto writeIndex = [&](const QString& file, const QStringList& list) {
+        jet::Connection db;
+        create(db, file, passwords_.index);
+        db.execute(QStringLiteral("create table suoyin (sy varchar(255))"));
+        db.beginTrans();
+        {
+            RowAdder adder(db, QStringLiteral("suoyin"));
+            for (const QString& term : list)
+                adder.add({{"sy", &term}});
+        }
+        db.commitTrans();
+        // Text columns compare without case, so this index serves the prefix searches.
+        db.execute(QStringLiteral("create index sy on suoyin (sy)"));
+        db.close();
+    };
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        writeIndex(layout::letterIndexDatabase(QLatin1Char(letter)), byLetter.value(QLatin1Char(letter)));
+    writeIndex(layout::otherIndexDatabase, others);
+}
+
+void StoreWriter::writeUserDatabases() {
+    jet::Connection history;
+    create(history, layout::historyDatabase, passwords_.index);
+    history.execute(QStringLiteral(
+        "create table howsearch (name varchar(255), datehow datetime, timehow datetime, readhow integer)"));
+    history.execute(QStringLiteral("create index name on howsearch (name)"));
+    history.close();
+}
+
+void StoreWriter::writePersonal(const StoreModel& model) {
+    jet::Connection categories;
+    create(categories, layout::categoryDatabase, passwords_.personal);
+    categories.execute(QStringLiteral("create table fzcd (numall varchar(6), type varchar(255))"));
+    categories.beginTrans();
+    {
+        RowAdder adder(categories, QStringLiteral("fzcd"));
+        for (const Category& c : model.categories)
+            adder.add({{"numall", &c.numall}, {"type", &c.type}});
+    }
+    categories.commitTrans();
+    categories.close();
+
+    jet::Connection personal;
+    create(personal, layout::personalDatabase, passwords_.personal);
+    personal.execute(QStringLiteral(
+        "create table percode (name varchar(255), xxbh varchar(32), mark memo, jblb varchar(10), bz varchar(255))"));
+    personal.beginTrans();
+    {
+        RowAdder adder(personal, QStringLiteral("percode"));
+        for (const PersonalRecord& p : model.personal)
+            adder.add({{"name", &p.name}, {"xxbh", &p.xxbh}, {"mark", &p.mark}, {"jblb", &p.jblb}, {"bz", &p.bz}});
+    }
+    personal.commitTrans();
+    personal.execute(QStringLiteral("create index xxbh on percode (xxbh)"));
+    personal.close();
+}
+
+} // namespace content

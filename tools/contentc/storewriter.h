@@ -1,0 +1,40 @@
+#pragma once
+
+#include "jet/passwords.h"
+#include "storemodel.h"
+
+#include <QString>
+
+namespace jet {
+class Connection;
+}
+
+namespace content {
+
+// Writes a store into an empty folder: every database through jet (each with its password) and
+// every file. Large stores can write their files one by one instead of holding them in the model.
+class StoreWriter {
+public:
+    StoreWriter(const QString& root, const jet::Passwords& passwords);
+
+    void write(const StoreModel& model);
+    void writeDatabases(const StoreModel& model);
+    void writeFile(const StoreFile& file);
+
+    static const QStringList& centreColumns();
+
+private:
+    QString path(const QString& relative) const;
+    // Creates the database and opens the connection on it.
+    void create(jet::Connection& connection, const QString& relative, const QString& password);
+    void writeCentreTables(const StoreModel& model);
+    void writeSearchDatabases(const StoreModel& model);
+    void writeIndexDatabases(const StoreModel& model);
+    void writeUserDatabases();
+    void writePersonal(const StoreModel& model);
+
+    QString root_;
+    jet::Passwords passwords_;
+};
+
+} // namespace content
