@@ -1,0 +1,77 @@
+#include "marking.h"
+
+namespace html {
+
+namespace {
+
+// The found text goes back as text: a '<' or '&' in it must not turn into markup.
+QString escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case 0xA0:
+            out += QLatin1String("&nbsp;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString countLine(int n, const QString& words) {
+    return QStringLiteral("   共找到 ") + QString::number(n) + QStringLiteral(" 个") + words;
+}
+
+} // namespace
+
+int markWord(const Document& document, const QString& word, const QString& openTag,
+             const std::function<void(int)>& onMatch) {
+    if (word.isEmpty())
+        return 0;
+    int count = 0;
+    TextRange range = document.bodyRange();
+    while (range.findText(word)) {
+        range.select();
+        range.pasteHTML(openTag + escaped(range.rawText()) + markClose);
+        range.collapse(false);
+        ++count;
+        if (onMatch)
+            onMatch(count);
+    }
+    return count;
+}
+
+HighlightResult highlightWords(const Document& document, const QString& first, const QString& second,
+                               const QString& third) {
+    HighlightResult result;
+    const QString or_ = QStringLiteral("或");
+    if (!first.isEmpty()) {
+        result.count = markWord(document, first, markRed);
+        result.label = countLine(result.count, first);
+    }
+    if (!second.isEmpty()) {
+        const int before = result.count;
+        markWord(document, second, markBlue, [&](int n) {
+            result.count = before + n;
+            result.label = countLine(result.count, first + or_ + second);
+        });
+    }
+    if (!third.isEmpty()) {
+        result.count += markWord(document, third, markGreen);
+        result.label = countLine(result.count, first + or_ + second + or_ + third);
+    }
+    return result;
+}
+
+} // namespace html

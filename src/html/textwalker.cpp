@@ -1,0 +1,186 @@
+#include "textwalker.h"
+
+#include "domtools.h"
+
+#include <QList>
+#include <QString>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+namespace html {
+
+namespace {
+
+bool named(const xmlNode* node, const std::unordered_set<std::string_view>& names) {
+    return node->name && names.count(std::string_view(reinterpret_cast<const char*>(node->name))) > 0;
+}
+
+const std::unordered_set<std::string_view> blockNames = {
+    "address", "article",  "aside",  "blockquote", "body",      "caption",  "center",     "dd",      "details",
+    "dialog",  "dir",      "div",    "dl",         "dt",        "fieldset", "figcaption", "figure",  "footer",
+    "form",    "frameset", "h1",     "h2",         "h3",        "h4",       "h5",         "h6",      "header",
+    "hgroup",  "hr",       "html",   "legend",     "li",        "listing",  "main",       "menu",    "nav",
+    "ol",      "optgroup", "option", "p",          "plaintext", "pre",      "section",    "summary", "table",
+    "tbody",   "tfoot",    "thead",  "tr",         "ul",        "xmp"};
+const std::unordered_set<std::string_view> hiddenNames = {"head",   "iframe", "noembed",  "noframes", "noscript",
+                                                          "script", "style",  "template", "title"};
+const std::unordered_set<std::string_view> preNames = {"listing", "plaintext", "pre", "textarea", "xmp"};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+} // namespace
+
+bool TextWalker::keepsWhiteSpace(const xmlNode* element) {
+    if (element->type != XML_ELEMENT_NODE)
+        return false;
+    if (named(element, preNames))
+        return true;
+    if (dom::isElement(element, "p")) {
+        // Source-code paragraphs are laid out line by line.
+        const QByteArray classes = dom::attribute(element, "class").toLower();
+        for (const QByteArray& c : classes.split(' '))
+            if (c == "a2" || c == "a3")
+                return true;
+    }
+    const QByteArray style = dom::attribute(element, "style").toLower();
+    if (style.isEmpty())
+        return false;
+    const int at = style.indexOf("white-space");
+    return at >= 0 && style.indexOf("pre", at) > at;
+}
+
+bool TextWalker::inPreformatted(const xmlNode* node) {
+    for (; node; node = node->parent)
+        if (node->type == XML_ELEMENT_NODE && keepsWhiteSpace(node))
+            return true;
+    return false;
+}
+
+void TextWalker::walk(xmlNode* first, xmlNode* stop, bool pre) {
+    for (xmlNode* n = first; n && n != stop; n = n->next)
+        visit(n, pre);
+}
+
+void TextWalker::visit(xmlNode* node, bool pre) {
+    switch (node->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+        visitText(node, pre);
+        return;
+    case XML_ELEMENT_NODE:
+        break;
+    default:
+        return;
+    }
+    if (named(node, hiddenNames))
+        return;
+    const bool childPre = pre || keepsWhiteSpace(node);
+    if (dom::isElement(node, "br")) {
+        trimTrailingBlank();
+        flushPending();
+        separator(u'\n', node);
+        return;
+    }
+    if (dom::isElement(node, "td") || dom::isElement(node, "th")) {
+        const char16_t c = last();
+        if (!pending_ && c != 0 && c != u'\n' && c != u'\t')
+            separator(u'\t', node);
+        walk(node->children, nullptr, childPre);
+        return;
+    }
+    if (named(node, blockNames)) {
+        boundary(node);
+        walk(node->children, nullptr, childPre);
+        boundary(node);
+        return;
+    }
+    walk(node->children, nullptr, childPre);
+}
+
+void TextWalker::visitText(xmlNode* node, bool pre) {
+    const char* src = dom::textOf(node);
+    const int length = int(std::strlen(src));
+    QByteArray out;
+    if (pre) {
+        if (std::memchr(src, '\r', size_t(length))) {
+            out.reserve(length);
+            for (int i = 0; i < length; ++i) {
+                if (src[i] == '\r') {
+                    out += '\n';
+                    if (i + 1 < length && src[i + 1] == '\n')
+                        ++i;
+                } else {
+                    out += src[i];
+                }
+            }
+            dom::setText(node, out.constData(), int(out.size()));
+        } else {
+            out = QByteArray::fromRawData(src, length);
+        }
+    } else {
+        const char16_t before = last();
+        const bool dropLeading = pending_ || before == 0 || before == u' ' || before == u'\n' || before == u'\t';
+        out.reserve(length);
+        bool blank = false;
+        for (int i = 0; i < length; ++i) {
+            const char c = src[i];
+            if (isBlank(c)) {
+                blank = true;
+                continue;
+            }
+            if (blank && !(out.isEmpty() && dropLeading))
+                out += ' ';
+            blank = false;
+            out += c;
+        }
+        if (blank && !(out.isEmpty() && dropLeading))
+            out += ' ';
+        if (out.size() != length)
+            dom::setText(node, out.constData(), int(out.size()));
+        else if (std::memcmp(out.constData(), src, size_t(length)) != 0)
+            dom::setText(node, out.constData(), int(out.size()));
+    }
+    if (out.isEmpty())
+        return;
+    flushPending();
+    const QString decoded = QString::fromUtf8(out);
+    segments.push_back({node, int(decoded.size()), 0});
+    text.append(reinterpret_cast<const char16_t*>(decoded.utf16()), size_t(decoded.size()));
+    lastTextPre_ = pre;
+}
+
+void TextWalker::boundary(xmlNode* owner) {
+    trimTrailingBlank();
+    pending_ = true;
+    pendingOwner_ = owner;
+}
+
+void TextWalker::flushPending() {
+    if (!pending_)
+        return;
+    const char16_t c = last();
+    if (c != 0 && c != u'\n')
+        separator(u'\n', pendingOwner_);
+    pending_ = false;
+}
+
+void TextWalker::separator(char16_t c, xmlNode* owner) {
+    segments.push_back({owner, 1, c});
+    text.push_back(c);
+}
+
+void TextWalker::trimTrailingBlank() {
+    if (segments.empty() || segments.back().separator != 0 || lastTextPre_ || text.back() != u' ')
+        return;
+    Segment& seg = segments.back();
+    const char* content = dom::textOf(seg.node);
+    dom::setText(seg.node, content, int(std::strlen(content)) - 1);
+    text.pop_back();
+    if (--seg.length == 0)
+        segments.pop_back();
+}
+
+} // namespace html
