@@ -1,0 +1,361 @@
+#include "controls.h"
+
+#include "modulegroups.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/pictures.h"
+#include "widgets/twipsgeometry.h"
+#if __has_include("widgets/webbrowser.h")
+#include "widgets/webbrowser.h"
+#define DEX_HAVE_WEBBROWSER 1
+#endif
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace reader {
+
+using widgets::TwipsGeometry;
+
+QString arrayName(const char* name, int index) {
+    return QString::fromLatin1(name) + '(' + QString::number(index) + ')';
+}
+
+namespace {
+
+template <typename W> W* make(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    W* w = new W(parent);
+    w->setObjectName(name);
+    TwipsGeometry::set(w, left, top, width, height);
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
+    auto* b = make<QPushButton>(parent, name, l, t, w, h);
+    b->setText(caption);
+    b->setFont(widgets::Pictures::chineseFont(9));
+    b->setAutoFillBackground(true);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
+    auto* x = make<QLabel>(parent, name, l, t, w, h);
+    x->setText(caption);
+    x->setFont(widgets::Pictures::chineseFont(9));
+    return x;
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
+    auto* c = make<QCheckBox>(parent, name, l, t, w, h);
+    c->setText(caption);
+    c->setFont(widgets::Pictures::chineseFont(9));
+    return c;
+}
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int l, int t, int w, int h) {
+    auto* o = make<QRadioButton>(parent, name, l, t, w, h);
+    o->setText(caption);
+    o->setFont(widgets::Pictures::chineseFont(9));
+    return o;
+}
+
+QFrame* frame(QWidget* parent, const QString& name, int l, int t, int w, int h, bool border = false) {
+    auto* f = make<QFrame>(parent, name, l, t, w, h);
+    f->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+    return f;
+}
+
+QFrame* line(QWidget* parent, const QString& name, int l, int t, int w) {
+    auto* f = make<QFrame>(parent, name, l, t, w, 15);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+}
+
+QTimer* timer(QObject* parent, const char* name, int interval) {
+    auto* t = new QTimer(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setInterval(interval);
+    return t;
+}
+
+widgets::WebBrowser* browser(QWidget* parent, const QString& name, int l, int t, int w, int h) {
+#ifdef DEX_HAVE_WEBBROWSER
+    return make<widgets::WebBrowser>(parent, name, l, t, w, h);
+#else
+    Q_UNUSED(parent)
+    Q_UNUSED(name)
+    Q_UNUSED(l)
+    Q_UNUSED(t)
+    Q_UNUSED(w)
+    Q_UNUSED(h)
+    return nullptr;
+#endif
+}
+
+} // namespace
+
+void Controls::build(QWidget* form) {
+    frmmain = form;
+    form->setObjectName("frmmain");
+
+    // Top.
+    Imagebar = make<QLabel>(form, "Imagebar", modules::barLeft, modules::barTop, modules::barWidth, modules::barHeight);
+    Imagebar1 =
+        make<QLabel>(form, "Imagebar1", modules::barLeft + modules::barWidth, modules::barTop, 15, modules::barHeight);
+    Imagebar1->setScaledContents(true);
+    Image3 = make<QLabel>(form, "Image3", modules::entryLefts[0], 180, modules::entryWidth, 1230);
+    Image3->hide();
+    for (int i = 0; i < modules::entryCount; ++i) {
+        Label1[i] = label(form, arrayName("Label1", i), {}, modules::entryLefts[i], 180, modules::entryWidth, 1200);
+        Label1[i]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        Label1[i]->setFont(widgets::Pictures::chineseFont(10.5, true));
+        Label1[i]->setAttribute(Qt::WA_TranslucentBackground);
+        Label1[i]->setMouseTracking(true);
+        Label1[i]->setCursor(Qt::PointingHandCursor);
+    }
+    Picture13 = make<QLabel>(form, "Picture13", 0, 0, 2565, 1395);
+    Label45 = make<QLabel>(Picture13, "Label45", -15, 360, 2535, 975);
+    Label45->setMouseTracking(true);
+    Picture13->setMouseTracking(true);
+
+    // Content frame and panes.
+    usekz = frame(form, "usekz", 10, 1425, 15000, 8000);
+    usekz->setMouseTracking(true);
+    Picture2 = frame(usekz, "Picture2", 10, 20, 4150, 8000);
+    Picture2->setMouseTracking(true);
+    image1 = frame(usekz, "image1", 4200, 0, 90, 8000);
+    image1->setCursor(Qt::SizeHorCursor);
+    image1->setAutoFillBackground(true);
+    image1->setStyleSheet("QFrame#image1 { background: #d6dde6; }");
+    Picture1 = frame(usekz, "Picture1", 4320, 20, 10500, 8000);
+    Picture1->setMouseTracking(true);
+
+    Text2 = make<QLineEdit>(form, "Text2", -20, 10000, 15400, 300);
+    Text2->setReadOnly(true);
+    Text2->setFrame(false);
+    Text2->setFont(widgets::Pictures::chineseFont(9));
+    Label12 = label(form, "Label12", {}, 0, 10000, 15000, 300);
+    Label12->hide();
+
+    // Left pane. The learning frame holds the catalogue and search panels.
+    Frame5 = frame(Picture2, "Frame5", 10, 50, 4150, 8300);
+    Frame5->setMouseTracking(true);
+    QWidget* lp = Frame5;
+    Label5 = label(lp, "Label5", "从零开始", 60, 0, 3000, 200);
+    Label5->setFont(widgets::Pictures::chineseFont(9, true));
+    Label5->setStyleSheet("color: #0d47a1;");
+    Command4 = button(lp, "Command4", "目录", 40, 200, 780, 375);
+    Command8 = button(lp, "Command8", "查询", 850, 200, 780, 375);
+    Command9 = button(lp, "Command9", "历史", 1660, 200, 780, 375);
+    Command10 = button(lp, "Command10", "设置", 2470, 200, 780, 375);
+    Command91 = button(lp, "Command91", "自动执行", 3280, 200, 780, 375);
+    Command4->setToolTip("根据技术分类，形成循序渐进的技术目录树，适合学习和查询定位");
+    Command8->setToolTip("根据技术分类，形成循序渐进的技术列表，适合学习和查询");
+
+    Combo2 = make<QComboBox>(lp, "Combo2", 40, 615, 2700, 330);
+    Combo2->setEditable(true);
+    Combo2->setFont(widgets::Pictures::chineseFont(10.5));
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    Command3 = button(lp, "Command3", "搜索", 2780, 615, 650, 330);
+    Command11 = button(lp, "Command11", "高级", 3430, 615, 650, 330);
+    Command2 = button(lp, "Command2", "查询", 3430, 615, 650, 330);
+    Command2->hide();
+
+    TreeView1 = make<widgets::CatalogueTree>(lp, "TreeView1", 10, 615, 4100, 6000);
+    TreeView1->setFont(widgets::Pictures::chineseFont(10.5));
+    TreeView1->setMouseTracking(true);
+    datalist2 = make<QListWidget>(lp, "datalist2", 20, 965, 4100, 5700);
+    datalist2->setUniformItemSizes(true);
+    datalist2->setFont(widgets::Pictures::chineseFont(10.5));
+    datalist2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    datalist2->setMouseTracking(true);
+    datalist2->hide();
+    HScroll1 = make<QScrollBar>(lp, "HScroll1", 20, 6655, 4100, 240);
+    HScroll1->setOrientation(Qt::Horizontal);
+    HScroll1->hide();
+    dataList6 = make<QListWidget>(lp, "dataList6", 10, 965, 4100, 5400);
+    dataList6->setUniformItemSizes(true);
+    dataList6->setFont(widgets::Pictures::chineseFont(10.5));
+    dataList6->hide();
+    List5 = make<QListWidget>(lp, "List5", 40, 965, 2700, 3000);
+    List5->setUniformItemSizes(true);
+    List5->setFont(widgets::Pictures::chineseFont(10.5));
+    List5->hide();
+
+    Check2[0] = check(lp, arrayName("Check2", 0), "单击执行 ", 60, 6700, 1400, 255);
+    Check2[1] = check(lp, arrayName("Check2", 1), "只查询标题 ", 60, 6700, 1400, 255);
+    Check3[0] = check(lp, arrayName("Check3", 0), "手动展开 ", 1600, 6700, 1400, 255);
+    Check3[1] = check(lp, arrayName("Check3", 1), "显示记录位置", 1600, 6700, 1600, 255);
+    Check2[0]->setChecked(true);
+    Check2[1]->hide();
+    Check3[1]->hide();
+
+    Frame99 = frame(lp, "Frame99", 0, 575, 4100, 420);
+    Combo99 = make<QComboBox>(Frame99, "Combo99", 40, 40, 2000, 330);
+    Option99[0] = option(Frame99, arrayName("Option99", 0), "次数", 2200, 60, 800, 270);
+    Option99[1] = option(Frame99, arrayName("Option99", 1), "日期", 3100, 60, 800, 270);
+    Frame99->hide();
+
+    for (int i = 0; i < 4; ++i)
+        Frame8[i] = frame(i == 0 ? lp : Frame8[0], arrayName("Frame8", i), i == 0 ? 0 : 15,
+                          i == 0 ? 965 : 100 + (i - 1) * 900, 4100 - (i == 0 ? 0 : 30), i == 0 ? 2900 : 850, true);
+    Frame8[0]->hide();
+
+    // Search centre panels (filled by the search units).
+    Frame15 = frame(lp, "Frame15", -50, 200, 4300, 1700, true);
+    Text1 = make<QLineEdit>(Frame15, "Text1", 100, 100, 3000, 330);
+    Text3 = make<QLineEdit>(Frame15, "Text3", 100, 520, 3000, 330);
+    Text4 = make<QLineEdit>(Frame15, "Text4", 100, 940, 3000, 330);
+    Command20 = button(Frame15, "Command20", "查询", 3250, 100, 800, 360);
+    Command21 = button(Frame15, "Command21", "查看结果", 3250, 520, 800, 360);
+    Frame15->hide();
+    Frame9 = frame(lp, "Frame9", -50, 1900, 4300, 700, true);
+    Option8 = option(Frame9, "Option8", "技术中心", 200, 150, 1500, 300);
+    Option9 = option(Frame9, "Option9", "所有中心", 1900, 150, 1500, 300);
+    Option9->setChecked(true);
+    Frame9->hide();
+    Frame10 = frame(lp, "Frame10", -50, 2600, 4300, 1000, true);
+    Option4[0] = option(Frame10, arrayName("Option4", 0), "标题字段", 200, 100, 1500, 300);
+    Option4[1] = option(Frame10, arrayName("Option4", 1), "所有字段", 1900, 100, 1500, 300);
+    Option1 = option(Frame10, "Option1", "显示位置", 200, 500, 1500, 300);
+    Option2 = option(Frame10, "Option2", "不显示位置", 1900, 500, 1500, 300);
+    Option4[1]->setChecked(true);
+    Option1->setChecked(true);
+    // Option buttons are exclusive per pair, as in their original containers.
+    auto* fields = new QButtonGroup(Frame10);
+    fields->addButton(Option4[0]);
+    fields->addButton(Option4[1]);
+    auto* location = new QButtonGroup(Frame10);
+    location->addButton(Option1);
+    location->addButton(Option2);
+    Frame10->hide();
+    Option7 = check(lp, "Option7", "查询时是否显示心得查看按钮", 60, 3700, 3800, 300);
+    Option7->hide();
+
+    Frame13 = frame(lp, "Frame13", 0, 615, 4100, 400, true);
+    Label7 = label(Frame13, "Label7", {}, 60, 60, 3900, 280);
+    Frame13->hide();
+    Frame18 = frame(lp, "Frame18", 0, 3000, 4100, 1200, true);
+    Frame18->hide();
+    Frame19 = frame(lp, "Frame19", 0, 3000, 4100, 1200, true);
+    Frame19->hide();
+    Frame20 = frame(lp, "Frame20", 0, 3000, 4100, 1200, true);
+    Frame20->hide();
+
+    Command14 = button(lp, "Command14", "自动批量数据检索", 30, 4000, 4080, 510);
+    Command15 = button(lp, "Command15", "自动提取关键数据", 30, 4600, 4080, 510);
+    Command27 = button(lp, "Command27", "数据智能查询", 30, 5200, 4080, 510);
+    Command28 = button(lp, "Command28", "关键词解释", 30, 5800, 4080, 510);
+    for (QPushButton* b : {Command14, Command15, Command27, Command28}) {
+        b->setIcon(QIcon(widgets::Pictures::get(102)));
+        b->hide();
+    }
+    Command29 = button(lp, "Command29", "返回查询中心", 2700, 0, 1400, 300);
+    Command29->hide();
+    Command25 = button(lp, "Command25", "返回查询界面", 2700, 90, 1400, 300);
+    Command25->hide();
+    Command13 = button(lp, "Command13", "在结果中查询", 40, 6950, 1300, 330);
+    Command18 = button(lp, "Command18", "全部数据", 1380, 6950, 1100, 330);
+    Command19 = button(lp, "Command19", "关闭", 2520, 6950, 800, 330);
+    for (QPushButton* b : {Command13, Command18, Command19})
+        b->hide();
+    Command13->setEnabled(false);
+    Command48 = button(lp, "Command48", "缩略图显示", 2470, 200, 1300, 375);
+    Command48->hide();
+
+    Line4 = line(lp, "Line4", 0, 590, 4100);
+    Line6 = line(lp, "Line6", 0, 2990, 4100);
+    Line9 = line(lp, "Line9", 0, 3990, 4100);
+    Line10 = line(lp, "Line10", 0, 1890, 4100);
+    for (QFrame* l : {Line6, Line9, Line10})
+        l->hide();
+
+    // Right pane: toolbar, browser, document buttons.
+    Frame4 = frame(Picture1, "Frame4", 0, 0, 10500, 560);
+    Image5 = make<QLabel>(Frame4, "Image5", 0, 0, 6400, 560);
+    Image5->setMouseTracking(true);
+    Image5->setStyleSheet("QLabel#Image5 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f7fb8, "
+                          "stop:1 #2c5688); border-radius: 4px; }");
+    Shape9 = frame(Frame4, "Shape9", 100, 30, 680, 500, true);
+    Shape9->hide();
+    const char* toolbar[] = {"后退", "前进", "复制", "收藏", "搜索", "心得", "页首", "切换", "书签"};
+    for (int i = 0; i < 9; ++i) {
+        const int left = 100 + i * 700;
+        Image6[i] = make<QLabel>(Frame4, arrayName("Image6", i), left + 220, 50, 240, 240);
+        Image6[i]->setStyleSheet("background: #ffd54f; border-radius: 8px;");
+        Image6[i]->hide();
+        Label30[i] = label(Frame4, arrayName("Label30", i), toolbar[i], left, 290, 680, 240);
+        Label30[i]->setAlignment(Qt::AlignCenter);
+        Label30[i]->setStyleSheet("color: white;");
+        Label30[i]->setMouseTracking(true);
+        Label2[i] = label(Frame4, arrayName("Label2", i), {}, left, 30, 680, 500);
+        Label2[i]->setMouseTracking(true);
+        Label2[i]->setCursor(Qt::PointingHandCursor);
+    }
+    Label2[2]->setToolTip("可以选择12行以内的数据进行复制!!");
+
+    check1[0] = option(Frame4, arrayName("check1", 0), {}, 6600, 40, 240, 240);
+    check1[1] = option(Frame4, arrayName("check1", 1), {}, 6600, 300, 240, 240);
+    check1[0]->setAutoExclusive(false);
+    check1[1]->setAutoExclusive(false);
+    Label25[0] = label(Frame4, arrayName("Label25", 0), "快速描红", 6840, 40, 1000, 240);
+    Label25[1] = label(Frame4, arrayName("Label25", 1), "逐渐描红", 6840, 300, 1000, 240);
+    Check6 = check(Frame4, "Check6", {}, 7840, 40, 240, 240);
+    check6label = label(Frame4, "check6label", "自动滚动阅读", 8140, 40, 1300, 240);
+    Command45 = button(Picture1, "Command45", "查看心得", 11840, 290, 1100, 280);
+    Command45->hide();
+    Frame12 = frame(Picture1, "Frame12", 0, 590, 0, 400, true);
+
+    WebBrowser1 = browser(Picture1, "WebBrowser1", 0, 590, 10480, 7050);
+    WebBrowser2 = browser(Picture1, "WebBrowser2", 0, 590, 100, 100);
+    if (WebBrowser2)
+        reinterpret_cast<QWidget*>(WebBrowser2)->hide();
+    WebBrowser3 = browser(Picture1, "WebBrowser3", 0, 590, 100, 100);
+    if (WebBrowser3)
+        reinterpret_cast<QWidget*>(WebBrowser3)->hide();
+
+    Picture11 = frame(Picture1, "Picture11", -20, 7640, 10540, 400);
+    const char* documentButtons[] = {"显示文档",     "显现文档中的源程序", "打开源代码文件夹",
+                                     "观看学习视频", "学习论坛",           "返回"};
+    for (int i = 0; i < 6; ++i)
+        Command6[i] = button(Picture11, arrayName("Command6", i), documentButtons[i], 40 + i * 1750, 30, 1700, 340);
+    Command6[5]->hide();
+
+    Command49 = button(Picture1, "Command49", "上一页", 5000, 7000, 900, 330);
+    Command50 = button(Picture1, "Command50", "下一页", 5930, 7000, 900, 330);
+    Command51 = button(Picture1, "Command51", "恢复缩略图", 6860, 7000, 1200, 330);
+    for (QPushButton* b : {Command49, Command50, Command51})
+        b->hide();
+
+    // Busy indicator, above everything while shown.
+    Frame21 = frame(form, "Frame21", 3000, 5000, 10200, 675);
+    Frame21->setStyleSheet("QFrame#Frame21 { background: #e0e0e0; }");
+    Picture4 = make<QLabel>(Frame21, "Picture4", 15, 30, 100, 615);
+    Picture4->setScaledContents(true);
+    Picture4->setStyleSheet("background: #ff0000;");
+    Text6_1 = make<QLineEdit>(Frame21, "Text6(1)", 15, 30, 10150, 615);
+    Text6_1->setEnabled(false);
+    Text6_1->setText("请等候,正在查询!!!  取消本次操作,请双击进度条");
+    Text6_1->lower();
+    Label44 = label(Frame21, "Label44", "请等候,正在查询!!!  取消本次操作,请双击进度条", 300, 180, 9000, 300);
+    Label44->setAttribute(Qt::WA_TranslucentBackground);
+    Frame21->hide();
+
+    Timer1 = timer(form, "Timer1", 300);
+    Timer2 = timer(form, "Timer2", 1500);
+    Timer3 = timer(form, "Timer3", 300);
+    Timer4 = timer(form, "Timer4", 300);
+    Timer5 = timer(form, "Timer5", 2000);
+    Timer6 = timer(form, "Timer6", 60);
+}
+
+} // namespace reader

@@ -1,0 +1,237 @@
+#include "mainwindow.h"
+
+#include "busyindicator.h"
+#include "jet/recordset.h"
+#include "layout.h"
+#include "moduleswitch.h"
+#include "readerpictures.h"
+#include "settingsfiles.h"
+#include "startupsteps.h"
+#include "treebuilders.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogs.h"
+#include "widgets/twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace reader {
+
+namespace {
+constexpr const char* title = "ASP.NET Dexlore    全程服务　编程无忧";
+
+QPointF twipsOf(const QMouseEvent* e) {
+    return e->position() * widgets::twips::perPixel;
+}
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), mainRecords(std::make_unique<jet::Recordset>()), auxRecords(std::make_unique<jet::Recordset>()),
+      startup_(std::make_unique<StartupSteps>(*this)), modules_(std::make_unique<ModuleSwitch>(*this)),
+      settings_(std::make_unique<SettingsFiles>(*this)), layout_(std::make_unique<Layout>(*this)),
+      busy_(std::make_unique<BusyIndicator>(*this)), trees_(std::make_unique<TreeBuilders>(*this)) {
+    registerPictures();
+    setWindowTitle(title);
+    widgets::Dialogs::setDefaultTitle("ASP.NET Dexlore");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    resize(1280, 800);
+    ui.build(this);
+    ui.TreeView1->setImages(catalogueImages());
+    connectControls();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::initializeForm() {
+    startup_->initialize();
+}
+void MainWindow::loadForm() {
+    startup_->load();
+}
+
+void MainWindow::connectControls() {
+    // Mouse and size events of the plain controls come through the event filter.
+    QList<QWidget*> watched = {ui.Label45,
+                               ui.Picture13,
+                               ui.usekz,
+                               ui.Picture1,
+                               ui.Picture2,
+                               ui.Frame5,
+                               ui.image1,
+                               ui.Image5,
+                               ui.Picture4,
+                               ui.Label44,
+                               ui.Frame21,
+                               ui.TreeView1->viewport(),
+                               ui.datalist2->viewport(),
+                               ui.Command14,
+                               ui.Command15,
+                               ui.Command27};
+    for (QLabel* l : ui.Label1)
+        watched << l;
+    for (QLabel* l : ui.Label30)
+        watched << l;
+    for (QLabel* l : ui.Label25)
+        watched << l;
+    for (QWidget* w : watched) {
+        w->installEventFilter(this);
+        w->setMouseTracking(true);
+    }
+
+    connect(ui.Timer1, &QTimer::timeout, this, [this] {
+        try {
+            layout_->splitterTick(QCursor::pos().x());
+        } catch (...) {
+        }
+    });
+    connect(ui.HScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        try {
+            layout_->hscrollChange(v);
+        } catch (...) {
+        }
+    });
+
+    // The option buttons persist their choice once the options file has been applied.
+    struct OptionLine {
+        QRadioButton* button;
+        int line;
+        int value;
+    };
+    const OptionLine options[] = {{ui.Option8, 0, 0}, {ui.Option9, 0, 1},    {ui.Option1, 1, 0},
+                                  {ui.Option2, 1, 1}, {ui.Option4[0], 2, 0}, {ui.Option4[1], 2, 1}};
+    for (const OptionLine& o : options) {
+        connect(o.button, &QRadioButton::toggled, this, [this, o](bool on) {
+            if (on && st.optionsLoaded == 1)
+                settings_->setdatalistviewhow(o.line, o.value);
+        });
+    }
+    connect(ui.Option7, &QCheckBox::clicked, this, [this] { settings_->writeOptionFlag(); });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    try {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize) {
+            if (watched == ui.Picture1)
+                layout_->rightPaneResize();
+            else if (watched == ui.Picture2)
+                layout_->leftPaneResize();
+            return false;
+        }
+        if (type == QEvent::Enter) {
+            if (watched == ui.Command14)
+                busy_->lightButton(14);
+            else if (watched == ui.Command15)
+                busy_->lightButton(15);
+            else if (watched == ui.Command27)
+                busy_->lightButton(27);
+            return false;
+        }
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF at = twipsOf(mouse);
+
+        if (watched == ui.Label45) {
+            if (type == QEvent::MouseButtonPress)
+                modules_->tabMouseDown(at.x(), at.y());
+            else if (type == QEvent::MouseMove)
+                modules_->tabMouseMove(at.x(), at.y());
+            return false;
+        }
+        if (watched == ui.Picture13 && type == QEvent::MouseMove) {
+            modules_->restoreTile();
+            return false;
+        }
+        for (int i = 0; i < int(ui.Label1.size()); ++i) {
+            if (watched != ui.Label1[i])
+                continue;
+            if (type == QEvent::MouseMove)
+                modules_->barHover(i);
+            else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+                     ui.Label1[i]->rect().contains(mouse->position().toPoint()))
+                modules_->switchModule(i);
+            return false;
+        }
+        if (watched == ui.image1) {
+            const int x = int(mouse->globalPosition().x());
+            if (type == QEvent::MouseButtonPress)
+                layout_->splitterDown(x);
+            else if (type == QEvent::MouseButtonRelease)
+                layout_->splitterUp();
+            else if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
+                layout_->splitterTick(x); // follow the pointer live; Timer1 polls as well
+            return false;
+        }
+        if (type == QEvent::MouseMove) {
+            if (watched == ui.usekz || watched == ui.TreeView1->viewport() || watched == ui.datalist2->viewport())
+                modules_->restoreTile();
+            else if (watched == ui.Picture1)
+                busy_->rightPaneMove();
+            else if (watched == ui.Picture2)
+                busy_->leftPaneMove();
+            else if (watched == ui.Frame5)
+                busy_->learningFrameMove();
+            else if (watched == ui.Image5 ||
+                     ui.Label30.end() != std::find(ui.Label30.begin(), ui.Label30.end(), watched))
+                busy_->toolbarHoverReset();
+            return false;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            if (watched == ui.Label44 || watched == ui.Picture4)
+                busy_->cancel();
+            else if (watched == ui.Label25[0])
+                busy_->highlightLabelClick(0);
+            else if (watched == ui.Label25[1])
+                busy_->highlightLabelClick(1);
+            return false;
+        }
+        if (type == QEvent::MouseButtonDblClick) {
+            if (watched == ui.Picture4)
+                busy_->barDoubleClick();
+            else if (watched == ui.Frame21)
+                busy_->cancel();
+            return false;
+        }
+    } catch (...) {
+        // No failure of a handler reaches the event loop.
+    }
+    return false;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    try {
+        layout_->windowResize();
+    } catch (...) {
+    }
+}
+
+bool MainWindow::event(QEvent* event) {
+    return QWidget::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!unloaded_) {
+        unloaded_ = true;
+        settings_->writeSearchHistory();
+    }
+    event->accept();
+    emit endProgram();
+}
+
+} // namespace reader

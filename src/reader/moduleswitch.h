@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace reader {
+
+class MainWindow;
+
+// The tab strip, the module bar's hover tile and the module switch.
+class ModuleSwitch {
+public:
+    explicit ModuleSwitch(MainWindow& w) : w_(w) {}
+
+    void switchModule(int index);
+    void buttonstate();
+
+    // Tab area events, in twips relative to the area.
+    void tabMouseDown(double x, double y);
+    void tabMouseMove(double x, double y);
+    // Pointer over the tab strip outside the tab area, the content frame, the right pane, the tree
+    // or the result list: the tile goes back to rest once.
+    void restoreTile();
+    void barHover(int index);
+
+    // Points the bar, tiles and entry captions at a group.
+    void showGroup(const QString& group);
+
+private:
+    void commonStart(int index);
+    void groupStart();
+    void studyEntry(int index);
+    void toolsEntry(int index);
+    void centreEntry(int index);
+    void centreEnd(int index);
+    void personalCodeEntry();
+    void navigateBrowser(const QString& path);
+    // Closes mainRecords when open and opens it with treeSql; false when it holds no record.
+    bool openTreeRecords();
+    void clearCatalogue(bool closeAux);
+    void reportFailure();
+
+    MainWindow& w_;
+};
+
+} // namespace reader

@@ -1,0 +1,148 @@
+#include "settingsfiles.h"
+
+#include "mainwindow.h"
+#include "platform/fileerror.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "platform/gbktextfile.h"
+#include "platform/paths.h"
+#include "program.h"
+#include "widgets/steps.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace reader {
+
+using platform::GbkTextFile;
+
+void SettingsFiles::datalistviewhow() {
+    QStringList lines;
+    try {
+        lines = GbkTextFile::readLines(searchOptionsFile);
+    } catch (...) {
+        return;
+    }
+    State& st = w_.st;
+    Controls& ui = w_.ui;
+    for (int n = 1; n <= std::min<qsizetype>(3, lines.size()); ++n) {
+        const QString line = lines[n - 1];
+        if (n == 1) {
+            st.rangeMode = applyRange(line);
+            (st.rangeMode == "a" ? ui.Option9 : ui.Option8)->setChecked(true);
+        } else if (n == 2) {
+            st.locationMode = applyLocation(line);
+            const bool show = st.locationMode == "v";
+            (show ? ui.Option1 : ui.Option2)->setChecked(true);
+            ui.Check3[1]->setChecked(show);
+        } else {
+            st.fieldMode = applyFields(line);
+            const bool titles = st.fieldMode == "m";
+            ui.Option4[titles ? 0 : 1]->setChecked(true);
+            ui.Check2[1]->setChecked(titles);
+        }
+    }
+}
+
+void SettingsFiles::setdatalistviewhow(int line, int value) {
+    QStringList lines;
+    try {
+        lines = GbkTextFile::readLines(searchOptionsFile);
+    } catch (...) {
+    }
+    while (lines.size() < 3)
+        lines << QString();
+    lines = lines.mid(0, 3);
+    if (line >= 0 && line < 3)
+        lines[line] = QString::number(value);
+    try {
+        GbkTextFile::writeLines(searchOptionsFile, lines);
+    } catch (...) {
+        // A read-only drive root: the choice holds for this run only.
+    }
+}
+
+void SettingsFiles::writeOptionFlag() {
+    const QString path = Program::instance().documentRoot + optionFlagFile;
+    widgets::tryStep([&] {
+        if (platform::files::exists(path))
+            platform::files::deleteFile(path);
+    });
+    widgets::tryStep([&] { GbkTextFile::appendLines(path, {w_.ui.Option7->isChecked() ? "1" : "0"}); });
+}
+
+void SettingsFiles::readOptionFlag() {
+    const QString text = GbkTextFile::readAll(Program::instance().documentRoot + optionFlagFile);
+    if (text.trimmed().isEmpty())
+        throw std::runtime_error("option flag file is empty");
+    // Anything but 0 or 1 leaves the box as it is.
+    const std::optional<int> value = firstNumber(text);
+    if (!value)
+        return;
+    if (*value == 0)
+        w_.ui.Option7->setChecked(false);
+    else if (*value == 1)
+        w_.ui.Option7->setChecked(true);
+}
+
+std::optional<int> SettingsFiles::readStartModule() const {
+    const QString text = GbkTextFile::readAll(Program::instance().dataRoot + startModuleFile);
+    if (text.trimmed().isEmpty())
+        throw std::runtime_error("start-module file is empty");
+    const std::optional<int> value = firstNumber(text);
+    if (value && *value >= 1 && *value <= 7)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<int> SettingsFiles::firstNumber(const QString& text) {
+    // The first field: up to a comma or the end of the first line, blanks around it ignored.
+    QString field = text.section(QRegularExpression("[\r\n]"), 0, 0).section(',', 0, 0).trimmed();
+    static const QRegularExpression whole("^[+-]?\\d{1,9}$");
+    if (!whole.match(field).hasMatch())
+        return std::nullopt;
+    return field.toInt();
+}
+
+QByteArray SettingsFiles::historyBytes(const QStringList& items) {
+    QString text;
+    for (const QString& item : items)
+        if (!item.isEmpty())
+            text += "\r\n" + item;
+    return platform::gbk::encode(text + "\r\n");
+}
+
+void SettingsFiles::writeSearchHistory() {
+    const Program& p = Program::instance();
+    try {
+        const QString old = p.dataRoot + searchHistoryFile;
+        if (platform::files::exists(old))
+            platform::files::deleteFile(old);
+        QStringList items;
+        for (int i = 0; i < w_.ui.Combo2->count(); ++i)
+            items << w_.ui.Combo2->itemText(i);
+        QFile file(platform::hostPath(p.documentRoot + searchHistoryFile));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        file.write(historyBytes(items));
+    } catch (...) {
+        // Saving the history never keeps the program from ending.
+    }
+}
+
+void SettingsFiles::readSearchHistory() {
+    QStringList lines;
+    try {
+        lines = GbkTextFile::readLines(Program::instance().documentRoot + searchHistoryFile);
+    } catch (...) {
+        return;
+    }
+    for (const QString& line : lines)
+        if (!line.isEmpty() && w_.ui.Combo2->findText(line, Qt::MatchExactly) < 0)
+            w_.ui.Combo2->addItem(line);
+}
+
+} // namespace reader

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace reader {
+
+class MainWindow;
+
+// The reader's small settings files: search options, start module, option flag and search history.
+class SettingsFiles {
+public:
+    explicit SettingsFiles(MainWindow& w) : w_(w) {}
+
+    static constexpr const char* searchOptionsFile = "\\rcontrolmt.ini";
+    static constexpr const char* startModuleFile = "\\loginsys.ini";
+    static constexpr const char* optionFlagFile = "\\orvane\\1997258251\\779809876576.htm";
+    static constexpr const char* searchHistoryFile = "\\orvane\\coolsys.ini";
+
+    // Reads the search options file and applies its three lines.
+    void datalistviewhow();
+    // Rewrites one of the three lines (0, 1 or 2) with a value.
+    void setdatalistviewhow(int line, int value);
+    // The option flag file: the check box's state as one digit.
+    void writeOptionFlag();
+    // Reads the option flag file into the check box; throws when it cannot be read.
+    void readOptionFlag();
+    // The start-module file's index, when it holds a whole number from 1 to 7; throws when it cannot be read.
+    std::optional<int> readStartModule() const;
+    // The search box's list, written at exit.
+    void writeSearchHistory();
+    // Puts the saved searches back into the search box's list.
+    void readSearchHistory();
+
+    // Pure parts, tested directly.
+    static QString applyRange(const QString& line) { return line == "1" ? "a" : "s"; }
+    static QString applyLocation(const QString& line) { return line == "0" ? "v" : "n"; }
+    static QString applyFields(const QString& line) { return line == "0" ? "m" : "a"; }
+    // The first value of a file as a whole number, the way a numeric read takes it.
+    static std::optional<int> firstNumber(const QString& text);
+    static QByteArray historyBytes(const QStringList& items);
+
+private:
+    MainWindow& w_;
+};
+
+} // namespace reader

@@ -1,0 +1,105 @@
+#include "startupscreen.h"
+
+#include "jet/connection.h"
+#include "mainwindow.h"
+#include "platform/singleinstance.h"
+#include "program.h"
+#include "startupsteps.h"
+#include "widgets/dialogs.h"
+#include "widgets/pictures.h"
+#include "widgets/twipsgeometry.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+namespace reader {
+
+using G = widgets::TwipsGeometry;
+
+StartupScreen::StartupScreen(const QString& applicationFolder, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), applicationFolder_(applicationFolder) {
+    setObjectName("Form3");
+    G::resize(this, 7785, 4500);
+    auto* background = new QLabel(this);
+    background->setObjectName("Picture1");
+    background->setPixmap(widgets::Pictures::get(widgets::Pictures::StartupBackground));
+    background->setGeometry(rect());
+    auto* caption = new QLabel("正在导入数据", this);
+    caption->setObjectName("Label1");
+    caption->setFont(widgets::Pictures::chineseFont(10.5));
+    caption->setStyleSheet("color: white; background: transparent;");
+    G::set(caption, 4050, 2775, 1290, 255);
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName("Text1");
+    text1_->setReadOnly(true);
+    text1_->setFrame(false);
+    text1_->setEnabled(false);
+    text1_->setFont(widgets::Pictures::chineseFont(15.75, true));
+    text1_->setStyleSheet("color: red; background: transparent;");
+    G::set(text1_, 5310, 2700, 1575, 270);
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer1");
+    connect(timer_, &QTimer::timeout, this, &StartupScreen::tick);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+StartupScreen::~StartupScreen() = default;
+
+void StartupScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!activated_)
+        QTimer::singleShot(0, this, &StartupScreen::activate);
+}
+
+void StartupScreen::activate() {
+    if (activated_)
+        return;
+    activated_ = true;
+    instance_ = std::make_unique<platform::SingleInstance>("dexview");
+    if (!instance_->acquire()) {
+        hide();
+        emit endProgram(0);
+        return;
+    }
+    Program& p = Program::instance();
+    p.setRoots(applicationFolder_);
+    try {
+        if (p.connection().isOpen())
+            p.connection().close();
+        p.connection().open(p.mainConnectionString());
+    } catch (...) {
+        timer_->stop();
+        hide();
+        widgets::Dialogs::message("数据库连接错误！！！", {}, widgets::Dialogs::Buttons::Ok);
+        emit endProgram(1);
+        return;
+    }
+    timer_->start(200);
+}
+
+void StartupScreen::tick() {
+    ++tickCount_;
+    QString dots = text1_->text() + "..";
+    if (dots.size() > 8)
+        dots.clear();
+    text1_->setText(dots);
+    if (tickCount_ == 1) {
+        main_ = new MainWindow;
+        main_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(main_, &MainWindow::endProgram, this, [this] { emit endProgram(0); });
+        main_->initializeForm();
+        main_->loadForm();
+    } else if (tickCount_ == 2 && main_) {
+        timer_->stop();
+        main_->showMaximized();
+        main_->startup().activate();
+        main_->activateWindow();
+        close();
+    }
+}
+
+} // namespace reader

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace reader {
+
+class MainWindow;
+
+// The main window's one-time start: Initialize, Load, Activate and activeform.
+class StartupSteps {
+public:
+    explicit StartupSteps(MainWindow& w) : w_(w) {}
+
+    void initialize();
+    void load();
+    void activate();
+    void activeform();
+
+    // The line the ticker runs (after its leading blanks).
+    static const char* promotion;
+
+private:
+    void layoutSteps();
+
+    MainWindow& w_;
+};
+
+} // namespace reader

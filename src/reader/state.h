@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace reader {
+
+// The members the reader's units share, under their given names, with their start values.
+struct State {
+    // Start-up and module switch.
+    QString initDone;
+    QString moduleGroup = "1";
+    QString barTileIndex = "0";
+    qint16 lastModuleIndex = 1;
+    QString tileRestored = "no";
+    qint16 lastHoveredIndex = 1;
+    QString hoverChanged;
+    qint16 autoRunMode = 1;
+    QString autoRunState = "no";
+    qint16 scrollStep = 0;
+    QString indexSuggestSwitch = "1";
+    qint16 optionsLoaded = 0;
+    QString contentFolder;
+    QString tickerOn = "0";
+    QString batchState = "11";
+    QString docSourceMode = "11";
+    qint16 historyCursor = 0;  // back position of the reading history
+    qint16 forwardCounter = 0; // forward position of the reading history
+    qint16 batchStepFlag = 1;
+    int splitterDrag = 0;
+    qint32 dragX = 0;
+    qint16 documentButtonSet = 0;
+    qint16 sideView = 0;
+    QString manualExpand = "0";
+
+    // SQL pieces of the current centre.
+    QString currentTable;
+    QString listTable;
+    QString treeSql;
+    QString centreListQuery;
+    QString centreSortedQuery;
+    QString homeDocument;
+
+    // Search state read by the switch.
+    QString advancedCondition;
+    QString advancedMenuState = "000";
+    QStringList highlightWords = {"", "", ""};
+    QString rangeMode;
+    QString locationMode;
+    QString fieldMode;
+
+    // Result list.
+    QStringList resultCodes;
+    qint32 resultCount = 0;
+
+    // Tree building.
+    qint16 nodeImage = 0;
+    struct Slot {
+        QString key;
+        QString text;
+    };
+    QVector<Slot> nodeSlots = QVector<Slot>(20001);
+};
+
+} // namespace reader

@@ -1,0 +1,195 @@
+#include "treebuilders.h"
+
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "mainwindow.h"
+#include "program.h"
+#include "widgets/cataloguetree.h"
+
+#include <QLabel>
+
+namespace reader {
+
+int TreeBuilders::catalogueLevel(int length) {
+    switch (length) {
+    case 8:
+        return 1;
+    case 12:
+        return 2;
+    case 16:
+        return 3;
+    case 20:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int TreeBuilders::parentFor(const int* latest, int level) const {
+    for (int l = level - 1; l >= 1; --l)
+        if (latest[l] != 0)
+            return latest[l];
+    return 0;
+}
+
+QString TreeBuilders::auxiliaryCategoryTable() {
+    return jet::externalTable(Program::instance().dataRoot + "\\orvane\\7573241925\\ovjs.mdb",
+                              jet::Passwords::instance().personal, "fzcd");
+}
+
+QString TreeBuilders::auxiliaryItemTable() {
+    return jet::externalTable(Program::instance().dataRoot + "\\个人资源管理\\per.mdb",
+                              jet::Passwords::instance().personal, "percode");
+}
+
+void TreeBuilders::tree_changeres() {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    jet::Recordset& rs = *w_.mainRecords;
+    tree->clearNodes();
+    {
+        widgets::CatalogueTree::Batch batch(tree);
+        int latest[8] = {};
+        if (rs.isOpen() && rs.recordCount() >= 1) {
+            rs.moveFirst();
+            while (!rs.eof()) {
+                const QString number = rs.field("xxbh").trimmed();
+                const QString name = rs.field("name").trimmed();
+                const QString link = rs.field("link");
+                const int level = catalogueLevel(int(number.size()));
+                if (level > 0) {
+                    w_.st.nodeImage = qint16(!link.isEmpty() ? 5 + level : 10 + level);
+                    const QString letter = link.size() < 7 ? "l" : "m";
+                    latest[level] = tree->addNode(parentFor(latest, level), letter + number, name, w_.st.nodeImage);
+                }
+                rs.moveNext();
+            }
+        }
+        rs.close();
+    }
+    if (tree->nodeCount() >= 1)
+        tree->selectNode(1);
+}
+
+void TreeBuilders::tree_changenew(const QString& prefix) {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    jet::Recordset& rs = *w_.mainRecords;
+    tree->clearNodes();
+    rs.close();
+    // The prefix is a fixed code of the module, quoted all the same.
+    rs.open(" select  name  ,xxbh,link  from " + w_.st.currentTable + " where xxbh like '" + jet::quote(prefix) + "%" +
+                "'",
+            Program::instance().connection());
+    {
+        widgets::CatalogueTree::Batch batch(tree);
+        int latest[8] = {};
+        static const int withDocument[] = {0, 6, 7, 8, 9};
+        static const int withoutDocument[] = {0, 11, 12, 13, 13};
+        while (!rs.eof()) {
+            const QString number = rs.field("xxbh").trimmed();
+            const QString name = rs.field("name").trimmed();
+            const QString link = rs.field("link");
+            const int level = catalogueLevel(int(number.size()));
+            if (level > 0) {
+                w_.st.nodeImage = qint16(!link.isEmpty() ? withDocument[level] : withoutDocument[level]);
+                const QString letter = level <= 2 ? "l" : "m";
+                latest[level] = tree->addNode(parentFor(latest, level), letter + number, name, w_.st.nodeImage);
+            }
+            rs.moveNext();
+        }
+        rs.close();
+    }
+    for (int i = 1; i <= tree->nodeCount(); ++i)
+        tree->setNodeExpanded(i, true);
+    if (tree->nodeCount() >= 1)
+        tree->selectNode(1);
+}
+
+void TreeBuilders::tree_change() {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    tree->clearNodes();
+    if (w_.ui.Label5->text() == "我的代码") {
+        tree_changeone("%");
+        return;
+    }
+    jet::Recordset& rs = *w_.mainRecords;
+    State& st = w_.st;
+    {
+        widgets::CatalogueTree::Batch batch(tree);
+        if (rs.isOpen() && rs.recordCount() >= 1) {
+            rs.moveFirst();
+            int i = 1;
+            int b = st.moduleGroup == "2" ? 10 : 1;
+            int latest[9] = {};
+            while (!rs.eof()) {
+                // The slot table grows with the build instead of refusing records past its end.
+                if (i >= st.nodeSlots.size())
+                    st.nodeSlots.resize(i + 1);
+                State::Slot& slot = st.nodeSlots[i];
+                slot = {};
+                const QString number = rs.field("xxbh");
+                const QString name = rs.field("name");
+                if (!number.isEmpty())
+                    slot.key = "a" + number.trimmed();
+                if (!name.isEmpty())
+                    slot.text = name.trimmed();
+                const QString link = rs.field("link");
+                if (link.size() > 1) {
+                    if (b == 9)
+                        b = 1;
+                } else {
+                    b = 9;
+                }
+                const int level = slot.key.size() >= 9 && (slot.key.size() - 9) % 4 == 0 && slot.key.size() <= 33
+                                      ? int(slot.key.size() - 9) / 4 + 1
+                                      : 0;
+                if (level > 0) {
+                    const int image = b + std::min(level - 1, 5);
+                    latest[level] = tree->addNode(parentFor(latest, level), slot.key, slot.text, image);
+                }
+                rs.moveNext();
+                ++i;
+            }
+        }
+    }
+    if (rs.isOpen())
+        rs.close();
+    if (w_.auxRecords->isOpen())
+        w_.auxRecords->close();
+}
+
+void TreeBuilders::tree_changeone(const QString&) {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    jet::Recordset& rs = *w_.mainRecords;
+    jet::Recordset& aux = *w_.auxRecords;
+    jet::Connection& connection = Program::instance().connection();
+    tree->clearNodes();
+    rs.close();
+    rs.open("select * from " + auxiliaryCategoryTable() + " order by numall", connection);
+    {
+        widgets::CatalogueTree::Batch batch(tree);
+        int latestCategory = 0;
+        while (!rs.eof()) {
+            const QString numall = rs.field("numall");
+            const QString type = rs.field("type").trimmed();
+            if (numall.size() == 2) {
+                latestCategory = tree->addNode(0, "A" + numall.trimmed(), type, 10);
+            } else if (numall.size() == 6) {
+                const int category = tree->addNode(latestCategory, "A" + numall.trimmed(), type, 11);
+                aux.close();
+                aux.open("select * from " + auxiliaryItemTable() + " where  xxbh like'" + jet::quote(numall.trimmed()) +
+                             "%" + "'  order by xxbh",
+                         connection);
+                while (!aux.eof()) {
+                    tree->addNode(category, "k" + aux.field("xxbh").trimmed(), aux.field("name").trimmed(), 12);
+                    aux.moveNext();
+                }
+            }
+            rs.moveNext();
+        }
+    }
+    rs.close();
+}
+
+} // namespace reader

@@ -1,0 +1,101 @@
+#include "cataloguemodel.h"
+
+#include <stdexcept>
+
+namespace widgets {
+
+CatalogueModel::CatalogueModel(QObject* parent) : QAbstractItemModel(parent) {
+    nodes_.resize(1);
+}
+
+int CatalogueModel::add(int parent, const QString& key, const QString& text, int image) {
+    if (parent < 0 || parent >= nodes_.size())
+        throw std::invalid_argument("no such parent node");
+    if (keys_.contains(key))
+        throw std::invalid_argument("key is not unique: " + key.toStdString());
+    const int number = int(nodes_.size());
+    const int row = int(nodes_[parent].children.size());
+    if (!batch_)
+        beginInsertRows(indexOf(parent), row, row);
+    Node node;
+    node.key = key;
+    node.text = text;
+    node.image = image;
+    node.parent = parent;
+    node.row = row;
+    nodes_.append(std::move(node));
+    nodes_[parent].children.append(number);
+    keys_.insert(key, number);
+    if (!batch_)
+        endInsertRows();
+    return number;
+}
+
+void CatalogueModel::clear() {
+    if (!batch_)
+        beginResetModel();
+    nodes_.resize(1);
+    nodes_[0].children.clear();
+    keys_.clear();
+    if (!batch_)
+        endResetModel();
+}
+
+void CatalogueModel::beginBatch() {
+    if (batch_++ == 0)
+        beginResetModel();
+}
+
+void CatalogueModel::endBatch() {
+    if (batch_ > 0 && --batch_ == 0)
+        endResetModel();
+}
+
+QModelIndex CatalogueModel::indexOf(int number) const {
+    if (number <= 0 || number >= nodes_.size())
+        return {};
+    return createIndex(nodes_[number].row, 0, quintptr(number));
+}
+
+QModelIndex CatalogueModel::index(int row, int column, const QModelIndex& parent) const {
+    const int p = numberOf(parent);
+    if (column != 0 || p >= nodes_.size() || row < 0 || row >= nodes_[p].children.size())
+        return {};
+    return createIndex(row, 0, quintptr(nodes_[p].children[row]));
+}
+
+QModelIndex CatalogueModel::parent(const QModelIndex& child) const {
+    const int n = numberOf(child);
+    if (n <= 0 || n >= nodes_.size())
+        return {};
+    return indexOf(nodes_[n].parent);
+}
+
+int CatalogueModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    const int p = numberOf(parent);
+    return p < nodes_.size() ? int(nodes_[p].children.size()) : 0;
+}
+
+QVariant CatalogueModel::data(const QModelIndex& index, int role) const {
+    const int n = numberOf(index);
+    if (n <= 0 || n >= nodes_.size())
+        return {};
+    const Node& node = nodes_[n];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return node.text;
+    case Qt::DecorationRole:
+        if (node.image >= 1 && node.image <= images_.size())
+            return images_[node.image - 1];
+        return {};
+    case Qt::UserRole:
+        return node.key;
+    default:
+        return {};
+    }
+}
+
+} // namespace widgets
