@@ -1,0 +1,219 @@
+#include "jet/connection.h"
+#include "jet/error.h"
+#include "jet/gate.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+
+#include "printers.h"
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <support/tempdir.h>
+
+using namespace jet;
+
+namespace {
+
+QString errorText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("(no error)");
+}
+
+} // namespace
+
+TEST(Connection, ConnectionStringHasTheBlankAfterDataSource) {
+    EXPECT_EQ(connectionString(QStringLiteral("E:\\orvane\\9800990069\\ovjs.mdb"), QStringLiteral("pw")),
+              QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source= E:\\orvane\\9800990069\\ovjs.mdb;Persist "
+                             "Security Info=false;Jet OLEDB:Database Password=pw"));
+    EXPECT_EQ(externalTable(QStringLiteral("E:\\a.mdb"), QStringLiteral("pw"), QStringLiteral("jszx")),
+              QStringLiteral("[;database=E:\\a.mdb;pwd=pw].jszx"));
+}
+
+TEST(Connection, CreateOpenExecuteAndReopen) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(path, QStringLiteral("secret"));
+    Connection c;
+    EXPECT_FALSE(c.isOpen());
+    c.open(connectionString(path, QStringLiteral("secret")));
+    EXPECT_TRUE(c.isOpen());
+    c.execute(QStringLiteral("create table t (xxbh text(50), name text(255), n integer)"));
+    EXPECT_EQ(c.execute(QStringLiteral("insert into t (xxbh, name, n) values ('1012', \"it's\", 3)")), 1);
+    c.close();
+    EXPECT_FALSE(c.isOpen());
+
+    c.open(connectionString(path, QStringLiteral("secret")));
+    Recordset rs;
+    rs.open(QStringLiteral("select * from t"), c);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field(QStringLiteral("name")), QStringLiteral("it's"));
+    EXPECT_EQ(rs.field(QStringLiteral("NAME")), QStringLiteral("it's"));
+    EXPECT_EQ(rs.value(QStringLiteral("n")).toInt(), 3);
+}
+
+TEST(Connection, CreatingAnExistingFileFails) {
+    testsupport::TempDir dir;
+    const QString path = dir.write(QStringLiteral("a.mdb"), "x");
+    EXPECT_THROW(Connection::createDatabase(path, QStringLiteral("pw")), Error);
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("x"));
+}
+
+TEST(Connection, WrongPasswordMissingFileAndNotADatabaseFailAlike) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(path, QStringLiteral("right"));
+    const QString junk = dir.write(QStringLiteral("junk.mdb"), QByteArray(4096, 'j'));
+    const QString plain = dir.file(QStringLiteral("plain.mdb"));
+    {
+        // A SQLite file without the gate: not one of ours.
+        QFile::copy(path, plain);
+        Connection c;
+        c.open(connectionString(plain, QStringLiteral("right")));
+        c.execute(QStringLiteral("drop table jet_gate"));
+    }
+    Connection c;
+    auto message = [&](const QString& file, const QString& password) {
+        return errorText([&] { c.open(connectionString(file, password)); });
+    };
+    const QString wrong = message(path, QStringLiteral("wrong"));
+    EXPECT_EQ(wrong, QStringLiteral("Could not open the database %1").arg(path));
+    EXPECT_FALSE(c.isOpen());
+
+    // The same text for a missing file under the same name.
+    const QString moved = dir.file(QStringLiteral("moved.mdb"));
+    QFile::rename(path, moved);
+    EXPECT_EQ(message(path, QStringLiteral("right")), wrong);
+    QFile::rename(moved, path);
+    EXPECT_EQ(message(path, QStringLiteral("right")), QStringLiteral("(no error)"));
+
+    EXPECT_EQ(message(junk, QStringLiteral("right")), QStringLiteral("Could not open the database %1").arg(junk));
+    EXPECT_EQ(message(plain, QStringLiteral("right")), QStringLiteral("Could not open the database %1").arg(plain));
+    EXPECT_EQ(message(dir.file(QStringLiteral("folder")), QStringLiteral("x")),
+              QStringLiteral("Could not open the database %1").arg(dir.file(QStringLiteral("folder"))));
+    // Opening a missing file does not create it.
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("folder"))));
+    // The message never carries the password.
+    EXPECT_FALSE(wrong.contains(QLatin1String("wrong")));
+}
+
+TEST(Connection, FileStoresNoPassword) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(path, QStringLiteral("tesvaltesval38215546"));
+    const QByteArray bytes = testsupport::readFile(path);
+    EXPECT_TRUE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("tesvaltesval38215546"));
+    EXPECT_FALSE(bytes.contains(QStringLiteral("tesvaltesval38215546").toUtf8().toHex()));
+}
+
+TEST(Connection, VerifiedPairIsRemembered) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(path, QStringLiteral("pw"));
+    // A copy has the same salt and hash; a fresh process would derive once. Here the pair is known.
+    Connection c;
+    const int before = gate::derivations();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 50; ++i) {
+        c.open(connectionString(path, QStringLiteral("pw")));
+        c.close();
+    }
+    EXPECT_EQ(gate::derivations(), before);
+    // A wrong password is not remembered: each try derives again.
+    EXPECT_THROW(c.open(connectionString(path, QStringLiteral("px"))), Error);
+    EXPECT_THROW(c.open(connectionString(path, QStringLiteral("px"))), Error);
+    EXPECT_EQ(gate::derivations(), before + 2);
+}
+
+TEST(Connection, RecreatedFileWithAnotherPasswordIsNotTakenFromTheCache) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(path, QStringLiteral("one"));
+    Connection c;
+    c.open(connectionString(path, QStringLiteral("one")));
+    c.close();
+    QFile::remove(path);
+    Connection::createDatabase(path, QStringLiteral("two"));
+    EXPECT_THROW(c.open(connectionString(path, QStringLiteral("one"))), Error);
+    c.open(connectionString(path, QStringLiteral("two")));
+    EXPECT_TRUE(c.isOpen());
+}
+
+TEST(Connection, ClosingTheConnectionClosesItsRecordsets) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(path, QStringLiteral("pw"));
+    Connection c;
+    c.open(connectionString(path, QStringLiteral("pw")));
+    c.execute(QStringLiteral("create table t (a text)"));
+    Recordset rs;
+    rs.open(QStringLiteral("select * from t"), c);
+    EXPECT_TRUE(rs.isOpen());
+    c.close();
+    EXPECT_FALSE(rs.isOpen());
+    rs.close();
+}
+
+TEST(Connection, StatementErrorsNameTheStatementWithoutPasswords) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(path, QStringLiteral("pw"));
+    Connection c;
+    c.open(connectionString(path, QStringLiteral("pw")));
+    const QString text = errorText([&] { c.execute(QStringLiteral("select * from nowhere")); });
+    EXPECT_TRUE(text.contains(QLatin1String("no such table: nowhere"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("select * from nowhere"))) << text.toStdString();
+
+    const QString ext = externalTable(path, QStringLiteral("pw"), QStringLiteral("nowhere"));
+    Recordset rs;
+    const QString refused = errorText([&] { rs.open(QStringLiteral("select * from ") + ext, c); });
+    EXPECT_TRUE(refused.contains(QLatin1String("nowhere"))) << refused.toStdString();
+    EXPECT_FALSE(refused.contains(QLatin1String("pwd=pw"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QLatin1String("pwd=]"))) << refused.toStdString();
+
+    const QString wrongExt = externalTable(path, QStringLiteral("secretword"), QStringLiteral("t"));
+    const QString gate = errorText([&] { rs.open(QStringLiteral("select * from ") + wrongExt, c); });
+    EXPECT_TRUE(gate.startsWith(QStringLiteral("Could not open the database %1").arg(path))) << gate.toStdString();
+    EXPECT_FALSE(gate.contains(QLatin1String("secretword"))) << gate.toStdString();
+}
+
+TEST(Passwords, DefaultsAndSettingsFile) {
+    const Passwords d = Passwords::defaults();
+    EXPECT_EQ(d.main, QStringLiteral("tesvaltesval38215546"));
+    EXPECT_EQ(d.index, QStringLiteral("tesvalnork6638474"));
+    EXPECT_EQ(d.personal, QStringLiteral("tesvalnork.pex474"));
+    const Passwords p = Passwords::parse(QStringLiteral("# comment\r\nindex=abc\r\nother=1\n"));
+    EXPECT_EQ(p.main, d.main);
+    EXPECT_EQ(p.index, QStringLiteral("abc"));
+    EXPECT_EQ(p.personal, d.personal);
+
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir.path().toUtf8());
+    dir.write(QStringLiteral("dexlore/passwords.conf"), "main=m1\npersonal=p1\n");
+    Passwords::reload();
+    EXPECT_EQ(Passwords::settingsPath(), dir.file(QStringLiteral("dexlore/passwords.conf")));
+    EXPECT_EQ(Passwords::instance().main, QStringLiteral("m1"));
+    EXPECT_EQ(Passwords::instance().index, d.index);
+    EXPECT_EQ(Passwords::instance().personal, QStringLiteral("p1"));
+}
+
+TEST(Quote, DoublesTheDelimiter) {
+    EXPECT_EQ(quote(QStringLiteral("it's")), QStringLiteral("it''s"));
+    EXPECT_EQ(quote(QStringLiteral("' or 1=1 --")), QStringLiteral("'' or 1=1 --"));
+    EXPECT_EQ(quote(QStringLiteral("say \"hi\""), QLatin1Char('"')), QStringLiteral("say \"\"hi\"\""));
+    EXPECT_EQ(quote(QStringLiteral("100%")), QStringLiteral("100%"));
+}
+
+TEST(Redact, BlanksPasswords) {
+    EXPECT_EQ(redact(QStringLiteral("select * from [;database=C:\\a.mdb;pwd=xyz].t, [;database=b;PWD=q].u")),
+              QStringLiteral("select * from [;database=C:\\a.mdb;pwd=].t, [;database=b;PWD=].u"));
+    EXPECT_EQ(redact(connectionString(QStringLiteral("C:\\a"), QStringLiteral("xyz"))),
+              connectionString(QStringLiteral("C:\\a"), QString()));
+}

@@ -1,0 +1,187 @@
+#include "jet/connection.h"
+#include "jet/error.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+
+#include "printers.h"
+
+#include <gtest/gtest.h>
+#include <support/tempdir.h>
+
+using namespace jet;
+
+namespace {
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file(QStringLiteral("store.mdb"));
+        Connection::createDatabase(path, QStringLiteral("pw"));
+        connection.open(connectionString(path, QStringLiteral("pw")));
+        connection.execute(QStringLiteral(
+            "create table cellection (cellname text(255), name text(255), xxbh text(50), n integer, d datetime)"));
+    }
+    void reopen() {
+        connection.close();
+        connection.open(connectionString(path, QStringLiteral("pw")));
+    }
+    QStringList column(const QString& sql, const QString& name) {
+        Recordset rs;
+        rs.open(sql, connection);
+        QStringList values;
+        for (; !rs.eof(); rs.moveNext())
+            values << rs.field(name);
+        return values;
+    }
+
+    testsupport::TempDir dir;
+    QString path;
+    Connection connection;
+};
+
+} // namespace
+
+TEST_F(RecordsetTest, AddedRowsAreSeenAfterReopening) {
+    Recordset rs;
+    rs.open(QStringLiteral("select * from cellection"), connection);
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_TRUE(rs.eof());
+    EXPECT_TRUE(rs.bof());
+    ASSERT_TRUE(rs.updatable());
+    rs.addNew();
+    rs.setField(QStringLiteral("cellname"), QStringLiteral("我的收藏"));
+    rs.setField(QStringLiteral("name"), QStringLiteral("数据库连接"));
+    rs.setField(QStringLiteral("xxbh"), QStringLiteral("101210111011"));
+    rs.setField(QStringLiteral("n"), 7);
+    rs.setField(QStringLiteral("d"), QDate(2024, 5, 1));
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(QStringLiteral("xxbh")), QStringLiteral("101210111011"));
+    rs.addNew();
+    rs.setField(QStringLiteral("cellname"), QStringLiteral("second"));
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field(QStringLiteral("cellname")), QStringLiteral("second"));
+    EXPECT_EQ(rs.field(QStringLiteral("xxbh")), QString()); // null reads as ""
+    EXPECT_TRUE(rs.isNull(QStringLiteral("xxbh")));
+    rs.close();
+
+    reopen();
+    rs.open(QStringLiteral("select * from cellection"), connection);
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field(QStringLiteral("cellname")), QStringLiteral("我的收藏"));
+    EXPECT_EQ(rs.field(QStringLiteral("name")), QStringLiteral("数据库连接"));
+    EXPECT_EQ(rs.value(QStringLiteral("n")).toLongLong(), 7);
+    EXPECT_EQ(rs.field(QStringLiteral("d")), QStringLiteral("2024-05-01"));
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("cellname")), QStringLiteral("second"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.field(QStringLiteral("name")), Error);
+    EXPECT_THROW(rs.moveNext(), Error);
+}
+
+TEST_F(RecordsetTest, ChangedAndDeletedRowsAreSeenAfterReopening) {
+    for (int i = 0; i < 4; ++i)
+        connection.execute(QStringLiteral("insert into cellection (cellname, xxbh) values ('c%1', '%1')").arg(i));
+    Recordset rs;
+    rs.open(QStringLiteral("select * from cellection where xxbh ='2'"), connection);
+    ASSERT_EQ(rs.recordCount(), 1);
+    rs.setField(QStringLiteral("name"), QStringLiteral("changed"));
+    rs.update();
+    EXPECT_EQ(rs.field(QStringLiteral("name")), QStringLiteral("changed"));
+    rs.close();
+
+    rs.open(QStringLiteral("select xxbh from cellection where cellname ='c1'"), connection);
+    ASSERT_EQ(rs.recordCount(), 1);
+    rs.deleteCurrent();
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_THROW(rs.field(QStringLiteral("xxbh")), Error);
+    rs.close();
+
+    reopen();
+    EXPECT_EQ(column(QStringLiteral("select * from cellection"), QStringLiteral("xxbh")),
+              (QStringList{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(column(QStringLiteral("select * from cellection"), QStringLiteral("name")),
+              (QStringList{QString(), QStringLiteral("changed"), QString()}));
+}
+
+TEST_F(RecordsetTest, MovingWithAPendingChangeSavesIt) {
+    connection.execute(QStringLiteral("insert into cellection (cellname) values ('a')"));
+    connection.execute(QStringLiteral("insert into cellection (cellname) values ('b')"));
+    Recordset rs;
+    rs.open(QStringLiteral("select * from cellection"), connection);
+    rs.setField(QStringLiteral("name"), QStringLiteral("x"));
+    rs.moveNext();
+    rs.close();
+    EXPECT_EQ(column(QStringLiteral("select * from cellection"), QStringLiteral("name")),
+              (QStringList{QStringLiteral("x"), QString()}));
+}
+
+TEST_F(RecordsetTest, DeletingInALoopVisitsEveryRow) {
+    for (int i = 0; i < 5; ++i)
+        connection.execute(QStringLiteral("insert into cellection (cellname) values ('%1')").arg(i));
+    Recordset rs;
+    rs.open(QStringLiteral("select * from cellection"), connection);
+    QStringList seen;
+    while (!rs.eof()) {
+        seen << rs.field(QStringLiteral("cellname"));
+        if (rs.field(QStringLiteral("cellname")).toInt() % 2 == 0)
+            rs.deleteCurrent();
+        rs.moveNext();
+    }
+    EXPECT_EQ(seen.size(), 5);
+    EXPECT_EQ(rs.recordCount(), 2);
+    rs.moveFirst();
+    EXPECT_EQ(rs.field(QStringLiteral("cellname")), QStringLiteral("1"));
+}
+
+TEST_F(RecordsetTest, OnlyPlainSelectsOnOneTableCanBeChanged) {
+    connection.execute(QStringLiteral("insert into cellection (cellname) values ('a')"));
+    for (const QString& sql :
+         {QStringLiteral("select distinct * from cellection"), QStringLiteral("select count(*) as n from cellection"),
+          QStringLiteral("select cellname from cellection union select name from cellection")}) {
+        Recordset rs;
+        rs.open(sql, connection);
+        EXPECT_FALSE(rs.updatable()) << sql.toStdString();
+        EXPECT_THROW(rs.addNew(), Error) << sql.toStdString();
+    }
+    Recordset rs;
+    rs.open(QStringLiteral("select len(cellname) as l, cellname from cellection"), connection);
+    EXPECT_TRUE(rs.updatable());
+    EXPECT_THROW(rs.setField(QStringLiteral("l"), 3), Error);
+    EXPECT_THROW(rs.setField(QStringLiteral("nothere"), 3), Error);
+}
+
+TEST_F(RecordsetTest, LongValuesAreReadOnDemandAndStayCorrect) {
+    connection.beginTrans();
+    for (int i = 0; i < 300; ++i) {
+        const QString mark = QString(QStringLiteral("标记%1 ").arg(i)).repeated(200);
+        connection.execute(
+            QStringLiteral("insert into cellection (cellname, name, xxbh) values ('%1', '%2', '%1')").arg(i).arg(mark));
+    }
+    connection.commitTrans();
+    Recordset rs;
+    rs.open(QStringLiteral("select distinct * from cellection where name like '%标记1%' order by xxbh"), connection);
+    int rows = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString x = rs.field(QStringLiteral("xxbh"));
+        EXPECT_EQ(rs.field(QStringLiteral("name")), QString(QStringLiteral("标记%1 ").arg(x)).repeated(200));
+        ++rows;
+    }
+    EXPECT_EQ(rows, rs.recordCount());
+    EXPECT_EQ(rows, 1 + 10 + 100 + 0); // 1, 10..19, 100..199
+}
+
+TEST_F(RecordsetTest, DistinctDropsDuplicatesIgnoringCase) {
+    connection.execute(QStringLiteral("insert into cellection (cellname, name) values ('a', 'Word')"));
+    connection.execute(QStringLiteral("insert into cellection (cellname, name) values ('a', 'word')"));
+    connection.execute(QStringLiteral("insert into cellection (cellname, name) values ('a', 'other')"));
+    connection.execute(QStringLiteral("insert into cellection (cellname, name, n) values ('a', 'other', 1)"));
+    Recordset rs;
+    rs.open(QStringLiteral("select distinct cellname, name from cellection"), connection);
+    EXPECT_EQ(rs.recordCount(), 2);
+    rs.open(QStringLiteral("select distinct * from cellection"), connection);
+    EXPECT_EQ(rs.recordCount(), 3);
+}
