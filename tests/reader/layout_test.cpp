@@ -7,7 +7,10 @@
 #include "widgets/pictures.h"
 #include "widgets/twipsgeometry.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
