@@ -3,8 +3,8 @@
 #include "jet/error.h"
 #include "sourceerror.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: contentc SOURCE_DIR OUT_DIR\n");
         return 2;
     }
+    // Pictures are drawn with Qt's painter; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QString sourceDir = QString::fromLocal8Bit(argv[1]);
     const QString outDir = QString::fromLocal8Bit(argv[2]);
     try {

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
-#include <memory>
 #include <stdexcept>
 
 namespace content {
@@ -20,7 +19,6 @@ const QStringList kinds = {"window",   "heading",  "text",     "note",  "image",
 
 // Text on a QImage needs a QGuiApplication; the compiler may run inside a plain program or test.
 void ensureGuiApplication() {
-    static std::unique_ptr<QGuiApplication> own;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     if (QCoreApplication::instance())
@@ -30,7 +28,8 @@ void ensureGuiApplication() {
     static int argc = 1;
     static char name[] = "contentc";
     static char* argv[] = {name, nullptr};
-    own = std::make_unique<QGuiApplication>(argc, argv);
+    // Kept until the process ends: destroying it during static destruction crashes Qt.
+    new QGuiApplication(argc, argv);
 }
 
 QFont font(int pixelSize, bool bold = false) {

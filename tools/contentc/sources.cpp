@@ -3,21 +3,23 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace content {
 
 Sources Sources::fromFolder(const QString& folder) {
-    const QDir root(folder);
+    const QDir root(QFileInfo(folder).absoluteFilePath());
     if (!root.exists())
         throw std::runtime_error("no such source folder: " + folder.toStdString());
     Sources sources;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(root.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = root.relativeFilePath(path);
         // Build scripts and notes for authors are not content.
-        if (relative == QLatin1String("CMakeLists.txt") || relative.endsWith(QLatin1String(".md")))
+        if (relative == QLatin1String("CMakeLists.txt") || relative.endsWith(QLatin1String(".md")) ||
+            QFileInfo(relative).fileName().startsWith(QLatin1Char('.')))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
