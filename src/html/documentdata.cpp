@@ -109,14 +109,9 @@ DocumentData::~DocumentData() {
 
 void DocumentData::rebuild() {
     compact();
-    body_ = ensureBody(doc_);
-    TextWalker walker;
-    walker.walk(body_->children, nullptr, TextWalker::inPreformatted(body_));
-    walker.finish();
-    raw_.assign(std::vector<char16_t>(walker.text.begin(), walker.text.end()));
-    folded_.assign(folded(walker.text));
-    segments_.assign(std::move(walker.segments));
-    gapPosition_ = size();
+    anchorNode_ = nullptr;
+    anchorPosition_ = -1;
+    reindex(Region{}, nullptr, nullptr);
 }
 
 void DocumentData::compact() {
@@ -203,8 +198,25 @@ void DocumentData::shiftPositions(int start, int end, int delta) {
 }
 
 int DocumentData::paste(int start, int end, const QByteArray& utf8Html) {
+    const int after = pasteRange(start, end, utf8Html);
+    // A block's line break only stands between texts: after the last one there is none.
+    const std::ptrdiff_t lastIndex = segments_.size() - 1;
+    if (lastIndex >= 0 && redundantBreak(lastIndex, u'\n')) {
+        const int oldSize = size();
+        replace(oldSize - 1, oldSize, lastIndex, lastIndex + 1, {}, {});
+        shiftPositions(oldSize - 1, oldSize, -1);
+        if (anchorPosition_ >= size())
+            anchorPosition_ = size();
+        return std::min(after, size());
+    }
+    return after;
+}
+
+int DocumentData::pasteRange(int start, int end, const QByteArray& utf8Html) {
     start = std::clamp(start, 0, size());
     end = std::clamp(end, start, size());
+    if (start == end && start == anchorPosition_ && anchorNode_)
+        return pasteAfter(anchorNode_, start, utf8Html);
     seekPosition(start);
     if (segments_.gap() < segments_.size()) {
         const Segment& seg = segments_[segments_.gap()];
@@ -223,7 +235,9 @@ int DocumentData::paste(int start, int end, const QByteArray& utf8Html) {
 
 // The common case, a range inside one text node: split it around the range and put the new
 // nodes in between. The node keeps the tail by skipping the bytes before it, so a run of pastes
-// through one long node does not copy its tail each time.
+// through one long node does not copy its tail each time. The head and the new nodes are walked
+// like the rest of the body; where they meet the text that follows, blanks and line breaks are
+// settled the way a fresh walk of the tree would settle them.
 int DocumentData::pasteInText(int segmentStart, int offset, int length, const QByteArray& utf8Html) {
     seekPosition(segmentStart);
     const std::ptrdiff_t index = segments_.gap();
@@ -232,43 +246,186 @@ int DocumentData::pasteInText(int segmentStart, int offset, int length, const QB
     const char* content = dom::textOf(node);
     const int headBytes = dom::utf8Bytes(content, offset);
     const int rangeBytes = dom::utf8Bytes(content + headBytes, length);
+    const bool pre = TextWalker::inPreformatted(node->parent);
+    const int start = segmentStart + offset;
+    const int end = start + length;
+    const int segmentEnd = segmentStart + seg.length;
+    const int restLength = segmentEnd - end;
 
-    std::vector<Segment> out;
+    xmlNode* head = nullptr;
     if (headBytes > 0) {
-        xmlNode* head = xmlNewDocTextLen(doc_, reinterpret_cast<const xmlChar*>(content), headBytes);
+        head = xmlNewDocTextLen(doc_, reinterpret_cast<const xmlChar*>(content), headBytes);
         dom::linkBefore(head, node);
-        out.push_back({head, offset, 0});
     }
     const std::vector<xmlNode*> nodes = FragmentParser::parse(doc_, utf8Html);
     for (xmlNode* n : nodes)
         dom::linkBefore(n, node);
-    const int start = segmentStart + offset;
-    TextWalker walker(start > 0 ? raw_[start - 1] : char16_t(0));
-    if (!nodes.empty())
-        walker.walk(nodes.front(), node, TextWalker::inPreformatted(node->parent));
-    const int insertedLength = int(walker.text.size());
-    out.insert(out.end(), walker.segments.begin(), walker.segments.end());
-    std::u16string text = walker.text;
+    const char16_t before = segmentStart > 0 ? raw_[segmentStart - 1] : char16_t(0);
+    TextWalker walker(before);
+    if (!head && !pre && isText(index - 1) && !TextWalker::inPreformatted(segments_[index - 1].node->parent))
+        walker.setPrevious(segments_[index - 1].node, segments_[index - 1].length,
+                           segmentStart > 1 ? raw_[segmentStart - 2] : char16_t(0));
+    walker.watch = nodes.empty() ? nullptr : nodes.back();
+    if (head || !nodes.empty())
+        walker.walk(head ? head : nodes.front(), node, pre);
 
-    const int restLength = seg.length - offset - length;
+    // The text that follows: the rest of this node, or the next text node.
+    xmlNode* follower = nullptr;
+    int followerLength = 0;
     if (restLength > 0) {
-        if (walker.pending() && !text.empty() && text.back() != u'\n') {
-            out.push_back({walker.pendingOwner(), 1, u'\n'});
-            text.push_back(u'\n');
-        }
         if (dom::skipOf(node) == 0)
             skipped_.push_back(node);
         dom::setSkip(node, dom::skipOf(node) + headBytes + rangeBytes);
-        out.push_back({node, restLength, 0});
+        follower = node;
+        followerLength = restLength;
     } else {
         dom::setText(node, "", 0);
+        if (isText(index + 1)) {
+            follower = segments_[index + 1].node;
+            followerLength = segments_[index + 1].length;
+        } else if (!pre && (index + 1 >= segments_.size() || segments_[index + 1].separator == u'\n')) {
+            walker.finish();
+        }
     }
-    const int end = start + length;
-    const int delta = int(text.size()) - length;
-    replace(start, end, index, index + 1, out, text);
-    shiftPositions(start, end, delta);
-    // Only the new content: the text of the range before the paste stays in place around it.
-    return start + insertedLength;
+
+    int replaceEnd = follower == node ? end : segmentEnd;
+    std::ptrdiff_t segEnd = index + 1;
+    int replaceStart = segmentStart;
+    std::ptrdiff_t segStart = index;
+    if (walker.previousTrimmed) {
+        const Segment& previous = segments_[index - 1];
+        if (previous.length > 1)
+            walker.segments.insert(walker.segments.begin(), {previous.node, previous.length - 1, 0});
+        --replaceStart;
+        --segStart;
+    }
+    std::vector<Segment>& out = walker.segments;
+    std::u16string& text = walker.text;
+    const int inserted = nodes.empty() ? int(text.size()) : std::min(walker.watchEnd, int(text.size()));
+    if (!follower) {
+        const char16_t last = walker.last();
+        if (walker.pending() && last != 0 && last != u'\n' && breaksLine(index + 1)) {
+            out.push_back({walker.pendingOwner(), 1, u'\n'});
+            text.push_back(u'\n');
+        } else if (redundantBreak(index + 1, last)) {
+            ++replaceEnd;
+            ++segEnd;
+        }
+    } else {
+        if (walker.pending() && walker.last() != 0 && walker.last() != u'\n') {
+            out.push_back({walker.pendingOwner(), 1, u'\n'});
+            text.push_back(u'\n');
+        }
+        const char* rest = dom::textOf(follower);
+        const char16_t c = walker.last();
+        const bool dropBlank = !pre && rest[0] == ' ' && (c == 0 || c == u' ' || c == u'\n' || c == u'\t');
+        if (dropBlank) {
+            if (dom::skipOf(follower) == 0)
+                skipped_.push_back(follower);
+            dom::setSkip(follower, dom::skipOf(follower) + 1);
+            --followerLength;
+            replaceEnd += 1;
+            if (follower != node)
+                ++segEnd;
+        }
+        if (follower == node || dropBlank) {
+            if (followerLength > 0)
+                out.push_back({follower, followerLength, 0});
+            else
+                dom::setText(follower, "", 0);
+        }
+    }
+    const int oldSize = size();
+    replace(replaceStart, replaceEnd, segStart, segEnd, out, text);
+    shiftPositions(start, end, size() - oldSize);
+    anchorNode_ = nodes.empty() ? nullptr : nodes.back();
+    anchorPosition_ = replaceStart + inserted;
+    return anchorPosition_;
+}
+
+// A block's line break right after a line break or at the start of the body is one a fresh
+// walk would not make (a <br> always makes its own).
+bool DocumentData::redundantBreak(std::ptrdiff_t index, char16_t last) const {
+    if (index < 0 || index >= segments_.size())
+        return false;
+    const Segment& seg = segments_[index];
+    if (seg.separator == u'\t')
+        return last == 0 || last == u'\n' || last == u'\t';
+    return seg.separator == u'\n' && !dom::isElement(seg.node, "br") && (last == 0 || last == u'\n');
+}
+
+bool DocumentData::breaksLine(std::ptrdiff_t index) const {
+    return index >= 0 && index < segments_.size() && dom::isElement(segments_[index].node, "br");
+}
+
+DocumentData::Region DocumentData::regionOf(xmlNode* ancestor, std::ptrdiff_t seed) {
+    Region region;
+    auto inside = [&](std::ptrdiff_t i) {
+        const xmlNode* n = segments_[i].node;
+        return n != ancestor && dom::contains(ancestor, n);
+    };
+    if (!ancestor || ancestor == body_ || dom::contains(ancestor, body_) || seed < 0 || seed >= segments_.size() ||
+        !inside(seed))
+        return region;
+    region.whole = false;
+    seekIndex(seed);
+    region.segFrom = seed;
+    region.start = gapPosition_;
+    while (region.segFrom > 0 && inside(region.segFrom - 1)) {
+        --region.segFrom;
+        region.start -= segments_[region.segFrom].length;
+    }
+    region.segTo = seed;
+    region.end = gapPosition_;
+    while (region.segTo < segments_.size() && inside(region.segTo)) {
+        region.end += segments_[region.segTo].length;
+        ++region.segTo;
+    }
+    return region;
+}
+
+int DocumentData::reindex(const Region& region, xmlNode* ancestor, const xmlNode* watch) {
+    if (region.whole) {
+        body_ = ensureBody(doc_);
+        TextWalker walker;
+        walker.watch = watch;
+        walker.walk(body_->children, nullptr, TextWalker::inPreformatted(body_));
+        walker.finish();
+        const int watched = std::min(walker.watchEnd, int(walker.text.size()));
+        raw_.assign(std::vector<char16_t>(walker.text.begin(), walker.text.end()));
+        folded_.assign(folded(walker.text));
+        segments_.assign(std::move(walker.segments));
+        gapPosition_ = size();
+        return watched;
+    }
+    TextWalker walker(region.start > 0 ? raw_[region.start - 1] : char16_t(0));
+    walker.watch = watch;
+    const bool pre = TextWalker::inPreformatted(ancestor);
+    if (!pre && isText(region.segFrom - 1) && !TextWalker::inPreformatted(segments_[region.segFrom - 1].node->parent))
+        walker.setPrevious(segments_[region.segFrom - 1].node, segments_[region.segFrom - 1].length,
+                           region.start > 1 ? raw_[region.start - 2] : char16_t(0));
+    walker.walk(ancestor->children, nullptr, pre);
+    if (!pre && (region.segTo >= segments_.size() || segments_[region.segTo].separator == u'\n'))
+        walker.finish();
+    if (walker.pending() && region.end < size() && (raw_[region.end] != u'\n' || breaksLine(region.segTo)) &&
+        !walker.text.empty() && walker.text.back() != u'\n') {
+        walker.segments.push_back({walker.pendingOwner(), 1, u'\n'});
+        walker.text.push_back(u'\n');
+    }
+    const bool dropBreak = redundantBreak(region.segTo, walker.last());
+    int from = region.start;
+    std::ptrdiff_t segFrom = region.segFrom;
+    if (walker.previousTrimmed) {
+        const Segment& previous = segments_[segFrom - 1];
+        if (previous.length > 1)
+            walker.segments.insert(walker.segments.begin(), {previous.node, previous.length - 1, 0});
+        --from;
+        --segFrom;
+    }
+    const int watched = walker.watchEnd < 0 ? -1 : from + std::min(walker.watchEnd, int(walker.text.size()));
+    replace(from, region.end + (dropBreak ? 1 : 0), segFrom, region.segTo + (dropBreak ? 1 : 0), walker.segments,
+            walker.text);
+    return watched;
 }
 
 // A range over several nodes: delete what it covers the way a DOM range does, insert the new
@@ -307,35 +464,10 @@ int DocumentData::pasteAcross(int start, int end, const QByteArray& utf8Html) {
     if (startNode && (!endNode || firstStart + startUnits > lastStart + endUnits)) {
         endNode = startNode;
         endUnits = startUnits;
-        last = first;
     }
-
-    // The region of the index to walk again: the strict descendants of the common ancestor.
-    xmlNode* ancestor = startNode && endNode ? commonAncestor(startNode->parent, endNode->parent) : nullptr;
-    const bool whole = !ancestor || ancestor == body_ || dom::contains(ancestor, body_);
-    std::ptrdiff_t regionFrom = 0, regionTo = 0;
-    int regionStart = 0, regionEnd = 0;
-    if (!whole) {
-        seekIndex(first);
-        regionFrom = first;
-        regionStart = gapPosition_;
-        auto inside = [&](std::ptrdiff_t i) {
-            const xmlNode* n = segments_[i].node;
-            return n != ancestor && dom::contains(ancestor, n);
-        };
-        while (regionFrom > 0 && inside(regionFrom - 1)) {
-            --regionFrom;
-            regionStart -= segments_[regionFrom].length;
-        }
-        regionTo = first;
-        regionEnd = regionStart;
-        for (std::ptrdiff_t i = regionFrom; i < first; ++i)
-            regionEnd += segments_[i].length;
-        while (regionTo < segments_.size() && inside(regionTo)) {
-            regionEnd += segments_[regionTo].length;
-            ++regionTo;
-        }
-    }
+    // Found before the tree changes: the segments still point at live nodes.
+    xmlNode* ancestor = startNode ? commonAncestor(startNode->parent, endNode->parent) : nullptr;
+    const Region region = regionOf(ancestor, first);
 
     // Boundaries as (parent, next node).
     xmlNode* startParent = body_;
@@ -369,6 +501,7 @@ int DocumentData::pasteAcross(int start, int end, const QByteArray& utf8Html) {
     }
     xmlNode* insertAfter = startNext ? startNext->prev : startParent->last;
     deleteBetween(startParent, startNext, endParent, endNext);
+    xmlNode* lastInserted = nullptr;
     for (xmlNode* n : FragmentParser::parse(doc_, utf8Html)) {
         if (insertAfter)
             dom::linkAfter(n, insertAfter);
@@ -376,24 +509,47 @@ int DocumentData::pasteAcross(int start, int end, const QByteArray& utf8Html) {
             dom::linkBefore(n, startParent->children);
         else
             dom::appendChild(startParent, n);
-        insertAfter = n;
+        insertAfter = lastInserted = n;
     }
-
-    if (whole) {
-        rebuild();
-    } else {
-        TextWalker walker(regionStart > 0 ? raw_[regionStart - 1] : char16_t(0));
-        walker.walk(ancestor->children, nullptr, TextWalker::inPreformatted(ancestor));
-        if (walker.pending() && regionEnd < size() && raw_[regionEnd] != u'\n' && !walker.text.empty() &&
-            walker.text.back() != u'\n') {
-            walker.segments.push_back({walker.pendingOwner(), 1, u'\n'});
-            walker.text.push_back(u'\n');
-        }
-        replace(regionStart, regionEnd, regionFrom, regionTo, walker.segments, walker.text);
-    }
+    int after = reindex(region, ancestor, lastInserted);
     const int delta = size() - oldSize;
     shiftPositions(start, end, delta);
-    return std::clamp(end + delta, 0, size());
+    if (after < 0)
+        after = std::clamp(end + delta, 0, size());
+    anchorNode_ = lastInserted;
+    anchorPosition_ = after;
+    return after;
+}
+
+// A collapsed paste where the previous one ended: the new nodes follow the previous ones.
+int DocumentData::pasteAfter(xmlNode* anchor, int pos, const QByteArray& utf8Html) {
+    compact();
+    const int oldSize = size();
+    xmlNode* parent = anchor->parent;
+    std::ptrdiff_t seed = -1;
+    for (const int p : {pos - 1, pos}) {
+        if (p < 0 || p >= size())
+            continue;
+        seekPosition(p);
+        const xmlNode* n = segments_[segments_.gap()].node;
+        if (n != parent && dom::contains(parent, n)) {
+            seed = segments_.gap();
+            break;
+        }
+    }
+    const Region region = regionOf(parent, seed);
+    xmlNode* last = anchor;
+    for (xmlNode* n : FragmentParser::parse(doc_, utf8Html)) {
+        dom::linkAfter(n, last);
+        last = n;
+    }
+    int after = reindex(region, parent, last);
+    shiftPositions(pos, pos, size() - oldSize);
+    if (after < 0)
+        after = std::clamp(pos + size() - oldSize, 0, size());
+    anchorNode_ = last;
+    anchorPosition_ = after;
+    return after;
 }
 
 } // namespace html

@@ -48,10 +48,26 @@ public:
     QString encoding;
 
 private:
+    struct Region {
+        bool whole = true;
+        std::ptrdiff_t segFrom = 0, segTo = 0;
+        int start = 0, end = 0;
+    };
+
     void seekPosition(int pos);
     void seekIndex(std::ptrdiff_t index);
+    bool isText(std::ptrdiff_t index) const {
+        return index >= 0 && index < segments_.size() && segments_[index].separator == 0;
+    }
+    int pasteRange(int start, int end, const QByteArray& utf8Html);
     int pasteInText(int segmentStart, int offset, int length, const QByteArray& utf8Html);
     int pasteAcross(int start, int end, const QByteArray& utf8Html);
+    int pasteAfter(xmlNode* anchor, int pos, const QByteArray& utf8Html);
+    // Whether segment index is the line break of a <br>.
+    bool breaksLine(std::ptrdiff_t index) const;
+    bool redundantBreak(std::ptrdiff_t index, char16_t last) const;
+    Region regionOf(xmlNode* ancestor, std::ptrdiff_t seed);
+    int reindex(const Region& region, xmlNode* ancestor, const xmlNode* watch);
     void replace(int from, int to, std::ptrdiff_t segFrom, std::ptrdiff_t segTo, const std::vector<Segment>& segments,
                  const std::u16string& text);
     void shiftPositions(int start, int end, int delta);
@@ -63,6 +79,10 @@ private:
     GapBuffer<Segment> segments_;
     int gapPosition_ = 0; // flattened position where the segment gap lies
     std::vector<xmlNode*> skipped_;
+    // Where the last paste ended: a collapsed paste there goes after its last node, as in a
+    // browser, rather than into the text before it.
+    xmlNode* anchorNode_ = nullptr;
+    int anchorPosition_ = -1;
 };
 
 } // namespace html

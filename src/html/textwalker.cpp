@@ -60,8 +60,11 @@ bool TextWalker::inPreformatted(const xmlNode* node) {
 }
 
 void TextWalker::walk(xmlNode* first, xmlNode* stop, bool pre) {
-    for (xmlNode* n = first; n && n != stop; n = n->next)
+    for (xmlNode* n = first; n && n != stop; n = n->next) {
         visit(n, pre);
+        if (n == watch)
+            watchEnd = int(text.size());
+    }
 }
 
 void TextWalker::visit(xmlNode* node, bool pre) {
@@ -85,9 +88,17 @@ void TextWalker::visit(xmlNode* node, bool pre) {
         return;
     }
     if (dom::isElement(node, "td") || dom::isElement(node, "th")) {
-        const char16_t c = last();
-        if (!pending_ && c != 0 && c != u'\n' && c != u'\t')
-            separator(u'\t', node);
+        // A cell boundary stands for a block's break inside the previous cell, not for a row's.
+        const bool rowStart =
+            pending_ && (dom::isElement(pendingOwner_, "tr") || dom::isElement(pendingOwner_, "table") ||
+                         dom::isElement(pendingOwner_, "tbody") || dom::isElement(pendingOwner_, "thead") ||
+                         dom::isElement(pendingOwner_, "tfoot") || dom::isElement(pendingOwner_, "caption"));
+        if (!rowStart) {
+            pending_ = false;
+            const char16_t c = last();
+            if (c != 0 && c != u'\n' && c != u'\t')
+                separator(u'\t', node);
+        }
         walk(node->children, nullptr, childPre);
         return;
     }
@@ -173,6 +184,13 @@ void TextWalker::separator(char16_t c, xmlNode* owner) {
 }
 
 void TextWalker::trimTrailingBlank() {
+    if (segments.empty() && previous_ && !previousTrimmed && text.empty() && before_ == u' ') {
+        const char* content = dom::textOf(previous_);
+        dom::setText(previous_, content, int(std::strlen(content)) - 1);
+        previousTrimmed = true;
+        before_ = previousLength_ > 1 ? u'x' : beforePrevious_; // a collapsed blank follows no blank
+        return;
+    }
     if (segments.empty() || segments.back().separator != 0 || lastTextPre_ || text.back() != u' ')
         return;
     Segment& seg = segments.back();

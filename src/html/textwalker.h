@@ -30,11 +30,26 @@ public:
     void finish() { trimTrailingBlank(); }
 
     bool pending() const { return pending_; }
+    // The last flattened character so far, the one before the walk when there is none.
+    char16_t last() const { return text.empty() ? before_ : text.back(); }
     xmlNode* pendingOwner() const { return pendingOwner_; }
 
     // Whether the node or one of its ancestors keeps white space and line breaks.
     static bool inPreformatted(const xmlNode* node);
     static bool keepsWhiteSpace(const xmlNode* element);
+
+    // The text segment just before the walk, whose trailing blank a line break may drop; when it
+    // does, previousTrimmed is set and the node's text is one character shorter.
+    void setPrevious(xmlNode* node, int length, char16_t beforeIt) {
+        previous_ = node;
+        previousLength_ = length;
+        beforePrevious_ = beforeIt;
+    }
+    bool previousTrimmed = false;
+
+    // The text length right after the walk left this node (-1 until then).
+    const xmlNode* watch = nullptr;
+    int watchEnd = -1;
 
     std::vector<Segment> segments;
     std::u16string text;
@@ -46,12 +61,14 @@ private:
     void separator(char16_t c, xmlNode* owner);
     void flushPending();
     void trimTrailingBlank();
-    char16_t last() const { return text.empty() ? before_ : text.back(); }
 
     char16_t before_;
     bool pending_ = false;
     xmlNode* pendingOwner_ = nullptr;
     bool lastTextPre_ = false;
+    xmlNode* previous_ = nullptr;
+    int previousLength_ = 0;
+    char16_t beforePrevious_ = 0;
 };
 
 } // namespace html
