@@ -228,15 +228,17 @@ void Controls::build(QWidget* form) {
     Option4[1] = option(Frame10, arrayName("Option4", 1), "所有字段", 1900, 100, 1500, 300);
     Option1 = option(Frame10, "Option1", "显示位置", 200, 500, 1500, 300);
     Option2 = option(Frame10, "Option2", "不显示位置", 1900, 500, 1500, 300);
-    Option4[1]->setChecked(true);
-    Option1->setChecked(true);
     // Option buttons are exclusive per pair, as in their original containers.
+    for (QRadioButton* o : {Option4[0], Option4[1], Option1, Option2})
+        o->setAutoExclusive(false);
     auto* fields = new QButtonGroup(Frame10);
     fields->addButton(Option4[0]);
     fields->addButton(Option4[1]);
     auto* location = new QButtonGroup(Frame10);
     location->addButton(Option1);
     location->addButton(Option2);
+    Option4[1]->setChecked(true);
+    Option1->setChecked(true);
     Frame10->hide();
     Option7 = check(lp, "Option7", "查询时是否显示心得查看按钮", 60, 3700, 3800, 300);
     Option7->hide();

@@ -215,10 +215,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    try {
-        layout_->windowResize();
-    } catch (...) {
+    // The handler resizes the window itself; the nested event is run after it, not inside it.
+    if (resizing_) {
+        resizeAgain_ = true;
+        return;
     }
+    resizing_ = true;
+    for (int round = 0; round < 4; ++round) {
+        resizeAgain_ = false;
+        try {
+            layout_->windowResize();
+        } catch (...) {
+        }
+        if (!resizeAgain_)
+            break;
+    }
+    resizing_ = false;
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -63,6 +63,8 @@ private:
     std::unique_ptr<BusyIndicator> busy_;
     std::unique_ptr<TreeBuilders> trees_;
     bool unloaded_ = false;
+    bool resizing_ = false;
+    bool resizeAgain_ = false;
 };
 
 } // namespace reader

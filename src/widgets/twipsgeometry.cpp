@@ -18,8 +18,17 @@ QRect toPixels(const QRect& t) {
 } // namespace
 
 QRect TwipsGeometry::get(const QWidget* w) {
+    if (!w)
+        throw std::invalid_argument("no control");
     const QVariant stored = w->property(property);
-    const QRect pixels = w->isWindow() ? QRect(w->pos(), w->size()) : w->geometry();
+    if (w->isWindow()) {
+        // The window manager places windows: only their size is ours to remember.
+        const QRect pos(w->pos() * twips::perPixel, QSize());
+        if (stored.isValid() && toPixels(stored.toRect()).size() == w->size())
+            return QRect(pos.topLeft(), stored.toRect().size());
+        return QRect(pos.topLeft(), w->size() * twips::perPixel);
+    }
+    const QRect pixels = w->geometry();
     if (stored.isValid()) {
         const QRect t = stored.toRect();
         if (toPixels(t) == pixels)
@@ -30,18 +39,20 @@ QRect TwipsGeometry::get(const QWidget* w) {
 }
 
 void TwipsGeometry::set(QWidget* w, const QRect& t) {
+    if (!w)
+        throw std::invalid_argument("no control");
     // A negative size is an invalid property value: the control keeps its geometry and the step fails.
     if (t.width() < 0 || t.height() < 0)
         throw std::invalid_argument("negative size");
     const QRect pixels = toPixels(t);
-    const QRect kept = t;
+    // Remembered first: resizing can run handlers that set the geometry again, and theirs must win.
+    w->setProperty(property, t);
     if (w->isWindow()) {
         w->move(pixels.topLeft());
         w->resize(pixels.size());
     } else {
         w->setGeometry(pixels);
     }
-    const_cast<QWidget*>(w)->setProperty(property, kept);
 }
 
 void TwipsGeometry::setLeft(QWidget* w, int v) {

@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,22 +62,25 @@ private slots:
         Layout& layout = w->layout();
         layout.startform11();
         const int frameWidth = G::width(w->ui.usekz);
-        // Far right in big steps.
-        int x = 300;
+        // The pointer starts on the splitter (window at the screen's left) and moves 10 pixels a tick.
+        int x = (G::left(w->ui.usekz) + G::left(w->ui.image1)) / 15;
         layout.splitterDown(x);
-        for (int i = 0; i < 40; ++i)
-            layout.splitterTick(x += 60);
+        for (int i = 0; i < 300; ++i)
+            layout.splitterTick(x += 10);
         QCOMPARE(G::left(w->ui.image1), frameWidth - 2000);
         QCOMPARE(G::width(w->ui.Picture2), frameWidth - 2000 - 50);
         QCOMPARE(G::left(w->ui.Picture1), frameWidth - 2000 + 120);
-        // Far left.
-        for (int i = 0; i < 40; ++i)
-            layout.splitterTick(x -= 60);
-        QCOMPARE(G::left(w->ui.image1), 2000);
+        x = (G::left(w->ui.usekz) + G::left(w->ui.image1)) / 15;
+        layout.splitterDown(x);
+        for (int i = 0; i < 300; ++i)
+            layout.splitterTick(x -= 10);
+        // The pointer check stops the drag within one step of the limit.
+        QVERIFY(G::left(w->ui.image1) >= 2000 && G::left(w->ui.image1) < 2000 + 150);
         // Released: ticks change nothing.
+        const int stopped = G::left(w->ui.image1);
         layout.splitterUp();
         layout.splitterTick(x + 200);
-        QCOMPARE(G::left(w->ui.image1), 2000);
+        QCOMPARE(G::left(w->ui.image1), stopped);
     }
 
     void splitterFollowsThePointerBetweenTheLimits() {

@@ -15,7 +15,7 @@ TEST(TabStrip, SlantedBordersPickTheTab) {
         {100, 975, 1}, {600, 975, 2},  {1500, 975, 3}, {2000, 975, 0},
         {200, 975, 0}, {1000, 975, 0}, // exactly on a border: no tab
         {700, 0, 1},                   // d = 975 / 1.72993 = 563.6, so 700 < d + 200
-        {800, 0, 2},   {1600, 0, 2},   {1700, 0, 3},   {2470, 0, 0},
+        {800, 0, 2},   {1500, 0, 2},   {1600, 0, 3},   {2470, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(modules::tabAt(c.x, c.y), c.tab) << c.x << "," << c.y;

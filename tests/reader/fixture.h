@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/tempdir.h"
+
+#include <QString>
+#include <memory>
+
+namespace reader {
+class MainWindow;
+class StartupScreen;
+} // namespace reader
+
+// A drive C: in a temporary folder holding the demo store in C:\app, compiled once per test
+// program, and the working folder on that drive.
+class ReaderFixture {
+public:
+    ReaderFixture();
+    ~ReaderFixture();
+
+    QString root() const { return drive_.path(); }
+    QString appHost() const { return drive_.path() + "/app"; }
+    QString appFolder() const { return "C:\\app"; }
+    // A file below the application folder ("orvane/x"), host path.
+    QString file(const QString& relative) const { return appHost() + "/" + relative; }
+
+    // Runs the start-up screen to its end; returns the main window, or null when the program ended.
+    reader::MainWindow* start(const QString& applicationFolder = {});
+    int endCode() const { return endCode_; }
+    bool ended() const { return ended_; }
+    void closeAll();
+
+private:
+    testsupport::TempDir drive_;
+    std::unique_ptr<testsupport::ScopedEnv> drives_;
+    QString oldCwd_;
+    std::unique_ptr<reader::StartupScreen> screen_;
+    int endCode_ = -1;
+    bool ended_ = false;
+};

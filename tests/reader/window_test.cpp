@@ -1,0 +1,305 @@
+#include "fixture.h"
+
+#include "platform/drivetable.h"
+#include "platform/gbk.h"
+#include "platform/singleinstance.h"
+#include "reader/look.h"
+#include "reader/mainwindow.h"
+#include "reader/moduleswitch.h"
+#include "reader/program.h"
+#include "reader/settingsfiles.h"
+#include "reader/startupscreen.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogscript.h"
+#include "widgets/pictures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace reader;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ReaderFixture> fx;
+
+    void removeSettings() {
+        for (const QString& f : {fx->file("loginsys.ini"), fx->file("orvane/1997258251/779809876576.htm"),
+                                 fx->file("orvane/coolsys.ini"), fx->root() + "/rcontrolmt.ini"})
+            QFile::remove(f);
+    }
+
+private slots:
+    void initTestCase() { fx = std::make_unique<ReaderFixture>(); }
+    void cleanupTestCase() { fx.reset(); }
+    void init() { removeSettings(); }
+    void cleanup() { fx->closeAll(); }
+
+    void startsOnTheFirstStudyModuleConsistently() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("ASP.NET Dexlore    全程服务　编程无忧"));
+        QCOMPARE(w->st.initDone, QString("ok"));
+        QCOMPARE(w->st.moduleGroup, QString("1"));
+        QCOMPARE(w->st.barTileIndex, QString("0"));
+        QCOMPARE(w->ui.Label5->text(), QString("编程课堂"));
+        QCOMPARE(w->st.currentTable, QString("study"));
+        QVERIFY(w->st.centreListQuery.startsWith("select name,xxbh,link  from study"));
+        QCOMPARE(w->ui.Picture13->pixmap().cacheKey(), widgets::Pictures::get(811).cacheKey());
+        QCOMPARE(w->ui.Imagebar->pixmap().cacheKey(), widgets::Pictures::get(802).cacheKey());
+        QCOMPARE(w->ui.Label1[0]->text(), QString("编程课堂"));
+        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
+        QVERIFY(w->ui.TreeView1->node(1).key.startsWith("l20510111"));
+        QVERIFY(w->ui.Timer1->isActive());
+        QVERIFY(w->ui.Text2->text().startsWith(QString(121, ' ')));
+        QCOMPARE(w->st.contentFolder, Program::instance().documentRoot + "\\orvane");
+        QCOMPARE(Program::instance().dataRoot, QString("C:\\app"));
+    }
+
+    void dotsGrowByTwoAndEmptyAfterEight() {
+        StartupScreen screen(fx->appFolder());
+        // Ticks without the window work: only the dots.
+        QStringList seen;
+        for (int i = 0; i < 5; ++i) {
+            QString dots = screen.dots()->text() + "..";
+            if (dots.size() > 8)
+                dots.clear();
+            screen.dots()->setText(dots);
+            seen << dots;
+        }
+        QCOMPARE(seen, QStringList({"..", "....", "......", "........", ""}));
+    }
+
+    void secondInstanceEndsSilently() {
+        platform::SingleInstance running("dexview");
+        QVERIFY(running.acquire());
+        widgets::DialogScript script;
+        QVERIFY(!fx->start());
+        QVERIFY(fx->ended());
+        QCOMPARE(fx->endCode(), 0);
+        QVERIFY(script.ok());
+        QVERIFY(script.shown().isEmpty());
+    }
+
+    void missingDatabaseIsFatalWithOneMessage() {
+        const QString db = fx->file("orvane/9800990069/ovjs.mdb");
+        QVERIFY(QFile::rename(db, db + ".away"));
+        widgets::DialogScript script;
+        script.expectMessage("数据库连接错误！！！");
+        MainWindow* w = fx->start();
+        QFile::rename(db + ".away", db);
+        QVERIFY(!w);
+        QCOMPARE(fx->endCode(), 1);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+    }
+
+    void driveRootInstallation() {
+        testsupport::ScopedEnv drives("DEXLORE_DRIVES", ("C=" + fx->root() + ",E=" + fx->appHost()).toUtf8());
+        platform::DriveTable::reload();
+        MainWindow* w = fx->start("E:\\");
+        QVERIFY(w);
+        QCOMPARE(Program::instance().dataRoot, QString("E:"));
+        QCOMPARE(w->st.contentFolder, QString("E:\\orvane"));
+        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
+        fx->closeAll();
+        platform::DriveTable::reload();
+    }
+
+    void startModuleAndOptionFlagFiles_data() {
+        QTest::addColumn<QByteArray>("flag");
+        QTest::addColumn<QByteArray>("module");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("module 2") << QByteArray("1\r\n") << QByteArray("2\r\n") << true << "编程驿站";
+        QTest::newRow("module 0") << QByteArray("0\r\n") << QByteArray("0\r\n") << false << "编程课堂";
+        QTest::newRow("module 9") << QByteArray("1\r\n") << QByteArray("9") << true << "编程课堂";
+        QTest::newRow("module 5") << QByteArray("1\r\n") << QByteArray("5\r\n") << true << "英才计划";
+        QTest::newRow("junk") << QByteArray("\x01\x02zz") << QByteArray("abc,\r\n4\r\nx") << false << "编程课堂";
+        QTest::newRow("empty flag skips module") << QByteArray("") << QByteArray("2\r\n") << false << "编程课堂";
+        QTest::newRow("no flag file") << QByteArray("-") << QByteArray("2\r\n") << false << "编程课堂";
+    }
+    void startModuleAndOptionFlagFiles() {
+        QFETCH(QByteArray, flag);
+        QFETCH(QByteArray, module);
+        QFETCH(bool, checked);
+        QFETCH(QString, caption);
+        if (flag != "-")
+            writeFile(fx->file("orvane/1997258251/779809876576.htm"), flag);
+        writeFile(fx->file("loginsys.ini"), module);
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        QCOMPARE(w->ui.Option7->isChecked(), checked);
+        QCOMPARE(w->ui.Label5->text(), caption);
+        QCOMPARE(w->st.moduleGroup, QString("1"));
+        QCOMPARE(w->st.barTileIndex, QString::number(w->st.lastModuleIndex));
+    }
+
+    void searchOptionsRoundTrip() {
+        const QString options = fx->root() + "/rcontrolmt.ini";
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        QVERIFY(!QFile::exists(options));
+        QVERIFY(w->ui.Option9->isChecked() && w->ui.Option1->isChecked() && w->ui.Option4[1]->isChecked());
+        w->ui.Option8->setChecked(true);
+        w->ui.Option9->setChecked(true);
+        QCOMPARE(testsupport::readFile(options), QByteArray("1\r\n\r\n\r\n"));
+        fx->closeAll();
+
+        writeFile(options, "1\r\n0\r\n1\r\nx\r\n");
+        w = fx->start();
+        QVERIFY(w);
+        QCOMPARE(w->st.rangeMode, QString("a"));
+        QCOMPARE(w->st.locationMode, QString("v"));
+        QCOMPARE(w->st.fieldMode, QString("a"));
+        QVERIFY(w->ui.Option9->isChecked());
+        QVERIFY(w->ui.Option1->isChecked());
+        QVERIFY(w->ui.Check3[1]->isChecked());
+        QVERIFY(w->ui.Option4[1]->isChecked());
+        QVERIFY(!w->ui.Check2[1]->isChecked());
+        w->ui.Option4[0]->setChecked(true);
+        QCOMPARE(testsupport::readFile(options), QByteArray("1\r\n0\r\n0\r\n"));
+    }
+
+    void optionFlagWriter() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->ui.Option7->setVisible(true);
+        w->ui.Option7->click();
+        QCOMPARE(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")), QByteArray("1\r\n"));
+        w->ui.Option7->click();
+        QCOMPARE(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")), QByteArray("0\r\n"));
+    }
+
+    void searchHistorySurvivesARestart() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->ui.Combo2->addItems({"sql", "", "group", "数据绑定"});
+        w->close();
+        QCOMPARE(testsupport::readFile(fx->file("orvane/coolsys.ini")),
+                 "\r\nsql\r\ngroup\r\n" + platform::gbk::encode("数据绑定") + "\r\n");
+        QVERIFY(fx->ended());
+        w = fx->start();
+        QVERIFY(w);
+        QStringList items;
+        for (int i = 0; i < w->ui.Combo2->count(); ++i)
+            items << w->ui.Combo2->itemText(i);
+        QCOMPARE(items, QStringList({"sql", "group", "数据绑定"}));
+    }
+
+    void everyModuleOfTheThreeGroups() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        struct Case {
+            const char* group;
+            int index;
+            const char* caption;
+            bool tree;
+        } cases[] = {
+            {"1", 0, "编程课堂", true}, {"1", 1, "实践训练", true}, {"1", 2, "编程驿站", true},
+            {"1", 3, "过关斩将", true}, {"1", 4, "项目实战", true}, {"1", 5, "英才计划", true},
+            {"1", 6, "编程规划", true}, {"1", 7, "面试指南", true}, {"0", 0, "我的代码", true},
+            {"0", 1, "技术中心", true}, {"0", 2, "视频中心", true}, {"0", 3, "实例中心", true},
+            {"0", 4, "项目中心", true}, {"0", 5, "方案中心", true}, {"0", 6, "界面中心", true},
+            {"2", 0, " 目录 ", true},   {"2", 3, "源码管理", true}, {"2", 6, "工具管理", true},
+        };
+        for (const Case& c : cases) {
+            widgets::DialogScript script;
+            w->st.moduleGroup = c.group;
+            w->modules().switchModule(c.index);
+            QVERIFY2(script.ok(), qPrintable(QString(c.caption) + ": " + script.failures().join('\n')));
+            QCOMPARE(w->ui.Label5->text(), QString(c.caption));
+            QVERIFY2(!c.tree || w->ui.TreeView1->nodeCount() > 0, c.caption);
+            QVERIFY(w->isEnabled());
+            QCOMPARE(w->st.lastModuleIndex, qint16(c.index));
+        }
+        // 检索: one line per record of the six centres, numbers alongside.
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(2);
+        QCOMPARE(w->ui.Label5->text(), QString(" 检索 "));
+        QVERIFY(w->ui.datalist2->count() > 20);
+        QCOMPARE(w->st.resultCount, w->ui.datalist2->count());
+        QVERIFY(!w->st.resultCodes[0].isEmpty());
+        // 查询
+        w->modules().switchModule(1);
+        QCOMPARE(w->ui.Label5->text(), QString("查询中心"));
+        QVERIFY(w->ui.TreeView1->isHidden());
+        QVERIFY(!w->ui.Frame15->isHidden());
+    }
+
+    void documentButtonsFollowTheCentre() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(2);
+        QCOMPARE(w->ui.Command6[0]->text(), QString("视频简介"));
+        QCOMPARE(w->ui.Command6[4]->text(), QString("视频论坛"));
+        QCOMPARE(w->st.documentButtonSet, qint16(2));
+        w->modules().switchModule(7);
+        QCOMPARE(w->ui.Command6[0]->text(), QString("视频简介"));
+        QCOMPARE(w->st.documentButtonSet, qint16(2));
+        w->modules().switchModule(6);
+        QCOMPARE(w->ui.Command6[1]->text(), QString("查看对应PSD文件"));
+        QCOMPARE(w->st.documentButtonSet, qint16(3));
+        QVERIFY(!w->ui.Command48->isHidden());
+        w->modules().switchModule(1);
+        QCOMPARE(w->ui.Command6[0]->text(), QString("显示文档"));
+        QCOMPARE(w->ui.Option8->text(), QString("技术中心"));
+        QCOMPARE(look::backColour(w->ui.Command4), look::fromBgr(0xBF9534));
+        QVERIFY(w->st.currentTable.startsWith("[;database=C:\\app\\orvane\\9800990069\\ovjs.mdb;pwd="));
+        QVERIFY(w->st.treeSql.startsWith("select  name  ,xxbh,link  from [;database="));
+        QVERIFY(w->st.treeSql.endsWith("].jszx  order by xxbh "));
+        QCOMPARE(w->st.tickerOn, QString("1"));
+        QVERIFY(w->ui.Label12->text().endsWith(QString(43, ' ')));
+    }
+
+    void tabStripSwitchesGroups() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(40, 64)); // x 600, y 960 twips
+        QCOMPARE(w->st.moduleGroup, QString("0"));
+        QCOMPARE(w->ui.Label5->text(), QString("技术中心"));
+        QCOMPARE(w->ui.Imagebar->pixmap().cacheKey(), widgets::Pictures::get(801).cacheKey());
+        QCOMPARE(w->ui.Label1[1]->text(), QString("技术中心"));
+        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(100, 64)); // x 1500
+        QCOMPARE(w->st.moduleGroup, QString("2"));
+        QCOMPARE(w->ui.Label5->text(), QString(" 目录 "));
+        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(6, 64)); // x 90
+        QCOMPARE(w->st.moduleGroup, QString("1"));
+        QCOMPARE(w->ui.Label5->text(), QString("编程课堂"));
+        QCOMPARE(w->st.barTileIndex, QString("0"));
+    }
+
+    void databaseFailureDuringASwitchLeavesAnEmptyCatalogue() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        widgets::DialogScript script;
+        script.expectMessage("本模块的目录暂时无法读取，请检查数据文件是否完整。");
+        // 我的代码 reads the side-dictionary categories: take their database away.
+        const QString db = fx->file("orvane/7573241925/ovjs.mdb");
+        QVERIFY(QFile::rename(db, db + ".away"));
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(0);
+        QFile::rename(db + ".away", db);
+        QCOMPARE(w->ui.TreeView1->nodeCount(), 0);
+        QVERIFY(w->isEnabled());
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
