@@ -46,7 +46,7 @@ public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.skipped)
+            if (run.error_occurred)
                 continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 medians.emplace_back(run.run_name.str(), toMs(run.GetAdjustedRealTime(), run.time_unit));
