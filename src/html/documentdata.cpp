@@ -104,6 +104,11 @@ DocumentData::DocumentData(xmlDoc* doc) : doc_(doc) {
 
 // Ranges hold the data alive, so none is left when it goes.
 DocumentData::~DocumentData() {
+    // The index's big blocks go first: freed after the tree's many small ones, each would make
+    // the allocator sweep them all.
+    raw_.assign({});
+    folded_.assign({});
+    segments_.assign({});
     xmlFreeDoc(doc_);
 }
 

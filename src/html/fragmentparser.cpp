@@ -72,11 +72,14 @@ QByteArray decodeText(std::string_view s) {
 
 class Builder {
 public:
+    // The root only collects the top-level nodes; it never enters the tree.
     Builder(xmlDoc* doc) : doc_(doc) {
-        root_ = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>("div"), nullptr);
+        root_ = &rootNode_;
+        root_->type = XML_ELEMENT_NODE;
+        root_->name = reinterpret_cast<const xmlChar*>("");
+        stack_.reserve(8);
         stack_.push_back(root_);
     }
-    ~Builder() { xmlFreeNode(root_); }
 
     void text(std::string_view raw) {
         if (raw.empty())
@@ -150,6 +153,7 @@ private:
     }
 
     xmlDoc* doc_;
+    xmlNode rootNode_{};
     xmlNode* root_;
     std::vector<xmlNode*> stack_;
 };

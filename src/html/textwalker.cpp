@@ -27,6 +27,30 @@ const std::unordered_set<std::string_view> hiddenNames = {"head",   "iframe", "n
                                                           "script", "style",  "template", "title"};
 const std::unordered_set<std::string_view> preNames = {"listing", "plaintext", "pre", "textarea", "xmp"};
 
+// libxml2 hands out valid UTF-8.
+void appendUtf16(std::u16string& out, const char* text, int length) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + length;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            out.push_back(c);
+            ++p;
+        } else if (c < 0xE0) {
+            out.push_back(char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F)));
+            p += 2;
+        } else if (c < 0xF0) {
+            out.push_back(char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)));
+            p += 3;
+        } else {
+            const char32_t cp = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            p += 4;
+        }
+    }
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
@@ -38,18 +62,34 @@ bool TextWalker::keepsWhiteSpace(const xmlNode* element) {
         return false;
     if (named(element, preNames))
         return true;
-    if (dom::isElement(element, "p")) {
-        // Source-code paragraphs are laid out line by line.
-        const QByteArray classes = dom::attribute(element, "class").toLower();
-        for (const QByteArray& c : classes.split(' '))
-            if (c == "a2" || c == "a3")
+    // Read attribute values in place: this runs for every element walked.
+    for (const xmlAttr* a = element->properties; a; a = a->next) {
+        if (!a->name || !a->children || !a->children->content)
+            continue;
+        const char* name = reinterpret_cast<const char*>(a->name);
+        const std::string_view value(reinterpret_cast<const char*>(a->children->content));
+        if (qstricmp(name, "class") == 0 && dom::isElement(element, "p")) {
+            // Source-code paragraphs are laid out line by line.
+            size_t i = 0;
+            while (i < value.size()) {
+                while (i < value.size() && isBlank(value[i]))
+                    ++i;
+                size_t j = i;
+                while (j < value.size() && !isBlank(value[j]))
+                    ++j;
+                const std::string_view c = value.substr(i, j - i);
+                if (c.size() == 2 && (c[0] == 'a' || c[0] == 'A') && (c[1] == '2' || c[1] == '3'))
+                    return true;
+                i = j;
+            }
+        } else if (qstricmp(name, "style") == 0) {
+            const QByteArray style = QByteArray(value.data(), qsizetype(value.size())).toLower();
+            const int at = style.indexOf("white-space");
+            if (at >= 0 && style.indexOf("pre", at) > at)
                 return true;
+        }
     }
-    const QByteArray style = dom::attribute(element, "style").toLower();
-    if (style.isEmpty())
-        return false;
-    const int at = style.indexOf("white-space");
-    return at >= 0 && style.indexOf("pre", at) > at;
+    return false;
 }
 
 bool TextWalker::inPreformatted(const xmlNode* node) {
@@ -114,6 +154,8 @@ void TextWalker::visit(xmlNode* node, bool pre) {
 void TextWalker::visitText(xmlNode* node, bool pre) {
     const char* src = dom::textOf(node);
     const int length = int(std::strlen(src));
+    const char* bytes = src;
+    int count = length;
     QByteArray out;
     if (pre) {
         if (std::memchr(src, '\r', size_t(length))) {
@@ -128,38 +170,44 @@ void TextWalker::visitText(xmlNode* node, bool pre) {
                 }
             }
             dom::setText(node, out.constData(), int(out.size()));
-        } else {
-            out = QByteArray::fromRawData(src, length);
+            bytes = dom::textOf(node);
+            count = int(out.size());
         }
     } else {
         const char16_t before = last();
         const bool dropLeading = pending_ || before == 0 || before == u' ' || before == u'\n' || before == u'\t';
-        out.reserve(length);
-        bool blank = false;
-        for (int i = 0; i < length; ++i) {
-            const char c = src[i];
-            if (isBlank(c)) {
-                blank = true;
-                continue;
+        // Most text is collapsed already (it was walked before): copy only when it is not.
+        bool clean = !(length > 0 && src[0] == ' ' && dropLeading);
+        for (int i = 0; clean && i < length; ++i)
+            clean = src[i] != '\t' && src[i] != '\n' && src[i] != '\r' && src[i] != '\f' &&
+                    !(src[i] == ' ' && i + 1 < length && src[i + 1] == ' ');
+        if (!clean) {
+            out.reserve(length);
+            bool blank = false;
+            for (int i = 0; i < length; ++i) {
+                const char c = src[i];
+                if (isBlank(c)) {
+                    blank = true;
+                    continue;
+                }
+                if (blank && !(out.isEmpty() && dropLeading))
+                    out += ' ';
+                blank = false;
+                out += c;
             }
             if (blank && !(out.isEmpty() && dropLeading))
                 out += ' ';
-            blank = false;
-            out += c;
+            dom::setText(node, out.constData(), int(out.size()));
+            bytes = dom::textOf(node);
+            count = int(out.size());
         }
-        if (blank && !(out.isEmpty() && dropLeading))
-            out += ' ';
-        if (out.size() != length)
-            dom::setText(node, out.constData(), int(out.size()));
-        else if (std::memcmp(out.constData(), src, size_t(length)) != 0)
-            dom::setText(node, out.constData(), int(out.size()));
     }
-    if (out.isEmpty())
+    if (count == 0)
         return;
     flushPending();
-    const QString decoded = QString::fromUtf8(out);
-    segments.push_back({node, int(decoded.size()), 0});
-    text.append(reinterpret_cast<const char16_t*>(decoded.utf16()), size_t(decoded.size()));
+    const size_t from = text.size();
+    appendUtf16(text, bytes, count);
+    segments.push_back({node, int(text.size() - from), 0});
     lastTextPre_ = pre;
 }
 
