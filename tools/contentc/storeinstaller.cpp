@@ -102,6 +102,27 @@ void StoreInstaller::install() {
         files.append(staging.relativeFilePath(it.next()));
     files.sort();
 
+    // Everything that could stop the moves is checked before the first one.
+    QSet<QString> checkedFolders;
+    for (const QString& relative : std::as_const(files)) {
+        QString ancestor = relative;
+        for (;;) {
+            if (ancestor != relative && checkedFolders.contains(ancestor))
+                break;
+            if (ancestor != relative)
+                checkedFolders.insert(ancestor);
+            const QFileInfo info(target_ + QLatin1Char('/') + ancestor);
+            if (ancestor == relative ? info.isDir() : (info.exists() && !info.isDir()))
+                throw std::runtime_error((target_ + QLatin1Char('/') + ancestor).toStdString() +
+                                         (ancestor == relative ? " is a folder; the store needs a file there"
+                                                               : " is a file; the store needs a folder there"));
+            const qsizetype slash = ancestor.lastIndexOf(QLatin1Char('/'));
+            if (slash <= 0)
+                break;
+            ancestor.truncate(slash);
+        }
+    }
+
     const QStringList previous = readManifest(target_);
     for (const QString& relative : std::as_const(files))
         moveInto(staging_ + QLatin1Char('/') + relative, target_ + QLatin1Char('/') + relative);
