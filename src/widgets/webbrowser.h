@@ -1,0 +1,70 @@
+#pragma once
+
+#include "html/document.h"
+
+#include <QString>
+#include <QTextBrowser>
+#include <functional>
+
+namespace widgets {
+
+// The embedded browser: shows an html::Document (or a picture as a picture document) in a
+// QTextBrowser. Callers work on the document's tree through htmlDocument() and call render()
+// once after changing it. Paths are program paths ("E:\orvane\...").
+class WebBrowser : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit WebBrowser(QWidget* parent = nullptr);
+
+    // Loads a document (.htm, .html) or a picture (.jpg, .jpeg, .png, .bmp, .gif) and shows it.
+    // The load is synchronous; documentComplete follows on the next turn of the event loop.
+    // Returns false, and leaves the view as it was, when the file is missing, unreadable or of
+    // another kind; errorNumber() then tells why (the platform's file error numbers).
+    bool navigate(const QString& path);
+    int errorNumber() const { return errorNumber_; }
+    // The path last navigated to successfully.
+    QString locationPath() const { return path_; }
+
+    // The shown document. Changes to it show after render().
+    html::Document& htmlDocument() { return document_; }
+    // Renders the document again, once, keeping the scroll position.
+    void render();
+
+    // The selected text with CR LF between lines; empty without a selection.
+    QString selectionText() const;
+    void clearSelection();
+    // Scrolls the view by pixels (positive: right and down), held at the ends.
+    void scrollBy(int dx, int dy);
+
+    // Asked before a context menu opens; false suppresses it. Without a handler the menu opens.
+    using ContextMenuHandler = std::function<bool(const QPoint&)>;
+    void setContextMenuHandler(ContextMenuHandler handler) { contextMenuHandler_ = std::move(handler); }
+
+    // Lays out the whole document now (Qt lays out long documents lazily), so that scroll
+    // ranges are final.
+    void ensureLayout();
+
+    // Pictures of the document, resolved against its folder ("\" or "/", any letter case).
+    QVariant loadResource(int type, const QUrl& name) override;
+
+signals:
+    void documentComplete(const QString& path);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void showDocument(const html::Document& loaded, const QString& path);
+    QString displayHtml();
+    QString resolve(const QString& reference) const;
+    void followLink(const QUrl& url);
+
+    html::Document document_;
+    QString path_;
+    QString folder_;
+    int errorNumber_ = 0;
+    int generation_ = 0;
+    ContextMenuHandler contextMenuHandler_;
+};
+
+} // namespace widgets
