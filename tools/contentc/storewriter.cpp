@@ -53,6 +53,17 @@ QString StoreWriter::path(const QString& relative) const {
     return root_ + QLatin1Char('/') + relative;
 }
 
+void StoreWriter::forEachRow(const StoreModel& model, const QString& table,
+                             const std::function<void(const CentreRow&)>& add) {
+    if (rowSource_) {
+        rowSource_(table, add);
+        return;
+    }
+    if (const CentreTable* t = model.findTable(table))
+        for (const CentreRow& row : t->rows)
+            add(row);
+}
+
 void StoreWriter::write(const StoreModel& model) {
     writeDatabases(model);
     for (const StoreFile& file : model.files)
@@ -87,13 +98,10 @@ void StoreWriter::writeCentreTables(const StoreModel& model) {
     create(db, layout::mainDatabase, passwords_.main);
     for (const layout::Centre& centre : layout::centres()) {
         db.execute(QStringLiteral("create table ") + centre.table + QLatin1Char(' ') + centreTableColumns);
-        const CentreTable* table = model.findTable(centre.table);
-        if (!table)
-            continue;
         db.beginTrans();
         {
             RowAdder adder(db, centre.table);
-            for (const CentreRow& r : table->rows)
+            forEachRow(model, centre.table, [&](const CentreRow& r) {
                 adder.add({{"xxbh", &r.xxbh},
                            {"name", &r.name},
                            {"link", &r.link},
@@ -105,6 +113,7 @@ void StoreWriter::writeCentreTables(const StoreModel& model) {
                            {"bb", &r.bb},
                            {"nycd", &r.nycd},
                            {"cc", &r.cc}});
+            });
         }
         db.commitTrans();
         // The router reads by number, the index module lists by title prefix.
@@ -123,17 +132,16 @@ void StoreWriter::writeSearchDatabases(const StoreModel& model) {
         create(db, file, passwords_.main);
         db.execute(QStringLiteral("create table ") + centre.table +
                    QStringLiteral(" (xxbh varchar(32), name varchar(255), mark memo)"));
-        if (const CentreTable* table = model.findTable(centre.table)) {
-            db.beginTrans();
-            {
-                RowAdder adder(db, centre.table);
-                // Only entries with a document: the extraction opens every record it finds.
-                for (const CentreRow& r : table->rows)
-                    if (!r.eee.isNull())
-                        adder.add({{"xxbh", &r.xxbh}, {"name", &r.name}, {"mark", &r.mark}});
-            }
-            db.commitTrans();
+        db.beginTrans();
+        {
+            RowAdder adder(db, centre.table);
+            // Only entries with a document: the extraction opens every record it finds.
+            forEachRow(model, centre.table, [&](const CentreRow& r) {
+                if (!r.eee.isNull())
+                    adder.add({{"xxbh", &r.xxbh}, {"name", &r.name}, {"mark", &r.mark}});
+            });
         }
+        db.commitTrans();
         db.execute(QStringLiteral("create index xxbh on ") + centre.table + QStringLiteral(" (xxbh)"));
         db.close();
     }

@@ -4,6 +4,7 @@
 #include "storemodel.h"
 
 #include <QString>
+#include <functional>
 
 namespace jet {
 class Connection;
@@ -17,6 +18,12 @@ class StoreWriter {
 public:
     StoreWriter(const QString& root, const jet::Passwords& passwords);
 
+    // Rows of a centre table made on demand, for stores too large to hold in memory: called with the
+    // table's name and a function that takes one row, possibly several times; it must give the same
+    // rows each time. Replaces the model's rows.
+    using RowSource = std::function<void(const QString& table, const std::function<void(const CentreRow&)>& add)>;
+    void setRowSource(RowSource source) { rowSource_ = std::move(source); }
+
     void write(const StoreModel& model);
     void writeDatabases(const StoreModel& model);
     void writeFile(const StoreFile& file);
@@ -25,6 +32,7 @@ public:
 
 private:
     QString path(const QString& relative) const;
+    void forEachRow(const StoreModel& model, const QString& table, const std::function<void(const CentreRow&)>& add);
     // Creates the database and opens the connection on it.
     void create(jet::Connection& connection, const QString& relative, const QString& password);
     void writeCentreTables(const StoreModel& model);
@@ -35,6 +43,7 @@ private:
 
     QString root_;
     jet::Passwords passwords_;
+    RowSource rowSource_;
 };
 
 } // namespace content
