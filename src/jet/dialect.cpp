@@ -473,7 +473,8 @@ private:
         while (body.endsWith(QLatin1Char(' ')))
             body.chop(1);
         if (wrapTop)
-            return QStringLiteral("select * from (") + body + QStringLiteral(" limit ") + m.top + QLatin1Char(')');
+            return QStringLiteral("select * from (") + body.trimmed() + QStringLiteral(" limit ") + m.top +
+                   QLatin1Char(')');
         return body + QStringLiteral(" limit ") + m.top;
     }
 
@@ -531,6 +532,17 @@ private:
         const Member m = lastMembers_.first();
         if (m.grouped || m.from < 0 || (m.distinct >= 0 && !m.top.isEmpty()))
             return;
+        // "order by 2" counts result columns: the row id in front would shift them.
+        if (m.orderBy >= 0) {
+            for (int i = m.orderBy; i < m.end; ++i) {
+                if (isOpen(i)) {
+                    i = tokens_[i].match;
+                    continue;
+                }
+                if (tokens_[i].kind == Kind::Number)
+                    return;
+            }
+        }
         // No aggregate in the select list.
         for (int i = m.listStart; i < m.from; ++i) {
             const Token& t = tokens_[i];

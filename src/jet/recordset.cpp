@@ -19,8 +19,6 @@ namespace {
 
 // Values longer than this are read from the database when asked for (record sets with row ids).
 constexpr int kDeferBytes = 256;
-// Without row ids, values beyond this much memory go to a temporary file.
-constexpr size_t kArenaBudget = size_t(64) * 1024 * 1024;
 
 QByteArray quoted(const QByteArray& identifier) {
     QByteArray out = identifier;
@@ -138,6 +136,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
 
 // ---------------------------------------------------------------- RowStore
 
+size_t RowStore::arenaBudget = size_t(64) * 1024 * 1024;
+
 RowStore::~RowStore() {
     finalizeStatements();
 }
@@ -164,7 +164,7 @@ void RowStore::store(sqlite3_stmt* stmt, int column, Cell& cell, bool mayDefer) 
         cell.kind = Lazy;
         return;
     }
-    if (arena.size() + size_t(length) > kArenaBudget && length > 64) {
+    if (arena.size() + size_t(length) > arenaBudget && length > 64) {
         if (!spill) {
             spill = std::make_unique<QTemporaryFile>();
             if (!spill->open())
@@ -190,9 +190,6 @@ void RowStore::load(sqlite3_stmt* stmt, bool distinct) {
     for (int c = 0; c < columns; ++c) {
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c + first));
         names.append(name);
-        const QString key = name.toLower();
-        if (!byName.contains(key))
-            byName.insert(key, c);
         const char* origin = sqlite3_column_origin_name(stmt, c + first);
         const char* originTable = sqlite3_column_table_name(stmt, c + first);
         const char* originDb = sqlite3_column_database_name(stmt, c + first);
@@ -474,10 +471,17 @@ QStringList Recordset::fieldNames() const {
 namespace {
 
 int columnOf(const RowStore& rows, const QString& name) {
-    auto it = rows.byName.constFind(name.toLower());
-    if (it == rows.byName.cend())
-        throw Error(QStringLiteral("Item cannot be found in the collection: %1").arg(name), rows.source);
-    return *it;
+    // Names are mostly asked for as the statement wrote them: try that first (a few short
+    // comparisons, cheaper than hashing), then without case.
+    for (int i = 0; i < rows.names.size(); ++i) {
+        if (rows.names[i] == name)
+            return i;
+    }
+    for (int i = 0; i < rows.names.size(); ++i) {
+        if (rows.names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw Error(QStringLiteral("Item cannot be found in the collection: %1").arg(name), rows.source);
 }
 
 // The row values are read from: throws when there is none.
@@ -496,8 +500,22 @@ QString Recordset::field(const QString& name) const {
 }
 
 QString Recordset::field(int index) const {
-    const QVariant v = value(index);
-    return v.isNull() ? QString() : v.toString();
+    if (!rows_)
+        notOpen();
+    if (rows_->edit != RowStore::None || index < 0 || index >= rows_->columns) {
+        const QVariant v = value(index);
+        return v.isNull() ? QString() : v.toString();
+    }
+    const int row = currentRow(*rows_);
+    const RowStore::Cell& c = rows_->cell(row, index);
+    switch (c.kind) {
+    case RowStore::Null:
+        return QString();
+    case RowStore::Inline:
+        return QString::fromUtf8(rows_->arena.data() + c.offset, c.length);
+    default:
+        return QString::fromUtf8(rows_->bytes(row, index));
+    }
 }
 
 QVariant Recordset::value(const QString& name) const {
@@ -670,6 +688,13 @@ void Recordset::deleteCurrent() {
 
 QString Recordset::source() const {
     return rows_ ? rows_->source : QString();
+}
+
+qint64 Recordset::memoryBytes() const {
+    if (!rows_)
+        return 0;
+    return qint64(rows_->arena.capacity() + rows_->cells.capacity() * sizeof(RowStore::Cell) +
+                  rows_->rowids.capacity() * sizeof(qint64) + rows_->deleted.capacity());
 }
 
 } // namespace jet

@@ -58,6 +58,10 @@ public:
     // The statement the record set was opened with (passwords blanked).
     QString source() const;
 
+    // Bytes of memory the rows hold (values kept in memory plus bookkeeping): long values read on
+    // demand or kept in a temporary file do not count.
+    qint64 memoryBytes() const;
+
 private:
     friend class Session;
     void detach(); // the connection closes under us

@@ -32,6 +32,9 @@ public:
 
     ~RowStore();
 
+    // Without row ids, values beyond this much memory go to a temporary file (tests lower it).
+    static size_t arenaBudget;
+
     std::shared_ptr<Session> session;
     QString source; // the Jet statement, passwords blanked
 
@@ -41,8 +44,7 @@ public:
     QString table;
 
     QStringList names;
-    QHash<QString, int> byName; // lower-case name → column
-    QList<QByteArray> origins;  // table column behind each result column (empty for expressions)
+    QList<QByteArray> origins; // table column behind each result column (empty for expressions)
     int columns = 0;
 
     std::vector<qint64> rowids;

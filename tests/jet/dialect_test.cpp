@@ -85,3 +85,25 @@ TEST(Dialect, CreateTableTakesJetTypes) {
     EXPECT_EQ(sql(QStringLiteral("create index iname on jszx (name) with disallow null")),
               QStringLiteral("create index \"jszx.iname\" on jszx (name) "));
 }
+
+TEST(Dialect, TopInsideUnionMembersStaysWithTheMember) {
+    EXPECT_EQ(sql(QStringLiteral("select top 2 a from t order by a union select top 1 a from u order by a")),
+              QStringLiteral("select * from (select a from t limit 2) union select * from (select a from u limit 1) "
+                             "order by a"));
+    EXPECT_EQ(sql(QStringLiteral("select a from t where a in (select top 3 b from u order by b)")),
+              QStringLiteral("select a from t where a in (select b from u order by b limit 3)"));
+}
+
+TEST(Dialect, OrderByPositionKeepsThePlainForm) {
+    EXPECT_FALSE(translate(QStringLiteral("select name, xxbh from t order by 2")).singleTable);
+    EXPECT_TRUE(translate(QStringLiteral("select name, xxbh from t order by xxbh")).singleTable);
+}
+
+TEST(Dialect, JetOddments) {
+    EXPECT_EQ(sql(QStringLiteral("select a & b from t where d > #5/1/2024# and c mod 2 = 1")),
+              QStringLiteral("select a || b from t where d > '2024-05-01' and c % 2 = 1"));
+    EXPECT_EQ(sql(QStringLiteral("delete * from t where a = 1")), QStringLiteral("delete  from t where a = 1"));
+    EXPECT_EQ(sql(QStringLiteral("select distinctrow [my name] from [t]")),
+              QStringLiteral("select distinct \"my name\" from \"t\""));
+    EXPECT_EQ(sql(QStringLiteral("drop index iname on jszx")), QStringLiteral("drop index \"jszx.iname\""));
+}

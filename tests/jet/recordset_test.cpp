@@ -1,6 +1,7 @@
 #include "jet/connection.h"
 #include "jet/error.h"
 #include "jet/recordset.h"
+#include "jet/rowstore.h"
 #include "jet/sqltext.h"
 
 #include "printers.h"
@@ -184,4 +185,96 @@ TEST_F(RecordsetTest, DistinctDropsDuplicatesIgnoringCase) {
     EXPECT_EQ(rs.recordCount(), 2);
     rs.open(QStringLiteral("select distinct * from cellection"), connection);
     EXPECT_EQ(rs.recordCount(), 3);
+}
+
+TEST_F(RecordsetTest, ALargeResultDoesNotHoldItsLongValues) {
+    const QString mark = QString(QStringLiteral("数据库连接控件页面服务器")).repeated(60); // about 2 KB in UTF-8
+    connection.beginTrans();
+    for (int i = 0; i < 20000; ++i)
+        connection.execute(QStringLiteral("insert into cellection (cellname, name, xxbh) values ('c', '%1', '%2')")
+                               .arg(mark + QString::number(i))
+                               .arg(i, 6, 10, QLatin1Char('0')));
+    connection.commitTrans();
+    const qint64 marks = qint64(mark.toUtf8().size()) * 20000;
+    for (const QString& sql :
+         {QStringLiteral("select * from cellection order by xxbh"),
+          QStringLiteral("select distinct * from cellection where name like '%控件%' order by xxbh")}) {
+        Recordset rs;
+        rs.open(sql, connection);
+        ASSERT_EQ(rs.recordCount(), 20000);
+        EXPECT_LT(rs.memoryBytes(), marks / 8) << sql.toStdString();
+        rs.moveLast();
+        EXPECT_EQ(rs.field(QStringLiteral("name")), mark + QStringLiteral("19999"));
+        rs.moveFirst();
+        EXPECT_EQ(rs.field(QStringLiteral("name")), mark + QStringLiteral("0"));
+    }
+}
+
+TEST_F(RecordsetTest, ResultsWithoutRowIdsSpillLongValuesToAFile) {
+    const QString mark = QString(QLatin1Char('m')).repeated(1000);
+    connection.beginTrans();
+    for (int i = 0; i < 500; ++i)
+        connection.execute(QStringLiteral("insert into cellection (name, xxbh) values ('%1', '%2')")
+                               .arg(mark + QString::number(i))
+                               .arg(i));
+    connection.commitTrans();
+    const size_t budget = RowStore::arenaBudget;
+    RowStore::arenaBudget = 50000;
+    Recordset rs;
+    rs.open(
+        QStringLiteral("select name, xxbh from cellection union select name, xxbh from cellection where xxbh = '1'"),
+        connection);
+    RowStore::arenaBudget = budget;
+    ASSERT_EQ(rs.recordCount(), 500);
+    EXPECT_LT(rs.memoryBytes(), 200000);
+    int seen = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        EXPECT_EQ(rs.field(QStringLiteral("name")), mark + rs.field(QStringLiteral("xxbh")));
+        ++seen;
+    }
+    EXPECT_EQ(seen, 500);
+}
+
+TEST_F(RecordsetTest, WritesThroughAnExternalReference) {
+    const QString other = dir.file(QStringLiteral("favourites.htm"));
+    Connection::createDatabase(other, QStringLiteral("fav"));
+    {
+        Connection c;
+        c.open(connectionString(other, QStringLiteral("fav")));
+        c.execute(QStringLiteral("create table cellection (cellname text(255), name text(255), xxbh text(50))"));
+    }
+    const QString table = externalTable(other, QStringLiteral("fav"), QStringLiteral("cellection"));
+    Recordset rs;
+    rs.open(QStringLiteral("select * from ") + table, connection);
+    ASSERT_TRUE(rs.updatable());
+    rs.addNew();
+    rs.setField(QStringLiteral("cellname"), QStringLiteral("外部"));
+    rs.update();
+    rs.close();
+    Connection c;
+    c.open(connectionString(other, QStringLiteral("fav")));
+    rs.open(QStringLiteral("select cellname from cellection"), c);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field(QStringLiteral("cellname")), QStringLiteral("外部"));
+}
+
+TEST_F(RecordsetTest, MovingAroundAndEndsOfTheSet) {
+    for (int i = 0; i < 3; ++i)
+        connection.execute(QStringLiteral("insert into cellection (xxbh) values ('%1')").arg(i));
+    Recordset rs;
+    rs.open(QStringLiteral("select xxbh from cellection order by xxbh"), connection);
+    EXPECT_FALSE(rs.bof());
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_THROW(rs.movePrevious(), Error);
+    rs.moveLast();
+    EXPECT_EQ(rs.field(0), QStringLiteral("2"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.moveFirst();
+    EXPECT_EQ(rs.field(QStringLiteral("XXBH")), QStringLiteral("0"));
+    EXPECT_EQ(rs.fieldNames(), QStringList{QStringLiteral("xxbh")});
+    rs.close();
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_THROW(rs.recordCount(), Error);
 }
