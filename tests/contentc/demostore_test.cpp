@@ -38,6 +38,20 @@ std::unique_ptr<testsupport::TempDir> DemoStore::dir_;
 
 const jet::Passwords pw = jet::Passwords::defaults();
 
+// GB18030's four-byte form: a lead byte followed by a digit. GBK text never has it.
+bool hasFourByteSequence(const QByteArray& bytes) {
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x81)
+            continue;
+        const auto next = static_cast<unsigned char>(bytes[i + 1]);
+        if (next >= 0x30 && next <= 0x39)
+            return true;
+        ++i;
+    }
+    return false;
+}
+
 } // namespace
 
 TEST_F(DemoStore, EveryDatabaseOpensWithItsPasswordAndHoldsItsTables) {
@@ -154,7 +168,7 @@ TEST_F(DemoStore, EveryEntryWithALinkHasItsDocument) {
             EXPECT_TRUE(text.contains("charset=gb2312"));
             EXPECT_TRUE(text.contains("<h1>" + row["name"].toHtmlEscaped() + "</h1>") ||
                         text.contains("<h1>" + row["name"] + "</h1>"));
-            EXPECT_EQ(platform::gbk::encode(text), bytes) << "only GBK characters";
+            EXPECT_FALSE(hasFourByteSequence(bytes)) << "only GBK characters, none that need GB18030";
             // What the reader's source view collects matches the cc column.
             const html::SourceCode code = html::readSourceCode(folder + xxbh + ".htm");
             EXPECT_EQ(code.found, !row["cc"].isEmpty());

@@ -5,6 +5,7 @@
 #include "contentc/picture.h"
 #include "platform/gbk.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -112,7 +113,8 @@ void Synthesizer::rows(const QString& table, const std::function<void(const cont
     const content::layout::Centre* centre = content::layout::centre(table);
     // Study modules and the practice module have fixed level-1 numbers; centres have ten chapters.
     const int chapters = table == QLatin1String("study") ? 7 : table == QLatin1String("works") ? 1 : 10;
-    const int sections = 20;
+    // Twenty sections a chapter, fewer in small tables so that every chapter gets documents.
+    const int sections = int(std::clamp<qint64>(wanted / (chapters * 12), 1, 20));
     const qint64 structure = chapters + qint64(chapters) * sections;
     const qint64 perSection = qMax<qint64>(1, (wanted - structure + chapters * sections - 1) / (chapters * sections));
     if (perSection > 8999)

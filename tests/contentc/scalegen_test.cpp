@@ -1,0 +1,68 @@
+// The scale generator makes a store the reader can use, the same for the same arguments.
+#include "contentc/layout.h"
+#include "html/sourcecode.h"
+#include "scalegen/scalegenerator.h"
+#include "storehelpers.h"
+#include "support/tempdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace layout = content::layout;
+
+TEST(ScaleGenerator, WritesTheRequestedNumberOfRecordsWithTheirDocuments) {
+    testsupport::TempDir dir;
+    const jet::Passwords pw = jet::Passwords::defaults();
+    scalegen::Options options;
+    options.records = 1000;
+    scalegen::generate(options, dir.path(), pw);
+
+    int total = 0;
+    int documents = 0;
+    for (const layout::Centre& c : layout::centres()) {
+        const auto rows =
+            storetest::rows(dir.file(layout::mainDatabase), pw.main, "select xxbh, link, mark, cc from " + c.table);
+        total += rows.size();
+        QString previous;
+        for (const auto& row : rows) {
+            const QString xxbh = row["xxbh"];
+            ASSERT_TRUE(xxbh.startsWith(c.prefix) && xxbh.size() % 4 == 0) << xxbh.toStdString();
+            EXPECT_GT(xxbh, previous);
+            previous = xxbh;
+            if (row["link"].size() <= 4)
+                continue;
+            ++documents;
+            const QString file = dir.file("orvane/" + row["link"] + "/" + layout::documentFileName(xxbh));
+            ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+            EXPECT_GT(row["mark"].size(), 400);
+            if (file.endsWith(".htm"))
+                EXPECT_TRUE(html::readSourceCode(file).found);
+        }
+    }
+    EXPECT_EQ(total, 1000);
+    EXPECT_GT(documents, 0);
+    EXPECT_EQ(
+        storetest::rows(dir.file(layout::mainDatabase), pw.main, "select xxbh from study where len(xxbh)=8").size(), 7);
+    int terms = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        terms += storetest::rows(dir.file(layout::letterIndexDatabase(QLatin1Char(letter))), pw.index,
+                                 "select sy from suoyin")
+                     .size();
+    terms += storetest::rows(dir.file(layout::otherIndexDatabase), pw.index, "select sy from suoyin").size();
+    EXPECT_EQ(terms, 500);
+    EXPECT_TRUE(QFile::exists(dir.file(layout::reportPage)));
+}
+
+TEST(ScaleGenerator, OneCentreCanHoldEveryRecord) {
+    testsupport::TempDir dir;
+    const jet::Passwords pw = jet::Passwords::defaults();
+    scalegen::Options options;
+    options.records = 3000;
+    options.onlyTable = "jszx";
+    options.documents = false;
+    scalegen::generate(options, dir.path(), pw);
+    EXPECT_EQ(storetest::rows(dir.file(layout::mainDatabase), pw.main, "select xxbh from jszx").size(), 3000);
+    EXPECT_EQ(storetest::rows(dir.file(layout::mainDatabase), pw.main, "select xxbh from slzx").size(), 0);
+    EXPECT_EQ(storetest::rows(dir.file("orvane/5678909090/109089090981.htm"), pw.main, "select xxbh from jszx").size(),
+              3000 - 210);
+}
