@@ -337,8 +337,23 @@ QImage Picture::draw(const QString& file, Diagnostics& diagnostics) const {
         content =
             QRect(frame.left() + 16, address.bottom() + 14, frame.width() - 32, frame.bottom() - address.bottom() - 26);
     }
+    qsizetype first = 0;
+    if (!framed && !elements.isEmpty() && elements.first().kind == QLatin1String("heading")) {
+        // A card without a window: the heading becomes a banner across the top.
+        const QRect banner(0, 0, size.width(), qMin(120, size.height() / 4));
+        QLinearGradient gradient(banner.topLeft(), banner.bottomRight());
+        gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+        gradient.setColorAt(1, QColor(0x2e, 0x75, 0xb6));
+        painter.fillRect(banner, gradient);
+        painter.setPen(Qt::white);
+        painter.setFont(font(34, true));
+        painter.drawText(banner.adjusted(32, 0, -32, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         elements.first().parts.join(QStringLiteral(" | ")));
+        content.setTop(banner.bottom() + 24);
+        first = 1;
+    }
     Layout layout(&painter, content);
-    for (const Element& e : elements) {
+    for (const Element& e : elements.mid(first)) {
         if (!layout.place(e)) {
             diagnostics.error(file, e.line,
                               QStringLiteral("the picture is full: this element does not fit into %1x%2 (set size:)")
