@@ -151,3 +151,20 @@ TEST(StoreInstall, SettingsPasswordsProtectTheStore) {
               0);
     EXPECT_ANY_THROW(storetest::rows(dir.file(content::layout::mainDatabase), pw.main, "select * from jszx"));
 }
+
+TEST(StoreInstall, SourceFoldersMayUseByteOrderMarksAndCrLf) {
+    TempDir sources;
+    sources.write("centres/jszx.txt", "\xEF\xBB\xBF基础\r\n  甲 -> a\r\n");
+    sources.write("documents/a.txt", "\xEF\xBB\xBF=== a\r\nkeywords: 甲\r\n\r\n```csharp\r\nint a;\r\n```\r\n");
+    sources.write("README.md", "not content");
+    TempDir out;
+    content::Compiler::compileFolder(sources.path(), out.path(), pw);
+    const auto rows =
+        storetest::rows(out.file(content::layout::mainDatabase), pw.main, "select name, cc from jszx order by xxbh");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["name"], QStringLiteral("基础"));
+    EXPECT_EQ(rows[1]["cc"], "1");
+    const QString doc = docText(out.file("orvane/1012101100/101210111001.htm"));
+    EXPECT_TRUE(doc.contains("<p class=a2>int a;</p>\r\n"));
+    EXPECT_FALSE(doc.contains("\r\r"));
+}

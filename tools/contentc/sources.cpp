@@ -24,7 +24,11 @@ Sources Sources::fromFolder(const QString& folder) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read " + path.toStdString());
-        sources.set(relative, QString::fromUtf8(file.readAll()));
+        QString text = QString::fromUtf8(file.readAll());
+        // Editors on some systems start UTF-8 files with a byte-order mark.
+        if (text.startsWith(QChar(0xfeff)))
+            text.remove(0, 1);
+        sources.set(relative, text);
     }
     return sources;
 }
