@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <benchtable.h>
+#include <support/benchtable.h>
 
 static void BM_hostPath_existing(benchmark::State& state) {
     QTemporaryDir dir;

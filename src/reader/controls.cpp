@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -316,6 +317,12 @@ void Controls::build(QWidget* form) {
     Command45 = button(Picture1, "Command45", "查看心得", 11840, 290, 1100, 280);
     Command45->hide();
     Frame12 = frame(Picture1, "Frame12", 0, 590, 0, 400, true);
+    Text15 = make<QPlainTextEdit>(Picture1, "Text15", 0, 590, 6000, 4000);
+    Text15->hide();
+    Frame24 = frame(Picture1, "Frame24", 600, 1200, 7000, 4000, true);
+    Text10 = make<QLineEdit>(Frame24, "Text10", 100, 100, 6800, 330);
+    Text9 = make<QPlainTextEdit>(Frame24, "Text9", 100, 500, 6800, 3300);
+    Frame24->hide();
 
     WebBrowser1 = browser(Picture1, "WebBrowser1", 0, 590, 10480, 7050);
     WebBrowser2 = browser(Picture1, "WebBrowser2", 0, 590, 100, 100);

@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -122,6 +123,12 @@ struct Controls {
     QCheckBox* Check6 = nullptr;
     QLabel* check6label = nullptr;
     QFrame* Frame12 = nullptr;
+    QPlainTextEdit* Text15 = nullptr; // source-code text box
+
+    // Development notes panel.
+    QFrame* Frame24 = nullptr;
+    QPlainTextEdit* Text9 = nullptr;
+    QLineEdit* Text10 = nullptr;
 
     // Busy indicator.
     QFrame* Frame21 = nullptr;

@@ -1,13 +1,20 @@
 #include "mainwindow.h"
 
+#include "autorun.h"
+#include "autoscroll.h"
 #include "busyindicator.h"
+#include "entrypoints.h"
+#include "highlighting.h"
 #include "jet/recordset.h"
 #include "layout.h"
 #include "moduleswitch.h"
 #include "readerpictures.h"
+#include "router.h"
 #include "settingsfiles.h"
 #include "startupsteps.h"
+#include "toolbar.h"
 #include "treebuilders.h"
+#include "viewer.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
 #include "widgets/twips.h"
@@ -39,7 +46,11 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent), mainRecords(std::make_unique<jet::Recordset>()), auxRecords(std::make_unique<jet::Recordset>()),
       startup_(std::make_unique<StartupSteps>(*this)), modules_(std::make_unique<ModuleSwitch>(*this)),
       settings_(std::make_unique<SettingsFiles>(*this)), layout_(std::make_unique<Layout>(*this)),
-      busy_(std::make_unique<BusyIndicator>(*this)), trees_(std::make_unique<TreeBuilders>(*this)) {
+      busy_(std::make_unique<BusyIndicator>(*this)), trees_(std::make_unique<TreeBuilders>(*this)),
+      router_(std::make_unique<Router>(*this)), entryPoints_(std::make_unique<EntryPoints>(*this)),
+      autoRun_(std::make_unique<AutoRun>(*this)), viewer_(std::make_unique<Viewer>(*this)),
+      toolbar_(std::make_unique<Toolbar>(*this)), highlighting_(std::make_unique<Highlighting>(*this)),
+      autoScroll_(std::make_unique<AutoScroll>(*this)) {
     registerPictures();
     setWindowTitle(title);
     widgets::Dialogs::setDefaultTitle("ASP.NET Dexlore");
@@ -51,6 +62,14 @@ MainWindow::MainWindow(QWidget* parent)
     ui.build(this);
     ui.TreeView1->setImages(catalogueImages());
     connectControls();
+    // Each unit connects the controls whose events it handles.
+    router_->connectControls();
+    entryPoints_->connectControls();
+    autoRun_->connectControls();
+    viewer_->connectControls();
+    toolbar_->connectControls();
+    highlighting_->connectControls();
+    autoScroll_->connectControls();
 }
 
 MainWindow::~MainWindow() = default;

@@ -12,12 +12,19 @@ class Recordset;
 
 namespace reader {
 
+class AutoRun;
+class AutoScroll;
 class BusyIndicator;
+class EntryPoints;
+class Highlighting;
 class Layout;
 class ModuleSwitch;
+class Router;
 class SettingsFiles;
 class StartupSteps;
+class Toolbar;
 class TreeBuilders;
+class Viewer;
 
 // frmmain: owns the controls and the shared state and hands each control's events to the unit
 // that handles them.
@@ -38,6 +45,13 @@ public:
     Layout& layout() { return *layout_; }
     BusyIndicator& busy() { return *busy_; }
     TreeBuilders& trees() { return *trees_; }
+    Router& router() { return *router_; }
+    EntryPoints& entryPoints() { return *entryPoints_; }
+    AutoRun& autoRun() { return *autoRun_; }
+    Viewer& viewer() { return *viewer_; }
+    Toolbar& toolbar() { return *toolbar_; }
+    Highlighting& highlighting() { return *highlighting_; }
+    AutoScroll& autoScroll() { return *autoScroll_; }
 
     // The form's Initialize and Load steps, run once by the start-up screen's first tick.
     void initializeForm();
@@ -62,6 +76,13 @@ private:
     std::unique_ptr<Layout> layout_;
     std::unique_ptr<BusyIndicator> busy_;
     std::unique_ptr<TreeBuilders> trees_;
+    std::unique_ptr<Router> router_;
+    std::unique_ptr<EntryPoints> entryPoints_;
+    std::unique_ptr<AutoRun> autoRun_;
+    std::unique_ptr<Viewer> viewer_;
+    std::unique_ptr<Toolbar> toolbar_;
+    std::unique_ptr<Highlighting> highlighting_;
+    std::unique_ptr<AutoScroll> autoScroll_;
     bool unloaded_ = false;
     bool resizing_ = false;
     bool resizeAgain_ = false;

@@ -54,6 +54,23 @@ struct State {
     QStringList resultCodes;
     qint32 resultCount = 0;
 
+    // Routing and the reading history.
+    QString documentPath;
+    QString currentPrefix;
+    QString currentKey;
+    QString currentCode;
+    QString currentTitle;
+    QString lastOpenedKey;
+    QString clickOpens;
+    QString navigatingHistory;
+    QString historyCodes[2][31];
+    qint16 historyPosition = 0;
+
+    // Thumbnails.
+    qint16 thumbnailPage = 0;
+    qint16 thumbnailLastPage = 0;
+    QString thumbnailPath;
+
     // Tree building.
     qint16 nodeImage = 0;
     struct Slot {

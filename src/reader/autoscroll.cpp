@@ -1,0 +1,9 @@
+#include "autoscroll.h"
+
+#include "mainwindow.h"
+
+namespace reader {
+
+void AutoScroll::connectControls() {}
+
+} // namespace reader

@@ -1,0 +1,9 @@
+#include "highlighting.h"
+
+#include "mainwindow.h"
+
+namespace reader {
+
+void Highlighting::connectControls() {}
+
+} // namespace reader

@@ -1,0 +1,259 @@
+#include "router.h"
+
+#include "browsing.h"
+#include "jet/connection.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "look.h"
+#include "mainwindow.h"
+#include "moduleswitch.h"
+#include "platform/launcher.h"
+#include "program.h"
+#include "treebuilders.h"
+#include "viewer.h"
+#include "widgets/cataloguetree.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace reader {
+
+QString Router::tableFor(const QString& number) {
+    const QString prefix = number.left(6);
+    if (prefix == "220121")
+        return " jmzx";
+    if (prefix == "101210")
+        return Program::instance().mainTableReference("jszx");
+    if (prefix == "101221")
+        return " slzx";
+    if (prefix == "101231")
+        return " xmzx";
+    if (prefix == "101251")
+        return " fazx";
+    if (prefix == "101216")
+        return " spzx";
+    if (prefix == "205101")
+        return "study";
+    if (prefix == "206101")
+        return "works";
+    return {};
+}
+
+void Router::recordVisit(QString (&codes)[2][31], qint16& position, const QString& number, const QString& title) {
+    if (position >= 29) {
+        for (int i = 1; i <= 30; ++i) {
+            codes[0][i - 1] = codes[0][i];
+            codes[1][i - 1] = codes[1][i];
+        }
+        position = 30;
+    } else {
+        ++position;
+    }
+    codes[0][position] = number;
+    codes[1][position] = title;
+}
+
+QString Router::noteText(const QString& bz) {
+    if (bz.size() <= 8)
+        return {};
+    const int count = int(bz.size()) - bz.right(2).toInt() - 2;
+    return count > 0 ? bz.left(count) : QString();
+}
+
+bool Router::safeName(const QString& name) {
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('\\') && !name.contains('/') &&
+           !name.contains(':');
+}
+
+void Router::setDocumentButton(int index, const QString& value) {
+    QPushButton* b = w_.ui.Command6[index];
+    look::setTag(b, value);
+    b->setEnabled(!value.isEmpty());
+}
+
+void Router::gototree(const QString& number) {
+    State& st = w_.st;
+    Controls& ui = w_.ui;
+    Program& p = Program::instance();
+    if (number.isEmpty())
+        return;
+    const QString table = tableFor(number);
+    if (table.isEmpty())
+        return;
+    jet::Connection& c = p.connection();
+    if (c.isOpen())
+        c.close();
+    c.open(p.mainConnectionString());
+    jet::Recordset& rs = *w_.mainRecords;
+    rs.close();
+    rs.open("select * from " + table + "  where   xxbh='" + jet::quote(number) + "'", c);
+    if (st.navigatingHistory != "ok")
+        recordVisit(st.historyCodes, st.historyPosition, number, st.currentTitle);
+    if (rs.recordCount() >= 1) {
+        st.currentPrefix = number.left(6);
+        setDocumentButton(3, rs.field("bb"));
+        setDocumentButton(2, rs.field("nycd"));
+        setDocumentButton(1, rs.field("cc"));
+        if (ui.Frame24 && ui.Frame24->isVisible()) {
+            ui.Text9->setPlainText(noteText(rs.field("bz")));
+            ui.Text10->setText(rs.field("name"));
+        }
+        const QString link = rs.field("link");
+        if (link.size() > 4) {
+            try {
+                st.documentPath.clear();
+                // The folder name comes from the database: it must not lead out of the content folder.
+                if (safeName(link)) {
+                    const QString path = st.contentFolder + "\\" + link + "\\" + number;
+                    const QString prefix = number.left(6);
+                    if (prefix == "220121") {
+                        browse(ui.WebBrowser1, path + ".jpg");
+                        st.documentPath = path + ".jpg";
+                    } else if (prefix == "101216") {
+                        st.documentPath = path + ".exe";
+                        platform::launcher::startProgram(path + ".exe");
+                    } else {
+                        browse(ui.WebBrowser1, path + ".htm");
+                        st.documentPath = path + ".htm";
+                    }
+                }
+            } catch (...) {
+                // A document that cannot be shown leaves the viewer its fallback.
+            }
+        }
+        w_.viewer().visibleweb();
+    }
+    rs.close();
+    if (st.autoRunMode == 0)
+        ui.Timer2->start();
+    ui.Timer3->start();
+}
+
+void Router::route(const QString& number) {
+    try {
+        gototree(number);
+    } catch (...) {
+        // The routing stops; the previous document stays.
+        w_.mainRecords->close();
+    }
+}
+
+void Router::nodeClick(int node) {
+    State& st = w_.st;
+    Controls& ui = w_.ui;
+    widgets::CatalogueTree* tree = ui.TreeView1;
+    Q_UNUSED(node)
+    if (st.clickOpens.isEmpty())
+        st.clickOpens = "1";
+    ui.Timer2->stop();
+    st.scrollStep = 0;
+    const int selected = tree->selectedNode();
+    if (selected <= 0)
+        return;
+    tree->setNodeExpanded(selected, !tree->isNodeExpanded(selected));
+    if (st.clickOpens != "1")
+        return;
+    ui.Frame13->hide();
+    const QString key = tree->node(selected).key;
+    st.currentKey = key;
+    const QChar letter = key.isEmpty() ? QChar() : key.at(0);
+    const bool quickMarking = ui.check1[0]->isChecked();
+    if (letter == 'l' || letter == 'm' || letter == 'n') {
+        st.currentTitle = tree->node(selected).text;
+        st.currentCode = key.mid(1);
+        route(st.currentCode);
+        ui.Command51->hide();
+        if (quickMarking)
+            setBrowserVisible(ui.WebBrowser1, true);
+        return;
+    }
+    if (letter == 'k') {
+        st.currentTitle = tree->node(selected).text;
+        if (key != st.lastOpenedKey) {
+            st.lastOpenedKey = key;
+            if (quickMarking)
+                setBrowserVisible(ui.WebBrowser1, false);
+            st.currentCode = key.mid(1);
+            jet::Recordset& rs = *w_.mainRecords;
+            try {
+                rs.close();
+                rs.open("select * from " + TreeBuilders::auxiliaryItemTable() + " where  xxbh ='" +
+                            jet::quote(st.currentCode) + "'",
+                        Program::instance().connection());
+                if (rs.recordCount() >= 1) {
+                    const QString file = rs.field("bz");
+                    const QString path = Program::instance().dataRoot + "\\个人资源管理\\" + file;
+                    if (safeName(file)) {
+                        if (rs.field("jblb").endsWith('1')) {
+                            browse(ui.WebBrowser1, path);
+                            setBrowserVisible(ui.WebBrowser1, true);
+                        } else {
+                            browse(ui.WebBrowser2, path);
+                            browse(ui.WebBrowser1,
+                                   Program::instance().documentRoot + "\\orvane\\1999282828\\0000001.jpg");
+                        }
+                    }
+                }
+                rs.close();
+            } catch (...) {
+                rs.close();
+            }
+        }
+        ui.Command51->hide();
+        if (quickMarking) {
+            w_.viewer().scrollBy(0, 2000000);
+            w_.viewer().scrollBy(0, -2000000);
+            setBrowserVisible(ui.WebBrowser1, true);
+        }
+        return;
+    }
+    ui.Label12->setText(tree->toolTip() + QString(46, ' '));
+    st.tickerOn = "1";
+}
+
+void Router::treeClick() {
+    State& st = w_.st;
+    Controls& ui = w_.ui;
+    look::setTag(ui.Timer3, "yes");
+    ui.Timer2->stop();
+    if (ui.Check6->isChecked())
+        st.autoRunMode = 0;
+    ui.Command91->setText("自动执行");
+    st.autoRunState = "no";
+    if (ui.Text15)
+        ui.Text15->hide();
+    const int selected = ui.TreeView1->selectedNode();
+    if (selected > 0)
+        st.currentKey = ui.TreeView1->node(selected).key;
+    w_.modules().restoreTile();
+    // The thumbnail page has something to show only for a node with children.
+    ui.Command48->setEnabled(selected > 0 && !ui.TreeView1->node(selected).children.isEmpty());
+}
+
+void Router::treeMouseMove() {
+    w_.modules().restoreTile();
+}
+
+void Router::connectControls() {
+    Controls& ui = w_.ui;
+    // The click reaches the tree first, then the node: the tree click stops the run, the node click routes.
+    QObject::connect(ui.TreeView1, &widgets::CatalogueTree::nodeClicked, ui.frmmain, [this](int node) {
+        try {
+            treeClick();
+            nodeClick(node);
+        } catch (...) {
+        }
+    });
+    QObject::connect(ui.Check2[0], &QCheckBox::toggled, ui.frmmain,
+                     [this](bool on) { w_.st.clickOpens = on ? "1" : "0"; });
+    QObject::connect(ui.Check3[0], &QCheckBox::toggled, ui.frmmain,
+                     [this](bool on) { w_.st.manualExpand = on ? "1" : "0"; });
+}
+
+} // namespace reader

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace reader {
+
+class MainWindow;
+
+// gototree and the catalogue tree's events: an information number becomes a shown document.
+class Router {
+public:
+    explicit Router(MainWindow& w) : w_(w) {}
+
+    void connectControls();
+
+    // Routes a number to its record and document. Database errors pass to the caller.
+    void gototree(const QString& number);
+    // The same for callers that have nowhere to report to: errors leave the previous document.
+    void route(const QString& number);
+
+    // The table expression of a number's centre, empty for an unknown prefix.
+    static QString tableFor(const QString& number);
+    // Records a visit in a 31-column history (pure, tested directly).
+    static void recordVisit(QString (&codes)[2][31], qint16& position, const QString& number, const QString& title);
+    // The note text of a bz value, or empty when it holds none.
+    static QString noteText(const QString& bz);
+    // A folder name from the database that stays below its parent folder (no "..", no separators).
+    static bool safeName(const QString& name);
+
+    void nodeClick(int node);
+    void treeClick();
+    void treeMouseMove();
+
+private:
+    void setDocumentButton(int index, const QString& value);
+
+    MainWindow& w_;
+};
+
+} // namespace reader

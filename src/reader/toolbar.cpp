@@ -1,0 +1,9 @@
+#include "toolbar.h"
+
+#include "mainwindow.h"
+
+namespace reader {
+
+void Toolbar::connectControls() {}
+
+} // namespace reader
