@@ -1,6 +1,7 @@
 // Every SQL text the reader sends, built with the same concatenations and the same spacing, run on a
 // small content store through jet:: with the rows each must return.
 #include "jet/connection.h"
+#include "jet/dialect.h"
 #include "jet/error.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 #include <support/tempdir.h>
 
 using namespace jet;
@@ -589,4 +591,22 @@ TEST_F(Statements, ManyExternalDatabasesInOneConnection) {
                 " order by v",
             connection);
     EXPECT_EQ(rs.recordCount(), 5);
+}
+
+TEST_F(Statements, PrefixSearchesUseTheIndex) {
+    // Text columns are NOCASE, so SQLite's LIKE optimisation serves "sy like 'sq%'" from the index.
+    connection.open(connectionString(D + indexS, p.index));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(connection.hostPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    const QString plan = QStringLiteral("explain query plan ") + translate(indexQuery(QStringLiteral("sq"))).sql;
+    ASSERT_EQ(sqlite3_prepare_v2(db, plan.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK);
+    QString detail;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_TRUE(detail.contains(QLatin1String("INDEX"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QLatin1String("sy>? AND sy<?"))) << detail.toStdString();
 }
