@@ -82,9 +82,13 @@ QPixmap drawTabs(int lit) {
         p.setBrush(on ? l.top : l.accent);
         p.drawPath(path);
         p.setPen(on ? Qt::white : l.bottom);
-        p.setFont(Pictures::chineseFont(11, true));
-        const QPointF centre = (pt((starts[i] + ends[i]) / 2 + slant / 2, 487));
-        p.drawText(QRectF(centre.x() - 40, centre.y() - 14, 80, 28), Qt::AlignCenter, captions[i]);
+        p.setFont(Pictures::chineseFont(10, true));
+        // Captions sit in the upper half, where the slanted first tab is wide enough for them.
+        const double y = 250;
+        const double d = (975 - y) / 1.72993;
+        const double left = std::max(-15.0, starts[i] + d);
+        const QPointF centre = pt((left + ends[i] + d) / 2, y);
+        p.drawText(QRectF(centre.x() - 30, centre.y() - 12, 60, 24), Qt::AlignCenter, captions[i]);
     }
     p.setPen(QColor(0x33, 0x33, 0x33));
     p.setFont(QFont("DejaVu Sans", 11, QFont::Bold));

@@ -95,6 +95,9 @@ void StartupScreen::tick() {
         main_->loadForm();
     } else if (tickCount_ == 2 && main_) {
         timer_->stop();
+        // Without a window manager a maximised window keeps its size: give it the screen first.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            main_->setGeometry(screen->availableGeometry());
         main_->showMaximized();
         main_->startup().activate();
         main_->activateWindow();
