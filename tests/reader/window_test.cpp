@@ -109,14 +109,16 @@ private slots:
     }
 
     void driveRootInstallation() {
-        testsupport::ScopedEnv drives("DEXLORE_DRIVES", ("C=" + fx->root() + ",E=" + fx->appHost()).toUtf8());
-        platform::DriveTable::reload();
-        MainWindow* w = fx->start("E:\\");
-        QVERIFY(w);
-        QCOMPARE(Program::instance().dataRoot, QString("E:"));
-        QCOMPARE(w->st.contentFolder, QString("E:\\orvane"));
-        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
-        fx->closeAll();
+        {
+            testsupport::ScopedEnv drives("DEXLORE_DRIVES", ("C=" + fx->root() + ",E=" + fx->appHost()).toUtf8());
+            platform::DriveTable::reload();
+            MainWindow* w = fx->start("E:\\");
+            QVERIFY(w);
+            QCOMPARE(Program::instance().dataRoot, QString("E:"));
+            QCOMPARE(w->st.contentFolder, QString("E:\\orvane"));
+            QVERIFY(w->ui.TreeView1->nodeCount() > 0);
+            fx->closeAll();
+        }
         platform::DriveTable::reload();
     }
 
