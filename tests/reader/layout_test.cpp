@@ -163,6 +163,8 @@ private slots:
 
     void highlightLabelsToggleTheirOptions() {
         auto w = window();
+        w->ui.check1[0]->setChecked(false);
+        w->ui.check1[1]->setChecked(false);
         QTest::mouseClick(w->ui.Label25[0], Qt::LeftButton);
         QVERIFY(w->ui.check1[0]->isChecked());
         QTest::mouseClick(w->ui.Label25[0], Qt::LeftButton);
