@@ -1,9 +1,179 @@
 #include "autoscroll.h"
 
+#include "autorun.h"
 #include "mainwindow.h"
+#include "viewer.h"
+#include "widgets/steps.h"
+#include "widgets/webbrowser.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace reader {
 
-void AutoScroll::connectControls() {}
+using widgets::tryStep;
+
+namespace {
+
+// Clicks of the caption label.
+class LabelClickFilter : public QObject {
+public:
+    LabelClickFilter(AutoScroll& scroll, QObject* parent) : QObject(parent), scroll_(scroll) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::LeftButton && static_cast<QWidget*>(o)->rect().contains(m->position().toPoint()))
+                tryStep([&] { scroll_.labelClick(); });
+        }
+        return false;
+    }
+
+private:
+    AutoScroll& scroll_;
+};
+
+QString withLineFeeds(QString text) {
+    text.replace(QChar::ParagraphSeparator, '\n');
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+} // namespace
+
+void AutoScroll::checkClick() {
+    Controls& ui = w_.ui;
+    if (ui.Check6->isChecked()) {
+        w_.st.autoRunMode = 0;
+        ui.Timer2->start();
+    } else {
+        w_.st.autoRunMode = 1;
+        ui.Timer2->stop();
+    }
+}
+
+void AutoScroll::labelClick() {
+    Controls& ui = w_.ui;
+    if (!ui.Check6->isChecked()) {
+        ui.Check6->setChecked(true);
+        checkClick();
+    } else {
+        ui.Check6->setChecked(false);
+        checkClick();
+        ui.Timer2->stop();
+    }
+}
+
+void AutoScroll::scrollTick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    try {
+        widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.WebBrowser1 : ui.WebBrowser2;
+        const int elements = source->htmlDocument().elementCount();
+        if (elements <= 100) {
+            ui.Timer2->stop();
+            return;
+        }
+        // The step is a 16-bit count: it stops growing before it would overflow.
+        if (st.scrollStep > 32767 - 30) {
+            ui.Timer2->stop();
+            return;
+        }
+        st.scrollStep = qint16(st.scrollStep + 30);
+        w_.viewer().scrollBy(0, st.scrollStep);
+        if (st.scrollStep > 2 * elements)
+            ui.Timer2->stop();
+    } catch (...) {
+        // As a failed step of the automatic run: climb to the next node above.
+        QString result = "yes";
+        for (int n = 0; result == "yes" && n <= 5000; ++n)
+            result = w_.autoRun().autoParenttreeview(n);
+    }
+}
+
+std::optional<QString> AutoScroll::probeLine(const QString& clipboardText) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    const QStringList pieces = clipboardText.split(lineEnd);
+    if (pieces.size() <= 1)
+        return std::nullopt;
+    for (int i = 0; i + 1 < pieces.size(); ++i)
+        if (!pieces[i].isEmpty())
+            return pieces[i];
+    return QString();
+}
+
+void AutoScroll::clipboardGuard() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard->text();
+    if (text.isEmpty() || text == "Clipboard.GetText")
+        return;
+    // Code copied from the source-code box is the copy the guard exists to steer the user to.
+    if (text == allowed_)
+        return;
+    if (!ui.Text15->isHidden() && withLineFeeds(ui.Text15->textCursor().selectedText()) == withLineFeeds(text))
+        return;
+    const auto probe = probeLine(text);
+    if (!probe)
+        return;
+    widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.WebBrowser1 : ui.WebBrowser2;
+    st.currentDocument = source->htmlDocument();
+    if (probe->isEmpty() || st.currentDocument.bodyText().isEmpty())
+        return;
+    if (st.currentDocument.bodyRange().findText(*probe))
+        clipboard->clear();
+}
+
+void AutoScroll::tickerStep(QString& text, QString& tickerOn) {
+    if (tickerOn != "1")
+        return;
+    if (text.size() > 6) {
+        text.remove(0, 3);
+    } else {
+        text.clear();
+        tickerOn = "0";
+    }
+}
+
+void AutoScroll::readingTick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    tryStep([&] { clipboardGuard(); });
+    tryStep([&] {
+        QString text = ui.Label12->text();
+        tickerStep(text, st.tickerOn);
+        if (text != ui.Label12->text())
+            ui.Label12->setText(text);
+    });
+    if (st.currentTable.isEmpty())
+        st.currentTable = "jszx";
+}
+
+void AutoScroll::connectControls() {
+    Controls& ui = w_.ui;
+    auto guarded = [](auto f) {
+        return [f] {
+            try {
+                f();
+            } catch (...) {
+            }
+        };
+    };
+    QObject::connect(ui.Check6, &QCheckBox::clicked, ui.frmmain, guarded([this] { checkClick(); }));
+    ui.check6label->installEventFilter(new LabelClickFilter(*this, ui.check6label));
+    ui.check6label->setCursor(Qt::PointingHandCursor);
+    QObject::connect(ui.Timer2, &QTimer::timeout, ui.frmmain, guarded([this] {
+                         if (w_.st.autoRunMode == 0)
+                             scrollTick();
+                     }));
+    QObject::connect(ui.Timer4, &QTimer::timeout, ui.frmmain, guarded([this] { readingTick(); }));
+}
 
 } // namespace reader

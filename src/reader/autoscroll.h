@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+
 namespace reader {
 
 class MainWindow;
@@ -11,8 +14,28 @@ public:
 
     void connectControls();
 
+    // Check6 (自动滚动阅读) and its caption label.
+    void checkClick();
+    void labelClick();
+    // Timer2 while autoRunMode is 0: one step of the growing scroll.
+    void scrollTick();
+    // Timer4: the clipboard guard, the ticker line and the default table.
+    void readingTick();
+
+    // Text the reader itself put on the clipboard from the source-code box: the guard keeps it.
+    void allowClipboardText(const QString& text) { allowed_ = text; }
+
+    // The line the guard looks for in the document: for text of more than one line, the first
+    // non-empty line but the last; none for one line.
+    static std::optional<QString> probeLine(const QString& clipboardText);
+    // One tick of the ticker: three characters fewer, or empty and off once 6 or fewer remain.
+    static void tickerStep(QString& text, QString& tickerOn);
+
 private:
+    void clipboardGuard();
+
     MainWindow& w_;
+    QString allowed_;
 };
 
 } // namespace reader

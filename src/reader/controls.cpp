@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "look.h"
 #include "modulegroups.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/pictures.h"
@@ -298,7 +299,8 @@ void Controls::build(QWidget* form) {
         Image6[i]->hide();
         Label30[i] = label(Frame4, arrayName("Label30", i), toolbar[i], left, 290, 680, 240);
         Label30[i]->setAlignment(Qt::AlignCenter);
-        Label30[i]->setStyleSheet("color: white;");
+        // Through the palette, so that the hover can recolour a caption.
+        look::setForeColour(Label30[i], Qt::white);
         Label30[i]->setMouseTracking(true);
         Label2[i] = label(Frame4, arrayName("Label2", i), {}, left, 30, 680, 500);
         Label2[i]->setMouseTracking(true);
@@ -310,6 +312,7 @@ void Controls::build(QWidget* form) {
     check1[1] = option(Frame4, arrayName("check1", 1), {}, 6600, 300, 240, 240);
     check1[0]->setAutoExclusive(false);
     check1[1]->setAutoExclusive(false);
+    check1[0]->setChecked(true); // 快速描红
     Label25[0] = label(Frame4, arrayName("Label25", 0), "快速描红", 6840, 40, 1000, 240);
     Label25[1] = label(Frame4, arrayName("Label25", 1), "逐渐描红", 6840, 300, 1000, 240);
     Check6 = check(Frame4, "Check6", {}, 7840, 40, 240, 240);

@@ -1,9 +1,133 @@
 #include "highlighting.h"
 
+#include "browsing.h"
+#include "busyindicator.h"
+#include "html/marking.h"
+#include "look.h"
 #include "mainwindow.h"
+#include "widgets/steps.h"
+#include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 namespace reader {
 
-void Highlighting::connectControls() {}
+using widgets::tryStep;
+
+const QString Highlighting::reportMarker = QStringLiteral("@@REPORT@@");
+
+QString Highlighting::reportHeading(const QString& keyword, int hits) {
+    return "<span style='background:RED'>" + QString("关于") + keyword + ",共找到 " + QString::number(hits) +
+           "处解释和应用" + "</span></p>";
+}
+
+widgets::WebBrowser* Highlighting::browserShowing(const html::Document& document) const {
+    for (widgets::WebBrowser* b : {w_.ui.WebBrowser1, w_.ui.WebBrowser2, w_.ui.WebBrowser3})
+        if (b && b->htmlDocument().xml() == document.xml())
+            return b;
+    return nullptr;
+}
+
+void Highlighting::renderCurrentDocument() {
+    if (widgets::WebBrowser* b = browserShowing(w_.st.currentDocument))
+        b->render();
+}
+
+int Highlighting::markCurrentDocument(const QString& word, const QString& openTag) {
+    const int count = html::markWord(w_.st.currentDocument, word, openTag);
+    if (count > 0)
+        renderCurrentDocument();
+    return count;
+}
+
+void Highlighting::tick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    if (look::tag(ui.Timer3) != "yes")
+        return;
+    const bool quick = ui.check1[0]->isChecked();
+    if (!quick && !ui.check1[1]->isChecked())
+        return;
+    if (quick)
+        setBrowserVisible(ui.WebBrowser1, false);
+    const QString word1 = st.highlightWords.value(0);
+    const QString word2 = st.highlightWords.value(1);
+    const QString word3 = st.highlightWords.value(2);
+    tryStep([&] {
+        const html::HighlightResult result = html::highlightWords(st.currentDocument, word1, word2, word3);
+        if (result.label)
+            ui.Label7->setText(*result.label);
+        // The marks show after one render; an unmarked document need not be laid out again.
+        if (result.count > 0)
+            renderCurrentDocument();
+    });
+    setBrowserVisible(ui.WebBrowser1, true);
+    ui.Timer3->stop();
+    widgets::TwipsGeometry::setWidth(ui.Frame12, 0);
+    ui.Frame12->hide();
+    ui.frmmain->update();
+}
+
+void Highlighting::optionClick(int index) {
+    Controls& ui = w_.ui;
+    QRadioButton* other = ui.check1[index == 0 ? 1 : 0];
+    other->setChecked(!ui.check1[index]->isChecked());
+}
+
+void Highlighting::keywordExplanation() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    tryStep([&] {
+        st.currentDocument = ui.WebBrowser1->htmlDocument();
+        setBrowserVisible(ui.WebBrowser1, true);
+    });
+    tryStep([&] {
+        html::TextRange range = st.currentDocument.bodyRange();
+        if (!range.findText(reportMarker))
+            return;
+        range.select();
+        range.pasteHTML(reportHeading(st.extractionKeyword, st.reportHitCount));
+        for (int i = 1; i <= 8000 && i < st.reportLines.size(); ++i) {
+            const QString& line = st.reportLines[i];
+            range.pasteHTML("<span style='background:'>" + line + "</span></p>");
+            if (line.isEmpty())
+                break;
+        }
+    });
+    tryStep([&] {
+        setBrowserVisible(ui.WebBrowser1, false);
+        html::markWord(st.currentDocument, st.extractionKeyword, html::markRed);
+        renderCurrentDocument();
+    });
+    tryStep([&] { ui.Timer6->stop(); });
+    tryStep([&] { w_.busy().formenable("no"); });
+    tryStep([&] {
+        ui.Command15->hide();
+        ui.Command27->hide();
+        ui.Command14->hide();
+    });
+    setBrowserVisible(ui.WebBrowser1, true);
+}
+
+void Highlighting::connectControls() {
+    Controls& ui = w_.ui;
+    auto guarded = [](auto f) {
+        return [f] {
+            try {
+                f();
+            } catch (...) {
+            }
+        };
+    };
+    QObject::connect(ui.Timer3, &QTimer::timeout, ui.frmmain, guarded([this] { tick(); }));
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(ui.check1[i], &QRadioButton::clicked, ui.frmmain, guarded([this, i] { optionClick(i); }));
+    QObject::connect(ui.Command28, &QPushButton::clicked, ui.frmmain, guarded([this] { keywordExplanation(); }));
+}
 
 } // namespace reader

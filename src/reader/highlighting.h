@@ -1,5 +1,14 @@
 #pragma once
 
+#include <QString>
+
+namespace html {
+class Document;
+}
+namespace widgets {
+class WebBrowser;
+}
+
 namespace reader {
 
 class MainWindow;
@@ -11,7 +20,26 @@ public:
 
     void connectControls();
 
+    // Timer3: marks the search words in the shown document once and counts them.
+    void tick();
+    // A click on check1(index): exactly one of 快速描红 and 逐渐描红 stays selected.
+    void optionClick(int index);
+    // Command28: renders the key-data report into the report page and marks its keyword.
+    void keywordExplanation();
+
+    // Marks every occurrence of word in currentDocument and shows the result; the count.
+    int markCurrentDocument(const QString& word, const QString& openTag);
+
+    // The text in the report page that the report's heading replaces (the content compiler writes
+    // the same text).
+    static const QString reportMarker;
+    static QString reportHeading(const QString& keyword, int hits);
+
 private:
+    // The browser whose document is currentDocument, to render the marks; null when none is.
+    widgets::WebBrowser* browserShowing(const html::Document& document) const;
+    void renderCurrentDocument();
+
     MainWindow& w_;
 };
 

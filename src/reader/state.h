@@ -1,5 +1,7 @@
 #pragma once
 
+#include "html/document.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -78,6 +80,16 @@ struct State {
         QString text;
     };
     QVector<Slot> nodeSlots = QVector<Slot>(20001);
+
+    // Reading tools.
+    qint16 hasSourceCode = 0;
+    html::Document currentDocument; // the shown document, taken at each document complete
+    qint16 searchColourIndex = 0;
+    QString lastBookmarkKey;
+    // The key-data report the keyword explanation renders: entries 1 to 8000 are its paragraphs.
+    QString extractionKeyword;
+    qint32 reportHitCount = 0;
+    QVector<QString> reportLines = QVector<QString>(8001);
 };
 
 } // namespace reader

@@ -1,9 +1,313 @@
 #include "toolbar.h"
 
+#include "autoscroll.h"
+#include "bookmarkfile.h"
+#include "highlighting.h"
+#include "look.h"
 #include "mainwindow.h"
+#include "moduleswitch.h"
+#include "platform/fileerror.h"
+#include "platform/gbktextfile.h"
+#include "readinghistory.h"
+#include "router.h"
+#include "viewer.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogs.h"
+#include "widgets/steps.h"
+#include "widgets/twipsgeometry.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 namespace reader {
 
-void Toolbar::connectControls() {}
+using G = widgets::TwipsGeometry;
+using widgets::Dialogs;
+using widgets::tryStep;
+
+namespace {
+
+// No node, or no parent, where the bookmark needs one.
+struct MissingNode {};
+
+// Mouse events of the nine click areas, by entry index.
+class ToolbarFilter : public QObject {
+public:
+    ToolbarFilter(Toolbar& toolbar, int index, QObject* parent) : QObject(parent), toolbar_(toolbar), index_(index) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        try {
+            switch (e->type()) {
+            case QEvent::MouseMove:
+                toolbar_.mouseMove(index_);
+                break;
+            case QEvent::MouseButtonPress:
+                toolbar_.mouseDown(index_);
+                break;
+            case QEvent::MouseButtonRelease: {
+                toolbar_.mouseUp(index_);
+                auto* m = static_cast<QMouseEvent*>(e);
+                auto* w = static_cast<QWidget*>(o);
+                if (m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint()))
+                    toolbar_.click(index_);
+                break;
+            }
+            default:
+                break;
+            }
+        } catch (...) {
+        }
+        return false;
+    }
+
+private:
+    Toolbar& toolbar_;
+    int index_;
+};
+
+} // namespace
+
+QString Toolbar::colourTag(int index) {
+    static const char* colours[] = {"green",        "blue",  "Yellow", "Magenta", "Cyan",
+                                    "lightskyblue", "coral", "plum",   "peru",    "Gray"};
+    const QString colour = index >= 1 && index <= 10 ? colours[index - 1] : "lime";
+    return "<span style='background:" + colour + "'>";
+}
+
+int Toolbar::nextColourIndex(int index) {
+    return index + 1 > 15 ? 1 : index + 1;
+}
+
+void Toolbar::click(int index) {
+    Controls& ui = w_.ui;
+    if (!ui.Label2[index]->isEnabled())
+        return;
+    if (QWidget* favourites = ui.frmmain->findChild<QWidget*>("Frame22"))
+        favourites->hide();
+    ui.Frame24->hide();
+    switch (index) {
+    case 0:
+        back();
+        break;
+    case 1:
+        forward();
+        break;
+    case 2:
+        copy();
+        break;
+    case 4:
+        search();
+        break;
+    case 6:
+        pageTop();
+        break;
+    case 7:
+        switchLayout();
+        break;
+    case 8:
+        bookmark();
+        break;
+    default:
+        // 收藏 and 心得 open the favourites and notes panels once those exist.
+        break;
+    }
+}
+
+void Toolbar::back() {
+    State& st = w_.st;
+    st.navigatingHistory = "ok";
+    if (const auto column = ReadingHistory::back(st.historyCursor, st.historyPosition))
+        w_.router().route(st.historyCodes[0][*column]);
+    st.navigatingHistory = "no";
+}
+
+void Toolbar::forward() {
+    State& st = w_.st;
+    st.navigatingHistory = "ok";
+    if (const auto column = ReadingHistory::forward(st.historyCursor, st.historyPosition))
+        w_.router().route(st.historyCodes[0][*column]);
+    st.navigatingHistory = "no";
+}
+
+void Toolbar::copy() {
+    Controls& ui = w_.ui;
+    if (ui.Text15->isHidden()) {
+        Dialogs::message("请单击“显示源程序”，然后选择复制内容,进行复制!!!");
+        return;
+    }
+    QString text = ui.Text15->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, '\n');
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    // Code from the source box is what the clipboard guard lets through.
+    w_.autoScroll().allowClipboardText(text);
+}
+
+void Toolbar::search() {
+    State& st = w_.st;
+    const QString word = Dialogs::input("请输入要查询的内容", "OrvaneDexlore");
+    if (word.isEmpty())
+        return;
+    st.searchColourIndex = qint16(nextColourIndex(st.searchColourIndex));
+    w_.highlighting().markCurrentDocument(word, colourTag(st.searchColourIndex));
+    if (w_.ui.check1[0]->isChecked()) {
+        w_.viewer().scrollBy(0, 2000000);
+        w_.viewer().scrollBy(0, -2000000);
+    }
+}
+
+void Toolbar::pageTop() {
+    w_.viewer().scrollBy(0, -20000);
+}
+
+void Toolbar::switchLayout() {
+    Controls& ui = w_.ui;
+    QWidget* pane = ui.Picture1;
+    if (G::left(pane) > 500) {
+        paneBeforeWidening_ = G::get(pane);
+        frameWidthWhenWidened_ = G::width(ui.usekz);
+        G::setWidth(pane, G::width(ui.usekz));
+        G::setLeft(pane, 0);
+        ui.image1->hide();
+        ui.Picture2->hide();
+        return;
+    }
+    const int left = G::left(ui.image1) + G::width(ui.image1) + 30;
+    int width = G::width(ui.frmmain) - 175 - left - 30;
+    if (frameWidthWhenWidened_ == G::width(ui.usekz) && paneBeforeWidening_.left() == left)
+        width = paneBeforeWidening_.width();
+    G::setLeft(pane, left);
+    G::setWidth(pane, width);
+    ui.image1->show();
+    ui.Picture2->show();
+}
+
+bool Toolbar::createBookmark(bool ask) {
+    State& st = w_.st;
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    const int selected = tree->selectedNode();
+    if (selected <= 0)
+        throw MissingNode{};
+    const auto& node = tree->node(selected);
+    if (!node.key.startsWith('m')) {
+        Dialogs::message("无法建立书签，请选择指定内容");
+        return false;
+    }
+    if (node.parent <= 0)
+        throw MissingNode{};
+    if (ask)
+        Dialogs::message("您想创建书签，方便继续学习吗？");
+    BookmarkFile::Bookmark b;
+    b.group = st.moduleGroup;
+    b.moduleIndex = st.lastModuleIndex;
+    b.parentNumber = tree->node(node.parent).key.mid(1);
+    b.nodeNumber = node.key.mid(1);
+    platform::GbkTextFile::writeLines(BookmarkFile::path(), BookmarkFile::lines(b));
+    return true;
+}
+
+void Toolbar::restoreBookmark() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const auto b = BookmarkFile::parse(platform::GbkTextFile::readLines(BookmarkFile::path()));
+    if (!b)
+        return;
+    // The group is chosen as the tab strip chooses it, then the module of the bookmark.
+    tryStep([&] { w_.modules().showGroup(b->group); });
+    tryStep([&] {
+        G::setTop(ui.Image3, b->group == "0" ? 445 : 180);
+        ui.Image3->hide();
+    });
+    st.moduleGroup = b->group;
+    st.barTileIndex = "0";
+    w_.modules().switchModule(b->moduleIndex);
+
+    widgets::CatalogueTree* tree = ui.TreeView1;
+    int found = 0;
+    for (int n = 1; n <= tree->nodeCount() && !found; ++n) {
+        if (tree->node(n).key.mid(1) != b->parentNumber)
+            continue;
+        for (int child : tree->node(n).children)
+            if (tree->node(child).key.mid(1) == b->nodeNumber)
+                found = child;
+    }
+    if (found)
+        st.currentTitle = tree->node(found).text;
+    w_.router().route(b->nodeNumber);
+    if (!found)
+        throw MissingNode{};
+    tree->selectNode(found);
+    st.lastBookmarkKey = tree->node(found).key;
+}
+
+void Toolbar::bookmark() {
+    try {
+        QStringList lines;
+        bool saved = true;
+        try {
+            lines = platform::GbkTextFile::readLines(BookmarkFile::path());
+        } catch (const platform::FileError&) {
+            saved = false;
+        }
+        // Without a bookmark there is nothing to read back: the first one is created straight away.
+        if (!saved || lines.isEmpty() || lines[0].size() > 2) {
+            createBookmark(true);
+            return;
+        }
+        const auto answer =
+            Dialogs::message("读取标签，请选择“yes”按钮　\n\n创建标签，请选择“no”按钮", {}, Dialogs::Buttons::YesNo);
+        if (answer == Dialogs::Answer::No) {
+            if (createBookmark(false))
+                Dialogs::message("书签已建立");
+        } else if (answer == Dialogs::Answer::Yes) {
+            restoreBookmark();
+        }
+    } catch (const MissingNode&) {
+        Dialogs::message("请先建立书签,然后再读取书签!!!");
+    } catch (...) {
+        // Any other failure ends the action silently.
+    }
+}
+
+void Toolbar::mouseMove(int i) {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    if (i != st.lastHoveredIndex)
+        st.hoverChanged = "ok";
+    if (st.hoverChanged != "ok")
+        return;
+    for (int k = 0; k < 9; ++k) {
+        tryStep([&] { look::setForeColour(ui.Label30[k], Qt::white); });
+        tryStep([&] { ui.Image6[k]->hide(); });
+    }
+    G::setLeft(ui.Shape9, G::left(ui.Label2[i]));
+    look::setBackColour(ui.Shape9, QColor());
+    ui.Shape9->show();
+    look::setForeColour(ui.Label30[i], look::fromBgr(0x4E101A));
+    ui.Image6[i]->show();
+}
+
+void Toolbar::mouseDown(int i) {
+    look::setForeColour(w_.ui.Label2[i], look::fromBgr(0xFF0000));
+    look::setBackColour(w_.ui.Shape9, look::fromBgr(0x404040));
+}
+
+void Toolbar::mouseUp(int i) {
+    look::setForeColour(w_.ui.Label2[i], Qt::black);
+    look::setBackColour(w_.ui.Shape9, QColor());
+}
+
+void Toolbar::connectControls() {
+    Controls& ui = w_.ui;
+    ui.Shape9->setAutoFillBackground(true);
+    for (int i = 0; i < int(ui.Label2.size()); ++i)
+        ui.Label2[i]->installEventFilter(new ToolbarFilter(*this, i, ui.Label2[i]));
+}
 
 } // namespace reader

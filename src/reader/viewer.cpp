@@ -1,16 +1,190 @@
 #include "viewer.h"
 
+#include "browsing.h"
+#include "html/sourcecode.h"
+#include "look.h"
 #include "mainwindow.h"
+#include "platform/fileerror.h"
+#include "platform/gbk.h"
+#include "platform/launcher.h"
+#include "platform/paths.h"
+#include "program.h"
+#include "router.h"
+#include "widgets/dialogs.h"
+#include "widgets/steps.h"
+#include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace reader {
 
-void Viewer::connectControls() {}
+using G = widgets::TwipsGeometry;
+using widgets::tryStep;
 
-void Viewer::visibleweb() {}
+QString Viewer::scratchPath() {
+    return Program::instance().documentRoot + "\\orvane\\5617890123\\100378901021.htm";
+}
+
+QString Viewer::fallbackPicture() {
+    return Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg";
+}
+
+bool Viewer::safeName(const QString& name) {
+    return !name.isEmpty() && !name.contains("..") && !name.contains('/') && !name.contains('\\') &&
+           !name.contains(':');
+}
+
+void Viewer::visibleweb() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    if (st.documentButtonSet == 1)
+        ui.Command6[1]->setEnabled(false);
+    st.hasSourceCode = 0;
+    ui.Text15->hide();
+    if (st.documentPath.right(3) != "htm")
+        return;
+    html::SourceCode code;
+    try {
+        code = html::readSourceCode(st.documentPath);
+    } catch (...) {
+        tryStep([&] { browse(ui.WebBrowser1, fallbackPicture()); });
+        return;
+    }
+    if (!code.found)
+        return;
+    st.hasSourceCode = 1;
+    tryStep([&] {
+        const QString host = platform::hostPath(scratchPath());
+        QFile::remove(host);
+        QFile file(host);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(platform::gbk::encode(code.text + "\r\n"));
+    });
+    sourcePending_ = true;
+    if (st.documentButtonSet == 1)
+        ui.Command6[1]->setEnabled(true);
+}
 
 void Viewer::scrollBy(int dx, int dy) {
-    Q_UNUSED(dx)
-    Q_UNUSED(dy)
+    if (widgets::WebBrowser* b = w_.ui.WebBrowser1)
+        b->scrollBy(dx, dy);
+}
+
+void Viewer::showSourceBox() {
+    Controls& ui = w_.ui;
+    if (sourcePending_) {
+        sourcePending_ = false;
+        browse(ui.WebBrowser3, scratchPath());
+    }
+    ui.Text15->setPlainText(ui.WebBrowser3->htmlDocument().bodyText());
+    QWidget* browser = ui.WebBrowser1;
+    G::set(ui.Text15, G::get(browser));
+    ui.Text15->show();
+    ui.Text15->raise();
+    setBrowserVisible(ui.WebBrowser1, false);
+}
+
+void Viewer::documentButton(int index) {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const QString tag = look::tag(ui.Command6[index]);
+    switch (index) {
+    case 0:
+        setBrowserVisible(ui.WebBrowser1, true);
+        ui.Text15->hide();
+        break;
+    case 1:
+        if (st.hasSourceCode == 1)
+            showSourceBox();
+        break;
+    case 2: {
+        // The tag comes from the record: it names one folder below the source-code folder.
+        if (!safeName(tag))
+            break;
+        const QString folder = Program::instance().dataRoot + "\\orvane\\4629056127\\" + tag;
+        if (!platform::launcher::openFolder(folder))
+            widgets::Dialogs::message("找不到源代码文件夹：" + folder);
+        break;
+    }
+    case 3:
+        if (safeName(tag))
+            platform::launcher::startProgram(st.contentFolder + "\\1367490231\\" + tag + ".exe");
+        break;
+    default:
+        break;
+    }
+}
+
+void Viewer::documentComplete() {
+    Controls& ui = w_.ui;
+    tryStep([&] {
+        w_.st.currentDocument = ui.WebBrowser1->htmlDocument();
+        ui.WebBrowser1->setContextMenuHandler([](const QPoint&) { return false; });
+    });
+    tryStep([&] {
+        if (!ui.Timer4->isActive())
+            ui.Timer4->start();
+    });
+}
+
+void Viewer::selectionGuard() {
+    Controls& ui = w_.ui;
+    // The message box runs its own event loop: later ticks must not stack more boxes on it.
+    if (guarding_)
+        return;
+    const QString text = ui.WebBrowser1->selectionText();
+    if (text.isEmpty() || text.split("\r\n").size() <= 1)
+        return;
+    guarding_ = true;
+    tryStep([&] {
+        widgets::Dialogs::message("要使用文档中的源代码,请选择\"显示源代码\"按钮,打开源代码窗口,进行复制!!!", {},
+                                  widgets::Dialogs::Buttons::Ok, ui.frmmain);
+    });
+    tryStep([&] { ui.WebBrowser1->clearSelection(); });
+    tryStep([&] { QGuiApplication::clipboard()->clear(); });
+    guarding_ = false;
+}
+
+void Viewer::listDoubleClick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    QListWidget* list = ui.datalist2;
+    if (list->count() == 0 || st.centreListQuery.isEmpty())
+        return;
+    const int row = list->currentRow();
+    if (row < 0 || row >= st.resultCodes.size())
+        return;
+    st.currentTitle = list->item(row)->text();
+    st.currentKey = st.resultCodes[row];
+    w_.router().route(st.currentKey);
+    scrollBy(0, 2000000);
+    scrollBy(0, -2000000);
+    setBrowserVisible(ui.WebBrowser1, true);
+}
+
+void Viewer::connectControls() {
+    Controls& ui = w_.ui;
+    auto guarded = [](auto f) {
+        return [f] {
+            try {
+                f();
+            } catch (...) {
+            }
+        };
+    };
+    for (int i = 0; i < int(ui.Command6.size()); ++i)
+        QObject::connect(ui.Command6[i], &QPushButton::clicked, ui.frmmain, guarded([this, i] { documentButton(i); }));
+    QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::documentComplete, ui.frmmain,
+                     guarded([this] { documentComplete(); }));
+    QObject::connect(ui.Timer1, &QTimer::timeout, ui.frmmain, guarded([this] { selectionGuard(); }));
+    QObject::connect(ui.datalist2, &QListWidget::itemDoubleClicked, ui.frmmain, guarded([this] { listDoubleClick(); }));
 }
 
 } // namespace reader

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace reader {
 
 class MainWindow;
@@ -15,8 +17,28 @@ public:
     // Scrolls the shown document by pixels.
     void scrollBy(int dx, int dy);
 
+    // Command6(index): the document buttons act by index, whatever their caption.
+    void documentButton(int index);
+    // WebBrowser1's document complete.
+    void documentComplete();
+    // The Timer1 step that keeps several lines from being copied straight out of the document.
+    void selectionGuard();
+    void listDoubleClick();
+
+    // The scratch page the extracted source code is written to.
+    static QString scratchPath();
+    // The picture shown when a document cannot be read.
+    static QString fallbackPicture();
+    // A folder or file name taken from a record: one plain name, nothing that climbs or descends.
+    static bool safeName(const QString& name);
+
 private:
+    void showSourceBox();
+
     MainWindow& w_;
+    bool guarding_ = false;
+    // WebBrowser3 never shows: the scratch page is loaded into it when the source view needs it.
+    bool sourcePending_ = false;
 };
 
 } // namespace reader
