@@ -7,6 +7,7 @@
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
+#include "reader/router.h"
 #include "reader/settingsfiles.h"
 #include "reader/startupscreen.h"
 #include "widgets/cataloguetree.h"
@@ -284,6 +285,38 @@ private slots:
         QCOMPARE(w->st.moduleGroup, QString("1"));
         QCOMPARE(w->ui.Label5->text(), QString("编程课堂"));
         QCOMPARE(w->st.barTileIndex, QString("0"));
+    }
+
+    // With DEX_SCREENSHOT_DIR set, saves the window on each module group for a person to look at.
+    void screenshotsOfTheThreeGroups() {
+        const QString dir = qEnvironmentVariable("DEX_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("DEX_SCREENSHOT_DIR is not set");
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->resize(1440, 900);
+        struct Shot {
+            const char* group;
+            int index;
+            const char* name;
+        } shots[] = {{"1", 0, "study"}, {"0", 1, "centres"}, {"2", 0, "tools"}};
+        for (const Shot& s : shots) {
+            w->st.moduleGroup = s.group;
+            w->modules().showGroup(s.group);
+            w->modules().switchModule(s.index);
+            w->modules().buttonstate();
+            // Open the first document of the catalogue.
+            widgets::CatalogueTree* tree = w->ui.TreeView1;
+            for (int i = 1; i <= tree->nodeCount(); ++i) {
+                if (tree->node(i).key.startsWith('m')) {
+                    tree->selectNode(i);
+                    w->router().nodeClick(i);
+                    break;
+                }
+            }
+            QTest::qWait(50);
+            QVERIFY(w->grab().save(dir + "/" + s.name + ".png"));
+        }
     }
 
     void databaseFailureDuringASwitchLeavesAnEmptyCatalogue() {
