@@ -336,11 +336,13 @@ void Controls::build(QWidget* form) {
         reinterpret_cast<QWidget*>(WebBrowser3)->hide();
 
     Picture11 = frame(Picture1, "Picture11", -20, 7640, 10540, 400);
-    const char* documentButtons[] = {"显示文档",     "显现文档中的源程序", "打开源代码文件夹",
-                                     "观看学习视频", "学习论坛",           "返回"};
-    for (int i = 0; i < 6; ++i)
+    const char* documentButtons[] = {"显示文档",     "显示文档中的源代码", "打开源代码文件夹",
+                                     "观看学习视频", "边看边听",           "学习论坛"};
+    for (int i = 0; i < 6; ++i) {
         Command6[i] = button(Picture11, arrayName("Command6", i), documentButtons[i], 40 + i * 1750, 30, 1700, 340);
-    Command6[5]->hide();
+        // Only "显示文档" works before a record says what the document has.
+        Command6[i]->setEnabled(i == 0);
+    }
 
     Command49 = button(Picture1, "Command49", "上一页", 5000, 7000, 900, 330);
     Command50 = button(Picture1, "Command50", "下一页", 5930, 7000, 900, 330);

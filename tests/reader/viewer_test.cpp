@@ -1,0 +1,733 @@
+#include "fixture.h"
+
+#include "contentc/layout.h"
+#include "jet/recordset.h"
+#include "platform/gbk.h"
+#include "reader/autoscroll.h"
+#include "reader/browsing.h"
+#include "reader/highlighting.h"
+#include "reader/look.h"
+#include "reader/mainwindow.h"
+#include "reader/moduleswitch.h"
+#include "reader/program.h"
+#include "reader/router.h"
+#include "reader/toolbar.h"
+#include "reader/viewer.h"
+#include "support/tempdir.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogscript.h"
+#include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace reader;
+using G = widgets::TwipsGeometry;
+using Answer = widgets::Dialogs::Answer;
+
+namespace {
+
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+QString readGbk(const QString& host) {
+    QFile f(host);
+    return f.open(QIODevice::ReadOnly) ? platform::gbk::decode(f.readAll()) : QString("<missing>");
+}
+
+int occurrences(const QByteArray& html, const QByteArray& what) {
+    return int(html.count(what));
+}
+
+} // namespace
+
+class ViewerTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ReaderFixture> fx;
+    MainWindow* w = nullptr;
+
+    // Tests drive the timers themselves.
+    void quiet() {
+        for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
+            t->stop();
+    }
+    // A document of our own below the content folder; its program path.
+    QString writeDocument(const QString& name, const QString& html) {
+        const QString folder = fx->file("orvane/7777777777");
+        QDir().mkpath(folder);
+        QFile f(folder + "/" + name);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        f.write(platform::gbk::encode(html));
+        return "C:\\app\\orvane\\7777777777\\" + name;
+    }
+    // Shows a document in the main browser and lets its document complete arrive.
+    void show(const QString& path) {
+        QVERIFY(browse(w->ui.WebBrowser1, path));
+        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.WebBrowser1->htmlDocument().xml());
+        quiet();
+    }
+    QString number(const QString& sql) {
+        jet::Recordset rs;
+        rs.open(sql, Program::instance().connection());
+        return rs.recordCount() > 0 ? rs.field("xxbh") : QString();
+    }
+    void route(const QString& number) {
+        w->router().route(number);
+        QCoreApplication::processEvents();
+        quiet();
+    }
+    // The first node of the catalogue whose key starts with letter and that has a parent.
+    int nodeWith(QChar letter) {
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        for (int n = 1; n <= tree->nodeCount(); ++n)
+            if (tree->node(n).key.startsWith(letter) && tree->node(n).parent > 0)
+                return n;
+        return 0;
+    }
+    QString bookmarkHost() const { return fx->file("orvane/5617890123/890187871251.ini"); }
+
+private slots:
+    void initTestCase() { fx = std::make_unique<ReaderFixture>(); }
+    void cleanupTestCase() { fx.reset(); }
+    void init() {
+        QFile::remove(bookmarkHost());
+        w = fx->start();
+        QVERIFY(w);
+        quiet();
+    }
+    void cleanup() {
+        fx->closeAll();
+        w = nullptr;
+    }
+
+    void sourceCodeIsCollectedIntoTheScratchPage_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("collected"); // empty: no source code
+        QTest::newRow("paragraphs spanning lines")
+            << "<html><body>\r\n<p class=a1>说明</p>\r\n<p class=a2>Dim s As String = \"数据\"\r\n"
+               "s = s &amp; \"库\"\r\n</p>\r\n<p class=a3>&lt;asp:Label runat=server/&gt;\r\n&lt;/p&gt;</p>\r\n"
+               "</body></html>\r\n"
+            << "\r\n<p class=a2>Dim s As String = \"数据\"\r\ns = s &amp; \"库\"\r\n</p>"
+               "\r\n<p class=a3>&lt;asp:Label runat=server/&gt;\r\n&lt;/p&gt;</p>";
+        QTest::newRow("closed on its first line")
+            << "<html><body>\r\n<p class=a2>x = 1</p>\r\n<p class=a1>正文</p>\r\n</body></html>"
+            << "\r\n<p class=a2>x = 1</p>";
+        QTest::newRow("classes a1 and a4 only")
+            << "<html><body>\r\n<p class=a1>正文\r\n第二行</p>\r\n<p class=a4>注意</p>\r\n</body></html>"
+            << "";
+    }
+    void sourceCodeIsCollectedIntoTheScratchPage() {
+        QFETCH(QString, document);
+        QFETCH(QString, collected);
+        const QString scratch = fx->file("orvane/5617890123/100378901021.htm");
+        QFile::remove(scratch);
+        w->st.documentButtonSet = 1;
+        w->ui.Command6[1]->setEnabled(true);
+        w->ui.Text15->show();
+        w->st.documentPath = writeDocument("1.htm", document);
+        w->viewer().visibleweb();
+        QVERIFY(w->ui.Text15->isHidden());
+        QCOMPARE(w->st.hasSourceCode, qint16(collected.isEmpty() ? 0 : 1));
+        QCOMPARE(w->ui.Command6[1]->isEnabled(), !collected.isEmpty());
+        if (collected.isEmpty()) {
+            QVERIFY(!QFile::exists(scratch));
+            // Button 1 does nothing without source code.
+            w->viewer().documentButton(1);
+            QVERIFY(w->ui.Text15->isHidden());
+            return;
+        }
+        QCOMPARE(readGbk(scratch), collected + "\r\n");
+
+        // Button 1 puts the rendered source into the box, over the browser; button 0 goes back.
+        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        w->viewer().documentButton(1);
+        QVERIFY(!w->ui.Text15->isHidden());
+        QVERIFY(browser->isHidden());
+        QCOMPARE(G::get(w->ui.Text15), G::get(browser));
+        QCOMPARE(w->ui.Text15->toPlainText(), w->ui.WebBrowser3->htmlDocument().bodyText().replace("\r\n", "\n"));
+        QVERIFY(
+            w->ui.Text15->toPlainText().contains(collected.contains("数据") ? "Dim s As String = \"数据\"" : "x = 1"));
+        w->viewer().documentButton(0);
+        QVERIFY(w->ui.Text15->isHidden());
+        QVERIFY(!browser->isHidden());
+    }
+
+    void onlyTheCentreLayoutControlsTheSourceButton() {
+        // Study modules keep the captions' set 0: the router's tag alone decides about button 1.
+        w->st.documentButtonSet = 0;
+        w->ui.Command6[1]->setEnabled(true);
+        w->st.documentPath = writeDocument("2.htm", "<html><body><p class=a1>x</p></body></html>");
+        w->viewer().visibleweb();
+        QVERIFY(w->ui.Command6[1]->isEnabled());
+        QCOMPARE(w->st.hasSourceCode, qint16(0));
+    }
+
+    void picturesAreSkippedAndUnreadableDocumentsFallBack() {
+        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        show(writeDocument("3.htm", "<html><body><p class=a2>x</p></body></html>"));
+        w->st.documentPath = "C:\\app\\orvane\\1999282828\\0000001.jpg";
+        w->viewer().visibleweb();
+        QCOMPARE(w->st.hasSourceCode, qint16(0));
+        QCOMPARE(browser->locationPath(), QString("C:\\app\\orvane\\7777777777\\3.htm"));
+
+        w->st.documentPath = "C:\\app\\orvane\\7777777777\\missing.htm";
+        w->viewer().visibleweb();
+        QCOMPARE(w->st.hasSourceCode, qint16(0));
+        QCOMPARE(browser->locationPath(), QString("C:\\app\\orvane\\1999282828\\001.jpg"));
+    }
+
+    void documentCompleteTakesTheDocumentAndSuppressesItsMenu() {
+        QVERIFY(browse(w->ui.WebBrowser1, writeDocument("4.htm", "<html><body><p>正文</p></body></html>")));
+        quiet();
+        // The reading timer starts with the document complete that follows.
+        QTRY_VERIFY(w->ui.Timer4->isActive());
+        QVERIFY(w->ui.Timer4->isActive());
+        QVERIFY(w->st.currentDocument.bodyText().contains("正文"));
+
+        bool popped = false;
+        QTimer::singleShot(200, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popped = true;
+                popup->close();
+            }
+        });
+        QWidget* view = w->ui.WebBrowser1->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(w->ui.WebBrowser1, &event);
+        QTest::qWait(300);
+        QVERIFY(!popped);
+    }
+
+    void documentButtonsActByIndex() {
+        // A record with a source-code folder: the router puts nycd into button 2's tag.
+        const QString code = number("select xxbh from slzx where nycd is not null order by xxbh");
+        QVERIFY(!code.isEmpty());
+        route(code);
+        QPushButton* folderButton = w->ui.Command6[2];
+        QVERIFY(folderButton->isEnabled());
+        const QString nycd = look::tag(folderButton);
+
+        testsupport::TempDir scratch;
+        const QString opened = scratch.file("opened.txt");
+        const QString opener = scratch.write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.out\"\n");
+        QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
+        testsupport::ScopedEnv env("DEXLORE_OPENER", opener.toUtf8());
+        QDir().mkpath(fx->file("orvane/4629056127/" + nycd));
+        {
+            widgets::DialogScript script;
+            w->viewer().documentButton(2);
+            QTRY_VERIFY(QFile::exists(opener + ".out"));
+            QCOMPARE(QString::fromUtf8(testsupport::readFile(opener + ".out")), fx->file("orvane/4629056127/" + nycd));
+            QVERIFY(script.shown().isEmpty());
+        }
+        // A tag that would lead out of the folder opens nothing.
+        QFile::remove(opener + ".out");
+        look::setTag(folderButton, "..");
+        w->viewer().documentButton(2);
+        look::setTag(folderButton, "a\\..\\..");
+        w->viewer().documentButton(2);
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(opener + ".out"));
+
+        // Button 3 starts the video program named by its tag; a missing one is ignored.
+        QPushButton* videoButton = w->ui.Command6[3];
+        const QString player = fx->file("orvane/1367490231/lesson99.exe");
+        QDir().mkpath(fx->file("orvane/1367490231"));
+        QFile p(player);
+        QVERIFY(p.open(QIODevice::WriteOnly));
+        p.write(QString("#!/bin/sh\ntouch '%1'\n").arg(opened).toUtf8());
+        p.close();
+        QFile::setPermissions(player, QFile::permissions(player) | QFile::ExeOwner);
+        {
+            widgets::DialogScript script;
+            look::setTag(videoButton, "nosuchvideo");
+            w->viewer().documentButton(3);
+            look::setTag(videoButton, "lesson99");
+            w->viewer().documentButton(3);
+            QTRY_VERIFY(QFile::exists(opened));
+            QVERIFY(script.shown().isEmpty());
+        }
+
+        // Button 4 of the standard layout is the forum: it never acts.
+        QCOMPARE(w->ui.Command6[4]->text(), QString("学习论坛"));
+        QVERIFY(!w->ui.Command6[4]->isEnabled());
+        widgets::DialogScript script;
+        w->viewer().documentButton(4);
+        QVERIFY(script.shown().isEmpty());
+    }
+
+    void selectionGuard_data() {
+        QTest::addColumn<bool>("twoLines");
+        QTest::newRow("one line") << false;
+        QTest::newRow("two lines") << true;
+    }
+    void selectionGuard() {
+        QFETCH(bool, twoLines);
+        show(writeDocument("5.htm", "<html><body><p>第一行文字</p><p>第二行文字</p></body></html>"));
+        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        QTextCursor cursor(browser->document());
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(twoLines ? QTextCursor::End : QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        browser->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText("留在剪贴板");
+
+        widgets::DialogScript script;
+        if (twoLines)
+            script.expectMessage("要使用文档中的源代码,请选择\"显示源代码\"按钮,打开源代码窗口,进行复制!!!");
+        w->viewer().selectionGuard();
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(browser->selectionText().isEmpty(), twoLines);
+        QCOMPARE(QGuiApplication::clipboard()->text(), twoLines ? QString() : QString("留在剪贴板"));
+    }
+
+    void listDoubleClickRoutesTheEntry() {
+        const QString code = number("select xxbh from slzx where link is not null order by xxbh");
+        QListWidget* list = w->ui.datalist2;
+        list->clear();
+        const qint16 before = w->st.historyPosition;
+        w->viewer().listDoubleClick();
+        QCOMPARE(w->st.historyPosition, before);
+
+        list->addItems({"其他", "分页"});
+        w->st.resultCodes = QStringList({"0", code});
+        w->st.centreListQuery.clear();
+        list->setCurrentRow(1);
+        w->viewer().listDoubleClick();
+        QCOMPARE(w->st.historyPosition, before);
+
+        w->st.centreListQuery = "select name,xxbh,link   from  slzx";
+        w->ui.WebBrowser1->hide();
+        w->viewer().listDoubleClick();
+        QCOMPARE(w->st.historyPosition, qint16(before + 1));
+        QCOMPARE(w->st.currentKey, code);
+        QCOMPARE(w->st.currentTitle, QString("分页"));
+        QCOMPARE(w->st.historyCodes[1][w->st.historyPosition], QString("分页"));
+        QVERIFY(w->st.documentPath.endsWith(code + ".htm"));
+        QVERIFY(!w->ui.WebBrowser1->isHidden());
+    }
+
+    void backAndForwardWalkTheHistory() {
+        jet::Recordset rs;
+        rs.open("select top 5 xxbh from slzx where link is not null order by xxbh", Program::instance().connection());
+        QStringList codes;
+        for (; !rs.eof(); rs.moveNext())
+            codes << rs.field("xxbh");
+        rs.close();
+        QCOMPARE(codes.size(), 5);
+        w->st.historyPosition = 0;
+        for (const QString& c : codes)
+            route(c);
+        QCOMPARE(w->st.historyPosition, qint16(5));
+        Toolbar& bar = w->toolbar();
+
+        bar.click(1); // forward before any back
+        QCOMPARE(w->st.historyCursor, qint16(0));
+        QVERIFY(w->st.documentPath.endsWith(codes[4] + ".htm"));
+
+        bar.click(0);
+        QCOMPARE(w->st.historyCursor, qint16(4));
+        QVERIFY(w->st.documentPath.endsWith(codes[3] + ".htm"));
+        bar.click(0);
+        QCOMPARE(w->st.historyCursor, qint16(3));
+        QVERIFY(w->st.documentPath.endsWith(codes[2] + ".htm"));
+        bar.click(1);
+        QCOMPARE(w->st.historyCursor, qint16(4));
+        QVERIFY(w->st.documentPath.endsWith(codes[3] + ".htm"));
+        // Stepping does not record visits.
+        QCOMPARE(w->st.historyPosition, qint16(5));
+        QCOMPARE(w->st.historyCodes[0][5], codes[4]);
+        QCOMPARE(w->st.navigatingHistory, QString("no"));
+    }
+
+    void copyTakesOnlyTheSourceBox() {
+        {
+            widgets::DialogScript script;
+            script.expectMessage("请单击“显示源程序”，然后选择复制内容,进行复制!!!");
+            w->toolbar().click(2);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        show(writeDocument("6.htm", "<html><body><p>第一行文字</p><p>第二行文字</p></body></html>"));
+        w->ui.Text15->setPlainText("第一行文字\n第二行文字");
+        w->ui.Text15->show();
+        w->ui.Text15->selectAll();
+        w->toolbar().click(2);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("第一行文字\n第二行文字"));
+        // The guard lets the source box's copy through although its lines are in the document.
+        w->ui.Text15->hide();
+        w->autoScroll().readingTick();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("第一行文字\n第二行文字"));
+    }
+
+    void toolbarSearchCyclesItsColours() {
+        show(writeDocument("7.htm", "<html><body><p>Sql 与 SQL</p></body></html>"));
+        widgets::DialogScript script;
+        script.expectInputCancelled("请输入要查询的内容");
+        for (int i = 0; i < 16; ++i)
+            script.expectInput("请输入要查询的内容", "sql");
+        w->toolbar().click(4);
+        QCOMPARE(w->st.searchColourIndex, qint16(0));
+        for (int i = 1; i <= 16; ++i) {
+            w->toolbar().click(4);
+            QCOMPARE(w->st.searchColourIndex, qint16(i == 16 ? 1 : i));
+        }
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(script.titles().value(1), QString("OrvaneDexlore"));
+        const QByteArray html = w->ui.WebBrowser1->htmlDocument().toHtml();
+        // Each search marks both occurrences again, inside the earlier marks.
+        QCOMPARE(occurrences(html, "background:green"), 4);
+        QCOMPARE(occurrences(html, "background:lime"), 10);
+        QCOMPARE(occurrences(html, "background:Gray"), 2);
+        QVERIFY(w->ui.WebBrowser1->toHtml().contains("background-color:#008000"));
+    }
+
+    void switchTwiceRestoresTheLayout() {
+        QWidget* pane = w->ui.Picture1;
+        const QRect before = G::get(pane);
+        QVERIFY(before.left() > 500);
+        w->toolbar().click(7);
+        QCOMPARE(G::left(pane), 0);
+        QCOMPARE(G::width(pane), G::width(w->ui.usekz));
+        QVERIFY(w->ui.image1->isHidden());
+        QVERIFY(w->ui.Picture2->isHidden());
+        w->toolbar().click(7);
+        QCOMPARE(G::get(pane), before);
+        QVERIFY(!w->ui.image1->isHidden());
+        QVERIFY(!w->ui.Picture2->isHidden());
+    }
+
+    void bookmarkIsCreatedAndRestored() {
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        // Bookmark a document of the first study module.
+        const int node = nodeWith('m');
+        QVERIFY(node > 0);
+        const QString key = tree->node(node).key;
+        const QString parent = tree->node(tree->node(node).parent).key.mid(1);
+        tree->selectNode(node);
+        {
+            widgets::DialogScript script;
+            script.expectMessage("您想创建书签，方便继续学习吗？");
+            w->toolbar().click(8);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        QCOMPARE(readGbk(bookmarkHost()), "1\r\n0\r\n" + parent + key.mid(1) + "\r\n");
+
+        // Elsewhere in another group, "yes" brings the module, the node and its document back.
+        w->modules().showGroup("0");
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(3);
+        quiet();
+        QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
+        {
+            widgets::DialogScript script;
+            script.expectMessage("读取标签，请选择“yes”按钮　\n\n创建标签，请选择“no”按钮", Answer::Yes);
+            w->toolbar().click(8);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        quiet();
+        QCOMPARE(w->st.moduleGroup, QString("1"));
+        QCOMPARE(w->st.lastModuleIndex, qint16(0));
+        QCOMPARE(w->ui.Label5->text(), QString("编程课堂"));
+        QCOMPARE(w->st.lastBookmarkKey, key);
+        QCOMPARE(tree->node(tree->selectedNode()).key, key);
+        QVERIFY(w->st.documentPath.endsWith(key.mid(1) + ".htm"));
+        QCOMPARE(w->ui.WebBrowser1->locationPath(), w->st.documentPath);
+    }
+
+    void bookmarkInAnotherGroupAndItsRefusals() {
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        // A bookmark in the centre group, through "no".
+        w->modules().showGroup("0");
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(3);
+        quiet();
+        QFile::remove(bookmarkHost());
+        {
+            QFile f(bookmarkHost());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1\r\n0\r\n20510111205101111001\r\n");
+        }
+        const int node = nodeWith('m');
+        QVERIFY(node > 0);
+        const QString key = tree->node(node).key;
+        tree->selectNode(node);
+        {
+            widgets::DialogScript script;
+            script.expectMessage("读取标签，请选择“yes”按钮　\n\n创建标签，请选择“no”按钮", Answer::No);
+            script.expectMessage("书签已建立");
+            w->toolbar().click(8);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        QVERIFY(readGbk(bookmarkHost()).startsWith("0\r\n3\r\n"));
+
+        // A chapter without a document takes no bookmark; the saved one stays.
+        const int chapter = nodeWith('l');
+        QVERIFY(chapter > 0);
+        tree->selectNode(chapter);
+        {
+            widgets::DialogScript script;
+            script.expectMessage("读取标签，请选择“yes”按钮　\n\n创建标签，请选择“no”按钮", Answer::No);
+            script.expectMessage("无法建立书签，请选择指定内容");
+            w->toolbar().click(8);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        QVERIFY(readGbk(bookmarkHost()).endsWith(key.mid(1) + "\r\n"));
+
+        // Back from the study group into the centre.
+        w->modules().showGroup("1");
+        w->st.moduleGroup = "1";
+        w->modules().switchModule(0);
+        quiet();
+        {
+            widgets::DialogScript script;
+            script.expectMessage("读取标签，请选择“yes”按钮　\n\n创建标签，请选择“no”按钮", Answer::Yes);
+            w->toolbar().click(8);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        QCOMPARE(w->st.moduleGroup, QString("0"));
+        QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
+        QCOMPARE(w->st.lastBookmarkKey, key);
+
+        // A bookmark whose node is gone.
+        {
+            QFile f(bookmarkHost());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("1\r\n0\r\n20510199205101991001\r\n");
+        }
+        widgets::DialogScript script;
+        script.expectMessage("读取标签，请选择“yes”按钮　\n\n创建标签，请选择“no”按钮", Answer::Yes);
+        script.expectMessage("请先建立书签,然后再读取书签!!!");
+        w->toolbar().click(8);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+    }
+
+    void pointerFeedback() {
+        Toolbar& bar = w->toolbar();
+        w->st.lastHoveredIndex = 1;
+        w->st.hoverChanged = "no";
+        bar.mouseMove(1); // the entry last hovered: nothing changes
+        QVERIFY(w->ui.Shape9->isHidden());
+        bar.mouseMove(3);
+        QVERIFY(!w->ui.Shape9->isHidden());
+        QCOMPARE(G::left(w->ui.Shape9), G::left(w->ui.Label2[3]));
+        QCOMPARE(look::foreColour(w->ui.Label30[3]), look::fromBgr(0x4E101A));
+        QVERIFY(!w->ui.Image6[3]->isHidden());
+        bar.mouseMove(5);
+        QCOMPARE(look::foreColour(w->ui.Label30[3]), QColor(Qt::white));
+        QVERIFY(w->ui.Image6[3]->isHidden());
+        QVERIFY(!w->ui.Image6[5]->isHidden());
+        bar.mouseDown(5);
+        QCOMPARE(look::foreColour(w->ui.Label2[5]), look::fromBgr(0xFF0000));
+        QCOMPARE(look::backColour(w->ui.Shape9), look::fromBgr(0x404040));
+        bar.mouseUp(5);
+        QCOMPARE(look::foreColour(w->ui.Label2[5]), QColor(Qt::black));
+        QCOMPARE(look::backColour(w->ui.Shape9), QApplication::palette().color(QPalette::Button));
+    }
+
+    void highlightingPass_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QList<int>>("marks"); // red, blue, green
+        QTest::newRow("two words") << QStringList{"sql", "group", ""} << "   共找到 5 个sql或group"
+                                   << QList<int>{3, 2, 0};
+        QTest::newRow("three words") << QStringList{"sql", "group", "select"} << "   共找到 6 个sql或group或select"
+                                     << QList<int>{3, 2, 1};
+        QTest::newRow("empty first word")
+            << QStringList{"", "group", ""} << "   共找到 2 个或group" << QList<int>{0, 2, 0};
+        QTest::newRow("word not found") << QStringList{"xyz", "", ""} << "   共找到 0 个xyz" << QList<int>{0, 0, 0};
+        QTest::newRow("inside an earlier mark")
+            << QStringList{"sql", "ql", ""} << "   共找到 6 个sql或ql" << QList<int>{3, 3, 0};
+        QTest::newRow("no words") << QStringList{"", "", ""} << "unchanged" << QList<int>{0, 0, 0};
+    }
+    void highlightingPass() {
+        QFETCH(QStringList, words);
+        QFETCH(QString, label);
+        QFETCH(QList<int>, marks);
+        show(writeDocument("8.htm", "<html><body><p>SQL 的 group by 子句</p><p class=a2>select sql, "
+                                    "Sql from t GROUP by x</p></body></html>"));
+        w->ui.Label7->setText("unchanged");
+        w->st.highlightWords = words;
+        look::setTag(w->ui.Timer3, "yes");
+        w->ui.Timer3->start();
+        w->ui.Frame12->show();
+        HideCounter counter;
+        w->ui.WebBrowser1->installEventFilter(&counter);
+        w->highlighting().tick();
+        w->ui.Timer3->stop();
+        QCOMPARE(w->ui.Label7->text(), label);
+        const QByteArray html = w->ui.WebBrowser1->htmlDocument().toHtml();
+        QCOMPARE(occurrences(html, "background:RED"), marks[0]);
+        QCOMPARE(occurrences(html, "background:blue"), marks[1]);
+        QCOMPARE(occurrences(html, "background:green"), marks[2]);
+        // The marks are on screen, and the browser shows again after the quick mode hid it.
+        QCOMPARE(w->ui.WebBrowser1->toHtml().contains("background-color:#ff0000"), marks[0] > 0);
+        QVERIFY(!w->ui.WebBrowser1->isHidden());
+        QCOMPARE(counter.hides, 1);
+        QVERIFY(w->ui.Frame12->isHidden());
+        QCOMPARE(G::width(w->ui.Frame12), 0);
+    }
+
+    void highlightingModesAndTag() {
+        show(writeDocument("9.htm", "<html><body><p>sql sql</p></body></html>"));
+        w->st.highlightWords = QStringList{"sql", "", ""};
+        HideCounter counter;
+        w->ui.WebBrowser1->installEventFilter(&counter);
+        w->ui.Label7->setText("before");
+
+        // Tag "no": nothing is marked, the label stays, the timer goes on ticking.
+        look::setTag(w->ui.Timer3, "no");
+        w->ui.Timer3->start();
+        w->highlighting().tick();
+        QVERIFY(w->ui.Timer3->isActive());
+        QCOMPARE(w->ui.Label7->text(), QString("before"));
+        QCOMPARE(occurrences(w->ui.WebBrowser1->htmlDocument().toHtml(), "background:RED"), 0);
+
+        // Neither mode selected: the same.
+        look::setTag(w->ui.Timer3, "yes");
+        w->ui.check1[0]->setChecked(false);
+        w->ui.check1[1]->setChecked(false);
+        w->highlighting().tick();
+        QVERIFY(w->ui.Timer3->isActive());
+        QCOMPARE(w->ui.Label7->text(), QString("before"));
+
+        // 逐渐描红 marks without ever hiding the browser.
+        QTest::mouseClick(w->ui.check1[1], Qt::LeftButton);
+        QVERIFY(w->ui.check1[1]->isChecked());
+        QVERIFY(!w->ui.check1[0]->isChecked());
+        w->highlighting().tick();
+        QVERIFY(!w->ui.Timer3->isActive());
+        QCOMPARE(w->ui.Label7->text(), QString("   共找到 2 个sql"));
+        QCOMPARE(counter.hides, 0);
+
+        // A click on the selected option gives the selection to the other one.
+        QTest::mouseClick(w->ui.check1[1], Qt::LeftButton);
+        QVERIFY(w->ui.check1[0]->isChecked());
+        QVERIFY(!w->ui.check1[1]->isChecked());
+        QTest::mouseClick(w->ui.check1[0], Qt::LeftButton);
+        QVERIFY(!w->ui.check1[0]->isChecked());
+        QVERIFY(w->ui.check1[1]->isChecked());
+    }
+
+    void keywordExplanationRendersTheReport() {
+        QCOMPARE(Highlighting::reportMarker, content::layout::reportMarker);
+        show("C:\\app\\orvane\\5617890123\\453673655535.htm");
+        QVERIFY(w->ui.WebBrowser1->htmlDocument().bodyText().contains(Highlighting::reportMarker));
+        w->st.extractionKeyword = "DataSet";
+        w->st.reportHitCount = 3;
+        w->st.reportLines[1] = "应用类别:技术中心";
+        w->st.reportLines[2] = "DataSet 是断开式的数据缓存";
+        w->st.reportLines[3] = "用 dataset 填充 GridView";
+        w->st.reportLines[5] = "never reached";
+        w->ui.Command15->show();
+        w->ui.Timer6->start();
+        w->ui.WebBrowser1->hide();
+        w->ui.Command28->click();
+
+        const QString text = w->ui.WebBrowser1->htmlDocument().bodyText();
+        QVERIFY(!text.contains(Highlighting::reportMarker));
+        QVERIFY(text.contains("关于DataSet,共找到 3处解释和应用"));
+        QVERIFY(text.indexOf("应用类别:技术中心") < text.indexOf("用 dataset 填充 GridView"));
+        QVERIFY(!text.contains("never reached"));
+        const QByteArray html = w->ui.WebBrowser1->htmlDocument().toHtml();
+        QCOMPARE(occurrences(html, "background:'") + occurrences(html, "background:\""), 4);
+        // The keyword is red in the heading and in both passages, whatever its capitalisation.
+        QCOMPARE(occurrences(html, "background:RED"), 1 + 3);
+        QVERIFY(!w->ui.WebBrowser1->isHidden());
+        QVERIFY(w->ui.Command15->isHidden());
+        QVERIFY(!w->ui.Timer6->isActive());
+    }
+
+    void automaticScrollingGrowsAndStops() {
+        QString body;
+        for (int i = 0; i < 196; ++i)
+            body += "<p>第 " + QString::number(i) + " 段</p>\r\n";
+        show(writeDocument("10.htm", "<html><head><title>t</title></head><body>" + body + "</body></html>"));
+        QCOMPARE(w->ui.WebBrowser1->htmlDocument().elementCount(), 200);
+
+        QTest::mouseClick(w->ui.check6label, Qt::LeftButton);
+        QVERIFY(w->ui.Check6->isChecked());
+        QCOMPARE(w->st.autoRunMode, qint16(0));
+        QVERIFY(w->ui.Timer2->isActive());
+        w->st.scrollStep = 0;
+        QScrollBar* bar = w->ui.WebBrowser1->verticalScrollBar();
+        bar->setValue(0);
+        int ticks = 0;
+        while (w->ui.Timer2->isActive() && ticks < 100) {
+            w->autoScroll().scrollTick();
+            ++ticks;
+            if (ticks == 1)
+                QCOMPARE(bar->value(), qMin(30, bar->maximum()));
+        }
+        QCOMPARE(ticks, 14);
+        QCOMPARE(w->st.scrollStep, qint16(420));
+
+        // A small document is not scrolled: the timer stops at once.
+        show(writeDocument("11.htm", "<html><body><p>短</p></body></html>"));
+        w->st.scrollStep = 0;
+        w->ui.Timer2->start();
+        w->autoScroll().scrollTick();
+        QVERIFY(!w->ui.Timer2->isActive());
+        QCOMPARE(w->st.scrollStep, qint16(0));
+
+        // The caption label unchecks again and stops the timer.
+        w->ui.Timer2->start();
+        QTest::mouseClick(w->ui.check6label, Qt::LeftButton);
+        QVERIFY(!w->ui.Check6->isChecked());
+        QCOMPARE(w->st.autoRunMode, qint16(1));
+        QVERIFY(!w->ui.Timer2->isActive());
+    }
+
+    void clipboardGuard_data() {
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("one line of the document") << "第一行文字" << true;
+        QTest::newRow("two lines of the document") << "第一行文字\n第二行文字" << false;
+        QTest::newRow("two lines with CR LF") << "\r\n第二行文字\r\n第三行" << false;
+        QTest::newRow("two lines from elsewhere") << "别处的文字\n第二行文字" << true;
+    }
+    void clipboardGuard() {
+        QFETCH(QString, copied);
+        QFETCH(bool, kept);
+        show(writeDocument("12.htm", "<html><body><p>第一行文字</p><p>第二行文字</p><p>第三行</p></body></html>"));
+        QGuiApplication::clipboard()->setText(copied);
+        w->autoScroll().readingTick();
+        QCOMPARE(QGuiApplication::clipboard()->text(), kept ? copied : QString());
+    }
+
+    void readingTickRunsTheTickerAndFillsTheTable() {
+        w->ui.Label12->setText("1234567");
+        w->st.tickerOn = "1";
+        w->st.currentTable.clear();
+        w->autoScroll().readingTick();
+        QCOMPARE(w->ui.Label12->text(), QString("4567"));
+        QCOMPARE(w->st.currentTable, QString("jszx"));
+        w->autoScroll().readingTick();
+        QCOMPARE(w->ui.Label12->text(), QString());
+        QCOMPARE(w->st.tickerOn, QString("0"));
+    }
+};
+
+QTEST_MAIN(ViewerTest)
+#include "viewer_test.moc"
