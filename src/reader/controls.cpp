@@ -197,6 +197,9 @@ void Controls::build(QWidget* form) {
     Check2[1] = check(lp, arrayName("Check2", 1), "只查询标题 ", 60, 6700, 1400, 255);
     Check3[0] = check(lp, arrayName("Check3", 0), "手动展开 ", 1600, 6700, 1400, 255);
     Check3[1] = check(lp, arrayName("Check3", 1), "显示记录位置", 1600, 6700, 1600, 255);
+    // The search options share the places of the catalogue options: each covers the one below it.
+    for (QCheckBox* c : {Check2[0], Check2[1], Check3[0], Check3[1]})
+        c->setAutoFillBackground(true);
     Check2[0]->setChecked(true);
     Check2[1]->hide();
     Check3[1]->hide();

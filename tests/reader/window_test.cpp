@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "jet/passwords.h"
 #include "platform/drivetable.h"
 #include "platform/gbk.h"
 #include "platform/singleinstance.h"
@@ -107,6 +108,22 @@ private slots:
         QVERIFY(!w);
         QCOMPARE(fx->endCode(), 1);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+    }
+
+    void wrongPasswordInTheSettingsIsFatal() {
+        testsupport::TempDir config;
+        config.write("dexlore/passwords.conf", "main=not-the-password\n");
+        {
+            testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", config.path().toUtf8());
+            jet::Passwords::reload();
+            widgets::DialogScript script;
+            script.expectMessage("数据库连接错误！！！");
+            QVERIFY(!fx->start());
+            QCOMPARE(fx->endCode(), 1);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        jet::Passwords::reload();
+        QVERIFY(fx->start());
     }
 
     void driveRootInstallation() {
