@@ -125,10 +125,15 @@ void AutoScroll::clipboardGuard() {
         return;
     widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.WebBrowser1 : ui.WebBrowser2;
     st.currentDocument = source->htmlDocument();
-    if (probe->isEmpty() || st.currentDocument.bodyText().isEmpty())
+    if (text == keptText_ && st.currentDocument.xml() == keptDocument_.xml())
         return;
-    if (st.currentDocument.bodyRange().findText(*probe))
+    if (!probe->isEmpty() && !st.currentDocument.bodyText().isEmpty() &&
+        st.currentDocument.bodyRange().findText(*probe)) {
         clipboard->clear();
+        return;
+    }
+    keptText_ = text;
+    keptDocument_ = st.currentDocument;
 }
 
 void AutoScroll::tickerStep(QString& text, QString& tickerOn) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "html/document.h"
+
 #include <QString>
 #include <optional>
 
@@ -36,6 +38,9 @@ private:
 
     MainWindow& w_;
     QString allowed_;
+    // The text last found in no document, and that document: a foreign copy is looked for once.
+    QString keptText_;
+    html::Document keptDocument_; // held, so that its tree is not reused by another document
 };
 
 } // namespace reader

@@ -249,7 +249,9 @@ void Controls::build(QWidget* form) {
     Option7->hide();
 
     Frame13 = frame(lp, "Frame13", 0, 615, 4100, 400, true);
+    Frame13->setAutoFillBackground(true); // the strip covers what lies below it
     Label7 = label(Frame13, "Label7", {}, 60, 60, 3900, 280);
+    look::setForeColour(Label7, Qt::red);
     Frame13->hide();
     Frame18 = frame(lp, "Frame18", 0, 3000, 4100, 1200, true);
     Frame18->hide();

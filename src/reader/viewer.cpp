@@ -139,6 +139,9 @@ void Viewer::selectionGuard() {
     // The message box runs its own event loop: later ticks must not stack more boxes on it.
     if (guarding_)
         return;
+    // A selection still being dragged is judged once the button is released.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
     const QString text = ui.WebBrowser1->selectionText();
     if (text.isEmpty() || text.split("\r\n").size() <= 1)
         return;

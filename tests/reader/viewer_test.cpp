@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -716,6 +717,17 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), kept ? copied : QString());
     }
 
+    void foreignCopyIsLookedForAgainInTheNextDocument() {
+        show(writeDocument("13.htm", "<html><body><p>别的文档</p></body></html>"));
+        QGuiApplication::clipboard()->setText("甲行\n乙行");
+        w->autoScroll().readingTick();
+        w->autoScroll().readingTick();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("甲行\n乙行"));
+        show(writeDocument("14.htm", "<html><body><p>甲行</p><p>乙行</p></body></html>"));
+        w->autoScroll().readingTick();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    }
+
     void readingTickRunsTheTickerAndFillsTheTable() {
         w->ui.Label12->setText("1234567");
         w->st.tickerOn = "1";
@@ -726,6 +738,30 @@ private slots:
         w->autoScroll().readingTick();
         QCOMPARE(w->ui.Label12->text(), QString());
         QCOMPARE(w->st.tickerOn, QString("0"));
+    }
+
+    // On request (DEX_SCREENSHOT_DIR): the first lesson with three words marked and the count line.
+    void screenshotOfHighlightedDocument() {
+        const QString folder = qEnvironmentVariable("DEX_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("DEX_SCREENSHOT_DIR not set");
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        const int node = nodeWith('m');
+        QVERIFY(node > 0);
+        tree->selectNode(node);
+        w->st.currentTitle = tree->node(node).text;
+        route(tree->node(node).key.mid(1));
+        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.WebBrowser1->htmlDocument().xml());
+        w->st.highlightWords = QStringList{"runat", "form", "asp"};
+        look::setTag(w->ui.Timer3, "yes");
+        w->ui.Frame13->show();
+        w->highlighting().tick();
+        QVERIFY(w->ui.Label7->text().startsWith("   共找到 "));
+        w->activateWindow();
+        QTest::qWait(500);
+        QVERIFY(w->grab().save(folder + "/highlighted.png"));
+        // The whole screen as well, when there is one to take.
+        QProcess::execute("import", {"-window", "root", folder + "/screen.png"});
     }
 };
 
