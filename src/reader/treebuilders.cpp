@@ -1,6 +1,7 @@
 #include "treebuilders.h"
 
 #include "jet/connection.h"
+#include "jet/error.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
@@ -11,6 +12,17 @@
 #include <QLabel>
 
 namespace reader {
+
+namespace {
+// Column positions looked up once per build rather than by name for every record.
+int column(const jet::Recordset& rs, const QString& name) {
+    const QStringList names = rs.fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw jet::Error("no column " + name);
+}
+} // namespace
 
 int TreeBuilders::catalogueLevel(int length) {
     switch (length) {
@@ -52,11 +64,13 @@ void TreeBuilders::tree_changeres() {
         widgets::CatalogueTree::Batch batch(tree);
         int latest[8] = {};
         if (rs.isOpen() && rs.recordCount() >= 1) {
+            tree->reserveNodes(rs.recordCount());
+            const int xxbh = column(rs, "xxbh"), title = column(rs, "name"), folder = column(rs, "link");
             rs.moveFirst();
             while (!rs.eof()) {
-                const QString number = rs.field("xxbh").trimmed();
-                const QString name = rs.field("name").trimmed();
-                const QString link = rs.field("link");
+                const QString number = rs.field(xxbh).trimmed();
+                const QString name = rs.field(title).trimmed();
+                const QString link = rs.field(folder);
                 const int level = catalogueLevel(int(number.size()));
                 if (level > 0) {
                     w_.st.nodeImage = qint16(!link.isEmpty() ? 5 + level : 10 + level);
@@ -86,10 +100,11 @@ void TreeBuilders::tree_changenew(const QString& prefix) {
         int latest[8] = {};
         static const int withDocument[] = {0, 6, 7, 8, 9};
         static const int withoutDocument[] = {0, 11, 12, 13, 13};
+        const int xxbh = column(rs, "xxbh"), title = column(rs, "name"), folder = column(rs, "link");
         while (!rs.eof()) {
-            const QString number = rs.field("xxbh").trimmed();
-            const QString name = rs.field("name").trimmed();
-            const QString link = rs.field("link");
+            const QString number = rs.field(xxbh).trimmed();
+            const QString name = rs.field(title).trimmed();
+            const QString link = rs.field(folder);
             const int level = catalogueLevel(int(number.size()));
             if (level > 0) {
                 w_.st.nodeImage = qint16(!link.isEmpty() ? withDocument[level] : withoutDocument[level]);
@@ -118,6 +133,8 @@ void TreeBuilders::tree_change() {
     {
         widgets::CatalogueTree::Batch batch(tree);
         if (rs.isOpen() && rs.recordCount() >= 1) {
+            tree->reserveNodes(rs.recordCount());
+            const int xxbh = column(rs, "xxbh"), title = column(rs, "name"), folder = column(rs, "link");
             rs.moveFirst();
             int i = 1;
             int b = st.moduleGroup == "2" ? 10 : 1;
@@ -128,13 +145,13 @@ void TreeBuilders::tree_change() {
                     st.nodeSlots.resize(i + 1);
                 State::Slot& slot = st.nodeSlots[i];
                 slot = {};
-                const QString number = rs.field("xxbh");
-                const QString name = rs.field("name");
+                const QString number = rs.field(xxbh);
+                const QString name = rs.field(title);
                 if (!number.isEmpty())
                     slot.key = "a" + number.trimmed();
                 if (!name.isEmpty())
                     slot.text = name.trimmed();
-                const QString link = rs.field("link");
+                const QString link = rs.field(folder);
                 if (link.size() > 1) {
                     if (b == 9)
                         b = 1;

@@ -11,9 +11,13 @@ CatalogueModel::CatalogueModel(QObject* parent) : QAbstractItemModel(parent) {
 int CatalogueModel::add(int parent, const QString& key, const QString& text, int image) {
     if (parent < 0 || parent >= nodes_.size())
         throw std::invalid_argument("no such parent node");
-    if (keys_.contains(key))
-        throw std::invalid_argument("key is not unique: " + key.toStdString());
     const int number = int(nodes_.size());
+    // One hash lookup: a new key gets a slot holding 0.
+    const qsizetype known = keys_.size();
+    int& slot = keys_[key];
+    if (keys_.size() == known)
+        throw std::invalid_argument("key is not unique: " + key.toStdString());
+    slot = number;
     const int row = int(nodes_[parent].children.size());
     if (!batch_)
         beginInsertRows(indexOf(parent), row, row);
@@ -25,7 +29,6 @@ int CatalogueModel::add(int parent, const QString& key, const QString& text, int
     node.row = row;
     nodes_.append(std::move(node));
     nodes_[parent].children.append(number);
-    keys_.insert(key, number);
     if (!batch_)
         endInsertRows();
     return number;
@@ -39,6 +42,11 @@ void CatalogueModel::clear() {
     keys_.clear();
     if (!batch_)
         endResetModel();
+}
+
+void CatalogueModel::reserve(int count) {
+    nodes_.reserve(count + 1);
+    keys_.reserve(count);
 }
 
 void CatalogueModel::beginBatch() {

@@ -27,6 +27,8 @@ public:
     // is already taken or a parent that does not exist.
     int add(int parent, const QString& key, const QString& text, int image);
     void clear();
+    // Room for this many nodes, so that a large build does not grow its tables step by step.
+    void reserve(int count);
     int count() const { return int(nodes_.size()) - 1; }
     const Node& node(int number) const { return nodes_.at(number); }
     int find(const QString& key) const { return keys_.value(key, 0); }

@@ -27,6 +27,7 @@ public:
 
     int addNode(int parent, const QString& key, const QString& text, int image);
     void clearNodes();
+    void reserveNodes(int count) { model_->reserve(count); }
     int nodeCount() const { return model_->count(); }
     const CatalogueModel::Node& node(int number) const { return model_->node(number); }
     int findKey(const QString& key) const { return model_->find(key); }

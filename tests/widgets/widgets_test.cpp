@@ -1,3 +1,4 @@
+#include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
 #include "widgets/dialogscript.h"
 #include "widgets/pictures.h"
@@ -85,6 +86,34 @@ private slots:
     void chineseCaptionsHaveAFont() {
         const QFont font = widgets::Pictures::chineseFont(10.5);
         QVERIFY(QFontMetrics(font).inFont(QChar(0x6280))); // 技
+    }
+
+    void catalogueTreeKeepsKeysAndOrder() {
+        widgets::CatalogueTree tree;
+        {
+            widgets::CatalogueTree::Batch batch(&tree);
+            QCOMPARE(tree.addNode(0, "l10121011", "第一章", 11), 1);
+            QCOMPARE(tree.addNode(1, "m101210111001", "第一节", 7), 2);
+            QCOMPARE(tree.addNode(0, "l10121012", "第二章", 11), 3);
+            // A key that is taken and a parent that does not exist are refused; nothing is added.
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, tree.addNode(0, "l10121011", "again", 1));
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, tree.addNode(9, "l1", "orphan", 1));
+        }
+        QCOMPARE(tree.nodeCount(), 3);
+        QCOMPARE(tree.findKey("m101210111001"), 2);
+        QCOMPARE(tree.findKey("l10121011"), 1);
+        QCOMPARE(tree.node(2).parent, 1);
+        QCOMPARE(tree.node(3).row, 1);
+        QCOMPARE(tree.model()->rowCount(), 2);
+        QCOMPARE(tree.model()->data(tree.catalogueModel()->indexOf(2), Qt::DisplayRole).toString(), QString("第一节"));
+        tree.selectNode(2);
+        QCOMPARE(tree.selectedNode(), 2);
+        tree.setNodeExpanded(1, true);
+        QVERIFY(tree.isNodeExpanded(1));
+        tree.clearNodes();
+        QCOMPARE(tree.nodeCount(), 0);
+        QCOMPARE(tree.findKey("l10121011"), 0);
+        QCOMPARE(tree.addNode(0, "l10121011", "重建", 11), 1);
     }
 
     void tryStepSwallowsFailures() {
