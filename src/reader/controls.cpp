@@ -5,10 +5,7 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/pictures.h"
 #include "widgets/twipsgeometry.h"
-#if __has_include("widgets/webbrowser.h")
 #include "widgets/webbrowser.h"
-#define DEX_HAVE_WEBBROWSER 1
-#endif
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -90,17 +87,7 @@ QTimer* timer(QObject* parent, const char* name, int interval) {
 }
 
 widgets::WebBrowser* browser(QWidget* parent, const QString& name, int l, int t, int w, int h) {
-#ifdef DEX_HAVE_WEBBROWSER
     return make<widgets::WebBrowser>(parent, name, l, t, w, h);
-#else
-    Q_UNUSED(parent)
-    Q_UNUSED(name)
-    Q_UNUSED(l)
-    Q_UNUSED(t)
-    Q_UNUSED(w)
-    Q_UNUSED(h)
-    return nullptr;
-#endif
 }
 
 } // namespace
@@ -334,11 +321,9 @@ void Controls::build(QWidget* form) {
 
     WebBrowser1 = browser(Picture1, "WebBrowser1", 0, 590, 10480, 7050);
     WebBrowser2 = browser(Picture1, "WebBrowser2", 0, 590, 100, 100);
-    if (WebBrowser2)
-        reinterpret_cast<QWidget*>(WebBrowser2)->hide();
+    WebBrowser2->hide();
     WebBrowser3 = browser(Picture1, "WebBrowser3", 0, 590, 100, 100);
-    if (WebBrowser3)
-        reinterpret_cast<QWidget*>(WebBrowser3)->hide();
+    WebBrowser3->hide();
 
     Picture11 = frame(Picture1, "Picture11", -20, 7640, 10540, 400);
     const char* documentButtons[] = {"显示文档",     "显示文档中的源代码", "打开源代码文件夹",

@@ -4,6 +4,7 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +78,7 @@ void Layout::rightPaneResize() {
     Controls& ui = w_.ui;
     const int width = G::width(ui.Picture1);
     const int height = G::height(ui.Picture1);
-    QWidget* browser = reinterpret_cast<QWidget*>(ui.WebBrowser1);
+    QWidget* browser = ui.WebBrowser1;
     tryStep([&] { G::setWidth(ui.Frame4, width); });
     tryStep([&] { G::set(browser, 0, 590, width - 20, height - 950); });
     tryStep([&] { G::setTop(ui.Command45, G::top(browser) - 300); });

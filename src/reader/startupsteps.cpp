@@ -11,6 +11,7 @@
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,9 +147,8 @@ void StartupSteps::layoutSteps() {
     G::setHeight(ui.Picture2, G::height(ui.usekz));
     G::setWidth(ui.Picture2, G::left(ui.image1) - 50);
     G::setWidth(ui.Frame12, 0);
-    G::setLeft(ui.Frame12, G::left(reinterpret_cast<QWidget*>(ui.WebBrowser1)));
-    G::move(ui.Picture11, -20,
-            G::top(reinterpret_cast<QWidget*>(ui.WebBrowser1)) + G::height(reinterpret_cast<QWidget*>(ui.WebBrowser1)));
+    G::setLeft(ui.Frame12, G::left(ui.WebBrowser1));
+    G::move(ui.Picture11, -20, G::top(ui.WebBrowser1) + G::height(ui.WebBrowser1));
     ui.Text2->setText(QString(121, ' ') + promotion);
     G::set(ui.List5, G::left(ui.Combo2), G::top(ui.Combo2) + G::height(ui.Combo2) + 20, G::width(ui.Combo2),
            G::height(ui.List5));
