@@ -10,6 +10,7 @@
 #include "platform/gbktextfile.h"
 #include "readinghistory.h"
 #include "router.h"
+#include "toolbaricons.h"
 #include "viewer.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
@@ -306,6 +307,11 @@ void Toolbar::mouseUp(int i) {
 void Toolbar::connectControls() {
     Controls& ui = w_.ui;
     ui.Shape9->setAutoFillBackground(true);
+    for (int i = 0; i < int(ui.Image6.size()); ++i) {
+        ui.Image6[i]->setStyleSheet({});
+        ui.Image6[i]->setScaledContents(true);
+        ui.Image6[i]->setPixmap(toolbarIcon(i, 32));
+    }
     for (int i = 0; i < int(ui.Label2.size()); ++i)
         ui.Label2[i]->installEventFilter(new ToolbarFilter(*this, i, ui.Label2[i]));
 }

@@ -77,12 +77,16 @@ void Viewer::scrollBy(int dx, int dy) {
         b->scrollBy(dx, dy);
 }
 
-void Viewer::showSourceBox() {
-    Controls& ui = w_.ui;
+void Viewer::loadSourceBrowser() {
     if (sourcePending_) {
         sourcePending_ = false;
-        browse(ui.WebBrowser3, scratchPath());
+        browse(w_.ui.WebBrowser3, scratchPath());
     }
+}
+
+void Viewer::showSourceBox() {
+    Controls& ui = w_.ui;
+    loadSourceBrowser();
     ui.Text15->setPlainText(ui.WebBrowser3->htmlDocument().bodyText());
     QWidget* browser = ui.WebBrowser1;
     G::set(ui.Text15, G::get(browser));

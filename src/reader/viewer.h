@@ -25,6 +25,9 @@ public:
     void selectionGuard();
     void listDoubleClick();
 
+    // Loads the last extracted source code into WebBrowser3, which is left until it is needed.
+    void loadSourceBrowser();
+
     // The scratch page the extracted source code is written to.
     static QString scratchPath();
     // The picture shown when a document cannot be read.

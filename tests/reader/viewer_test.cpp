@@ -757,6 +757,7 @@ private slots:
         w->ui.Frame13->show();
         w->highlighting().tick();
         QVERIFY(w->ui.Label7->text().startsWith("   共找到 "));
+        w->toolbar().mouseMove(4); // the pointer over 搜索
         w->activateWindow();
         QTest::qWait(500);
         QVERIFY(w->grab().save(folder + "/highlighted.png"));
