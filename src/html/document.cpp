@@ -4,6 +4,7 @@
 #include "domtools.h"
 
 #include "platform/fileerror.h"
+#include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/paths.h"
 
@@ -69,24 +70,6 @@ int countElements(const xmlNode* node) {
     return n;
 }
 
-QByteArray readFile(const QString& path) {
-    const QString host = platform::hostPath(path);
-    std::FILE* f = std::fopen(host.toLocal8Bit().constData(), "rb");
-    if (!f)
-        throw platform::FileError::fromErrno(errno, path);
-    QByteArray bytes;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, qsizetype(n));
-    const bool failed = std::ferror(f);
-    const int err = errno;
-    std::fclose(f);
-    if (failed)
-        throw platform::FileError::fromErrno(err, path);
-    return bytes;
-}
-
 } // namespace
 
 Document::Document() : Document(fromHtml(QString()).data_) {}
@@ -94,7 +77,7 @@ Document::Document() : Document(fromHtml(QString()).data_) {}
 Document::Document(std::shared_ptr<DocumentData> data) : data_(std::move(data)) {}
 
 Document Document::load(const QString& path) {
-    return fromBytes(readFile(path), path);
+    return fromBytes(platform::files::readAll(path), path);
 }
 
 Document Document::fromBytes(const QByteArray& bytes, const QString& path) {

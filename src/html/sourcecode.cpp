@@ -1,6 +1,7 @@
 #include "sourcecode.h"
 
 #include "platform/fileerror.h"
+#include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/paths.h"
 
@@ -43,20 +44,7 @@ SourceCode extractSourceCode(const QString& documentText) {
 }
 
 SourceCode readSourceCode(const QString& path) {
-    const QString host = platform::hostPath(path);
-    std::FILE* f = std::fopen(host.toLocal8Bit().constData(), "rb");
-    if (!f)
-        throw platform::FileError::fromErrno(errno, path);
-    QByteArray bytes;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, qsizetype(n));
-    const bool failed = std::ferror(f);
-    const int err = errno;
-    std::fclose(f);
-    if (failed)
-        throw platform::FileError::fromErrno(err, path);
+    const QByteArray bytes = platform::files::readAll(path);
     return extractSourceCode(platform::gbk::decode(bytes));
 }
 

@@ -3,6 +3,8 @@
 #include "fileerror.h"
 #include "paths.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -12,7 +14,9 @@ namespace platform::files {
 
 namespace {
 
-fs::path native(const QString& path) { return fs::path(hostPath(path).toStdString()); }
+fs::path native(const QString& path) {
+    return fs::path(hostPath(path).toStdString());
+}
 
 [[noreturn]] void fail(const std::error_code& ec, const QString& path, bool missingIsPath = false) {
     throw FileError::fromErrno(ec.value(), path, missingIsPath);
@@ -123,7 +127,31 @@ void setNormalAttributes(const QString& path) {
         fail(ec, path);
 }
 
-QStringList listFiles(const QString& folder) { return list(folder, false); }
-QStringList listFolders(const QString& folder) { return list(folder, true); }
+QByteArray readAll(const QString& path) {
+    const fs::path file = native(path);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        std::error_code ec;
+        throw FileError::fromErrno(errno, path, !fs::is_directory(file.parent_path(), ec));
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, qsizetype(n));
+    const bool failed = std::ferror(f);
+    const int err = errno;
+    std::fclose(f);
+    if (failed)
+        throw FileError::fromErrno(err, path);
+    return bytes;
+}
+
+QStringList listFiles(const QString& folder) {
+    return list(folder, false);
+}
+QStringList listFolders(const QString& folder) {
+    return list(folder, true);
+}
 
 } // namespace platform::files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,9 @@ void createFolder(const QString& path);
 void deleteFolder(const QString& path);
 
 void deleteFile(const QString& path);
+
+// The whole content of a file.
+QByteArray readAll(const QString& path);
 
 // Clears read-only and similar attributes: the file becomes readable and writable by its owner.
 void setNormalAttributes(const QString& path);

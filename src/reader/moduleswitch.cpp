@@ -138,6 +138,17 @@ void ModuleSwitch::navigateBrowser(const QString& path) {
     browse(w_.ui.WebBrowser1, path);
 }
 
+void ModuleSwitch::showCentreCatalogue() {
+    Controls& ui = w_.ui;
+    ui.TreeView1->hide();
+    w_.trees().tree_changeres();
+    w_.st.homeDocument = Program::instance().documentRoot + homePage;
+    w_.layout().startform();
+    ui.TreeView1->show();
+    ui.datalist2->hide();
+    ui.HScroll1->hide();
+}
+
 bool ModuleSwitch::openTreeRecords() {
     jet::Recordset& rs = *w_.mainRecords;
     rs.close();
@@ -462,13 +473,7 @@ void ModuleSwitch::toolsEntry(int index) {
         st.centreListQuery = "select name,xxbh,link   from " + table;
         st.centreSortedQuery = "select name,xxbh,link   from " + table + " order by link";
         if (openTreeRecords()) {
-            ui.TreeView1->hide();
-            w_.trees().tree_changeres();
-            st.homeDocument = R + homePage;
-            w_.layout().startform();
-            ui.TreeView1->show();
-            ui.datalist2->hide();
-            ui.HScroll1->hide();
+            showCentreCatalogue();
         } else {
             ui.TreeView1->clearNodes();
             w_.auxRecords->close();
@@ -554,13 +559,7 @@ void ModuleSwitch::centreEntry(int index) {
     if (c.picture)
         navigateBrowser(R + c.picture);
     if (openTreeRecords()) {
-        ui.TreeView1->hide();
-        w_.trees().tree_changeres();
-        st.homeDocument = R + homePage;
-        w_.layout().startform();
-        ui.TreeView1->show();
-        ui.datalist2->hide();
-        ui.HScroll1->hide();
+        showCentreCatalogue();
     } else {
         clearCatalogue(index != 2);
         if (index == 1)

@@ -36,6 +36,8 @@ private:
     void navigateBrowser(const QString& path);
     // Closes mainRecords when open and opens it with treeSql; false when it holds no record.
     bool openTreeRecords();
+    // The records of mainRecords become the catalogue, shown in place of the list.
+    void showCentreCatalogue();
     void clearCatalogue(bool closeAux);
     void reportFailure();
 
