@@ -265,14 +265,7 @@ void AutoRun::thumbnailHover(int element) {
 void AutoRun::connectControls() {
     Controls& ui = w_.ui;
     ui.Command91->setToolTip("按技术的字母顺序对技术进行列表显示，适合快速检索");
-    auto guarded = [](auto f) {
-        return [f] {
-            try {
-                f();
-            } catch (...) {
-            }
-        };
-    };
+    using widgets::guarded;
     QObject::connect(ui.Command91, &QPushButton::clicked, ui.frmmain, guarded([this] { runButton(); }));
     QObject::connect(ui.Timer2, &QTimer::timeout, ui.frmmain, guarded([this] {
                          if (w_.st.autoRunMode == 1)

@@ -163,14 +163,7 @@ void AutoScroll::readingTick() {
 
 void AutoScroll::connectControls() {
     Controls& ui = w_.ui;
-    auto guarded = [](auto f) {
-        return [f] {
-            try {
-                f();
-            } catch (...) {
-            }
-        };
-    };
+    using widgets::guarded;
     QObject::connect(ui.Check6, &QCheckBox::clicked, ui.frmmain, guarded([this] { checkClick(); }));
     ui.check6label->installEventFilter(new LabelClickFilter(*this, ui.check6label));
     ui.check6label->setCursor(Qt::PointingHandCursor);

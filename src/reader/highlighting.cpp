@@ -116,14 +116,7 @@ void Highlighting::keywordExplanation() {
 
 void Highlighting::connectControls() {
     Controls& ui = w_.ui;
-    auto guarded = [](auto f) {
-        return [f] {
-            try {
-                f();
-            } catch (...) {
-            }
-        };
-    };
+    using widgets::guarded;
     QObject::connect(ui.Timer3, &QTimer::timeout, ui.frmmain, guarded([this] { tick(); }));
     for (int i = 0; i < 2; ++i)
         QObject::connect(ui.check1[i], &QRadioButton::clicked, ui.frmmain, guarded([this, i] { optionClick(i); }));

@@ -178,14 +178,7 @@ void Viewer::listDoubleClick() {
 
 void Viewer::connectControls() {
     Controls& ui = w_.ui;
-    auto guarded = [](auto f) {
-        return [f] {
-            try {
-                f();
-            } catch (...) {
-            }
-        };
-    };
+    using widgets::guarded;
     for (int i = 0; i < int(ui.Command6.size()); ++i)
         QObject::connect(ui.Command6[i], &QPushButton::clicked, ui.frmmain, guarded([this, i] { documentButton(i); }));
     QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::documentComplete, ui.frmmain,

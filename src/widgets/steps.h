@@ -15,4 +15,14 @@ template <typename Step> bool tryStep(Step&& step) noexcept {
     }
 }
 
+// Wraps an event handler so that no failure of it reaches the event loop.
+template <typename Handler> auto guarded(Handler handler) {
+    return [handler]() noexcept {
+        try {
+            handler();
+        } catch (...) {
+        }
+    };
+}
+
 } // namespace widgets
