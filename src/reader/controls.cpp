@@ -2,6 +2,7 @@
 
 #include "look.h"
 #include "modulegroups.h"
+#include "readerpictures.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/pictures.h"
 #include "widgets/twipsgeometry.h"
@@ -346,6 +347,7 @@ void Controls::build(QWidget* form) {
     Picture4 = make<QLabel>(Frame21, "Picture4", 15, 30, 100, 615);
     Picture4->setScaledContents(true);
     Picture4->setStyleSheet("background: #ff0000;");
+    Picture4->setPixmap(widgets::Pictures::get(progressBarPicture));
     Text6_1 = make<QLineEdit>(Frame21, "Text6(1)", 15, 30, 10150, 615);
     Text6_1->setEnabled(false);
     Text6_1->setText("请等候,正在查询!!!  取消本次操作,请双击进度条");

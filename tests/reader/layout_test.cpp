@@ -139,6 +139,7 @@ private slots:
         w->ui.Timer5->start();
         w->busy().formenable("ok");
         QVERIFY(!w->ui.usekz->isEnabled());
+        QVERIFY(!w->ui.Picture4->pixmap().isNull());
         QTest::mouseClick(w->ui.Picture4, Qt::LeftButton);
         QVERIFY(!w->ui.Timer5->isActive());
         QVERIFY(w->ui.Frame21->isHidden());
