@@ -37,6 +37,14 @@ void drawEntryIcon(QPainter& p, const QRectF& box, const QString& caption, QColo
     p.drawText(box, Qt::AlignCenter, caption.left(1));
 }
 
+// Where an entry's icon sits on the bar, in bar pixels. The centre group's tiles are lower and
+// shorter (top 445 twips), so its icons sit above them and the tile lights the caption only.
+QRectF iconBox(const QString& group, double entryLeft) {
+    if (group == "0")
+        return QRectF(entryLeft + 29, 1, 28, 28);
+    return QRectF(entryLeft + 22, 12, 44, 44);
+}
+
 QPixmap drawBar(const QString& group) {
     const QSize size = tw::size(modules::barWidth, modules::barHeight);
     QPixmap pm(size);
@@ -49,8 +57,7 @@ QPixmap drawBar(const QString& group) {
     p.fillRect(pm.rect(), g);
     for (int i = 0; i < modules::entryCount; ++i) {
         const double left = tw::toPixels(modules::entryLefts[i] - modules::barLeft);
-        const QRectF box(left + 22, 12, 44, 44);
-        drawEntryIcon(p, box, modules::entryCaption(group, i), l.accent, l.bottom);
+        drawEntryIcon(p, iconBox(group, left), modules::entryCaption(group, i), l.accent, l.bottom);
     }
     return pm;
 }
@@ -109,8 +116,12 @@ QPixmap drawTile(const QString& group, int index, int heightPixels) {
     p.setPen(QPen(QColor(0xff, 0xa0, 0x00), 1.5));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(pm.rect()).adjusted(1, 1, -1, -1), 8, 8);
-    const double iconTop = group == "0" ? 4 : 12 - 0; // the centre tiles sit lower on the bar
-    drawEntryIcon(p, QRectF(22, iconTop, 44, 44), modules::entryCaption(group, index), l.top, Qt::white);
+    // The lit icon lies exactly over the bar's own (tiles of the other groups start at the bar's
+    // icon row, 12 pixels down); the centre tiles light the caption below the icon.
+    if (group != "0") {
+        const QRectF bar = iconBox(group, 0);
+        drawEntryIcon(p, bar.translated(0, -12), modules::entryCaption(group, index), l.top, Qt::white);
+    }
     return pm;
 }
 
