@@ -252,10 +252,6 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     resizing_ = false;
 }
 
-bool MainWindow::event(QEvent* event) {
-    return QWidget::event(event);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;

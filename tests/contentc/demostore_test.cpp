@@ -102,8 +102,9 @@ TEST_F(DemoStore, NumbersFollowTheCodeScheme) {
             EXPECT_TRUE(xxbh.startsWith(c.prefix));
             EXPECT_TRUE(xxbh.size() >= 8 && xxbh.size() <= 32 && xxbh.size() % 4 == 0);
             EXPECT_GT(xxbh, previous) << "rows are stored in ascending number order";
-            if (xxbh.size() > 8)
+            if (xxbh.size() > 8) {
                 EXPECT_TRUE(seen.contains(xxbh.left(xxbh.size() - 4))) << "parent stored before the child";
+            }
             seen.insert(xxbh);
             previous = xxbh;
             maxLength = qMax(maxLength, int(xxbh.size()));
@@ -136,9 +137,9 @@ TEST_F(DemoStore, EnoughDocumentsInEveryCentreAndModule) {
             rows(mainDb(), pw.main, "select xxbh from " + table + " where len(link)>4 and xxbh like '" + prefix + "%'");
         EXPECT_GE(documents.size(), 8) << table.toStdString() << " " << prefix.toStdString();
     }
-    for (const QString& table : {"spzx", "ymzx", "gjzx"})
+    for (const QString& table : QStringList{"spzx", "ymzx", "gjzx"})
         EXPECT_GE(rows(mainDb(), pw.main, "select xxbh from " + table + " where eee is not null").size(), 3);
-    for (const QString& module : {"20510112", "20510113", "20510114", "20510116", "20510117"})
+    for (const QString& module : QStringList{"20510112", "20510113", "20510114", "20510116", "20510117"})
         EXPECT_GE(
             rows(mainDb(), pw.main, "select xxbh from study where len(link)>4 and xxbh like '" + module + "%'").size(),
             1)
@@ -172,8 +173,9 @@ TEST_F(DemoStore, EveryEntryWithALinkHasItsDocument) {
             // What the reader's source view collects matches the cc column.
             const html::SourceCode code = html::readSourceCode(folder + xxbh + ".htm");
             EXPECT_EQ(code.found, !row["cc"].isEmpty());
-            if (!row["nycd"].isEmpty())
+            if (!row["nycd"].isEmpty()) {
                 EXPECT_FALSE(storetest::filesBelow(path(layout::sourceCodeFolder + "/" + row["nycd"])).isEmpty());
+            }
         }
     }
     EXPECT_GE(documents, 80);
@@ -181,7 +183,7 @@ TEST_F(DemoStore, EveryEntryWithALinkHasItsDocument) {
 
 TEST_F(DemoStore, ColumnsAreFilledWhereTheContentHasThem) {
     QList<QMap<QString, QString>> all;
-    for (const QString& table : {"jszx", "study", "spzx"})
+    for (const QString& table : QStringList{"jszx", "study", "spzx"})
         all += rows(mainDb(), pw.main, "select jbmc, jbnr, bb, nycd, cc from " + table);
     int explained = 0, videos = 0, folders = 0, code = 0;
     for (const auto& row : all) {

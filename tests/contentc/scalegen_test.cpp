@@ -35,8 +35,9 @@ TEST(ScaleGenerator, WritesTheRequestedNumberOfRecordsWithTheirDocuments) {
             const QString file = dir.file("orvane/" + row["link"] + "/" + layout::documentFileName(xxbh));
             ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
             EXPECT_GT(row["mark"].size(), 400);
-            if (file.endsWith(".htm"))
+            if (file.endsWith(".htm")) {
                 EXPECT_TRUE(html::readSourceCode(file).found);
+            }
         }
     }
     EXPECT_EQ(total, 1000);
