@@ -10,6 +10,8 @@
 #include "moduleswitch.h"
 #include "readerpictures.h"
 #include "router.h"
+#include "search/indexsearch.h"
+#include "search/titlesearch.h"
 #include "settingsfiles.h"
 #include "startupsteps.h"
 #include "toolbar.h"
@@ -50,7 +52,8 @@ MainWindow::MainWindow(QWidget* parent)
       router_(std::make_unique<Router>(*this)), entryPoints_(std::make_unique<EntryPoints>(*this)),
       autoRun_(std::make_unique<AutoRun>(*this)), viewer_(std::make_unique<Viewer>(*this)),
       toolbar_(std::make_unique<Toolbar>(*this)), highlighting_(std::make_unique<Highlighting>(*this)),
-      autoScroll_(std::make_unique<AutoScroll>(*this)) {
+      autoScroll_(std::make_unique<AutoScroll>(*this)), titleSearch_(std::make_unique<TitleSearch>(*this)),
+      indexSearch_(std::make_unique<IndexSearch>(*this)) {
     registerPictures();
     setWindowTitle(title);
     widgets::Dialogs::setDefaultTitle("ASP.NET Dexlore");
@@ -70,6 +73,8 @@ MainWindow::MainWindow(QWidget* parent)
     toolbar_->connectControls();
     highlighting_->connectControls();
     autoScroll_->connectControls();
+    titleSearch_->connectControls();
+    indexSearch_->connectControls();
 }
 
 MainWindow::~MainWindow() = default;

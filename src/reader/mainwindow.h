@@ -22,6 +22,8 @@ class ModuleSwitch;
 class Router;
 class SettingsFiles;
 class StartupSteps;
+class TitleSearch;
+class IndexSearch;
 class Toolbar;
 class TreeBuilders;
 class Viewer;
@@ -52,6 +54,8 @@ public:
     Toolbar& toolbar() { return *toolbar_; }
     Highlighting& highlighting() { return *highlighting_; }
     AutoScroll& autoScroll() { return *autoScroll_; }
+    TitleSearch& titleSearch() { return *titleSearch_; }
+    IndexSearch& indexSearch() { return *indexSearch_; }
 
     // The form's Initialize and Load steps, run once by the start-up screen's first tick.
     void initializeForm();
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<Toolbar> toolbar_;
     std::unique_ptr<Highlighting> highlighting_;
     std::unique_ptr<AutoScroll> autoScroll_;
+    std::unique_ptr<TitleSearch> titleSearch_;
+    std::unique_ptr<IndexSearch> indexSearch_;
     bool unloaded_ = false;
     bool resizing_ = false;
     bool resizeAgain_ = false;

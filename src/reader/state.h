@@ -90,6 +90,9 @@ struct State {
     QString extractionKeyword;
     qint32 reportHitCount = 0;
     QVector<QString> reportLines = QVector<QString>(8001);
+
+    // Title and index search.
+    QString personalCodeTable; // external reference of the personal code table, set on first use
 };
 
 } // namespace reader

@@ -1,0 +1,180 @@
+#include "indexsearch.h"
+
+#include "../mainwindow.h"
+#include "../program.h"
+#include "contentquery.h"
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "searchsql.h"
+#include "titlesearch.h"
+#include "widgets/steps.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <functional>
+
+namespace reader {
+
+namespace {
+// Key presses of the search box and the suggestion list.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QObject* parent, std::function<bool(int)> onKey) : QObject(parent), onKey_(std::move(onKey)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        try {
+            return onKey_(key);
+        } catch (...) {
+            return true;
+        }
+    }
+
+private:
+    std::function<bool(int)> onKey_;
+};
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+} // namespace
+
+void IndexSearch::connectControls() {
+    Controls& ui = w_.ui;
+    using widgets::guarded;
+    ui.Combo2->setToolTip("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。");
+    QObject::connect(ui.Combo2, &QComboBox::editTextChanged, ui.frmmain, guarded([this] { textChanged(); }));
+    auto* boxKeys = new KeyFilter(ui.Combo2, [this](int key) { return boxKeyDown(key); });
+    ui.Combo2->installEventFilter(boxKeys);
+    if (ui.Combo2->lineEdit())
+        ui.Combo2->lineEdit()->installEventFilter(boxKeys);
+    QObject::connect(ui.List5, &QListWidget::itemDoubleClicked, ui.frmmain,
+                     guarded([this] { suggestionDoubleClick(); }));
+    ui.List5->installEventFilter(new KeyFilter(ui.List5, [this](int key) {
+        if (!isEnter(key))
+            return false;
+        suggestionEnter();
+        return true;
+    }));
+}
+
+void IndexSearch::textChanged() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const QString caption = ui.Label5->text();
+    const QString text = ui.Combo2->currentText();
+    jet::Recordset& rs = *w_.mainRecords;
+    if (caption == " 检索 ") {
+        st.treeSql = searchsql::allCentres(text);
+        rs.close();
+        openOnContent(rs, st.treeSql);
+        fillResults();
+    } else if (caption == "我的代码") {
+        st.personalCodeTable =
+            searchsql::personalCodeTable(Program::instance().dataRoot, jet::Passwords::instance().personal);
+        st.treeSql = searchsql::personalFilter(st.personalCodeTable, text);
+        rs.close();
+        openOnContent(rs, st.treeSql);
+        fillResults();
+    } else if (st.indexSuggestSwitch.trimmed().toDouble() == 3 && st.sideView == 2) {
+        suggest();
+    }
+}
+
+void IndexSearch::fillResults() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    jet::Recordset& rs = *w_.mainRecords;
+    if (rs.recordCount() <= 0) {
+        rs.close();
+        return;
+    }
+    st.resultCount = rs.recordCount();
+    while (st.resultCodes.size() < st.resultCount)
+        st.resultCodes.append(QString());
+    ui.datalist2->clear();
+    QStringList names;
+    int i = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        names << rs.field("name");
+        st.resultCodes[i++] = rs.field("xxbh");
+    }
+    ui.datalist2->addItems(names);
+    rs.close();
+    ui.datalist2->show();
+}
+
+void IndexSearch::suggest() {
+    Controls& ui = w_.ui;
+    const QString text = ui.Combo2->currentText();
+    if (text.trimmed().isEmpty()) {
+        ui.List5->hide();
+        return;
+    }
+    Program& p = Program::instance();
+    const QString prefix = searchsql::suggestionPrefix(text);
+    jet::Connection& c = p.connection();
+    c.close();
+    c.open(jet::connectionString(searchsql::indexDatabase(p.dataRoot, prefix), jet::Passwords::instance().index));
+    jet::Recordset& rs = *w_.mainRecords;
+    rs.close();
+    rs.open(searchsql::suggestions(prefix), c);
+    if (rs.recordCount() > 0) {
+        QStringList terms;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            terms << rs.field("sy");
+        ui.List5->clear();
+        ui.List5->addItems(terms);
+    }
+    rs.close();
+    ui.List5->setVisible(ui.List5->count() > 0);
+    if (ui.List5->isVisible())
+        ui.List5->raise();
+}
+
+bool IndexSearch::boxKeyDown(int key) {
+    Controls& ui = w_.ui;
+    if (isEnter(key)) {
+        widgets::guarded([this] { w_.titleSearch().search(); })();
+        return true;
+    }
+    if (key == Qt::Key_Down && !ui.List5->isHidden()) {
+        ui.List5->setFocus();
+        if (ui.List5->currentRow() < 0 && ui.List5->count() > 0)
+            ui.List5->setCurrentRow(0);
+        return true;
+    }
+    return false;
+}
+
+void IndexSearch::suggestionDoubleClick() {
+    Controls& ui = w_.ui;
+    QListWidgetItem* item = ui.List5->currentItem();
+    ui.List5->hide();
+    if (!item)
+        return;
+    const QString term = item->text();
+    widgets::tryStep([&] { ui.Combo2->setEditText(term); });
+    // Putting the term in the box suggests again; the chosen term closes the list for good.
+    widgets::tryStep([&] { w_.titleSearch().search(); });
+    ui.List5->hide();
+}
+
+void IndexSearch::suggestionEnter() {
+    Controls& ui = w_.ui;
+    QListWidgetItem* item = ui.List5->currentItem();
+    if (item) {
+        const QString term = item->text();
+        widgets::tryStep([&] { ui.Combo2->setEditText(term); });
+        widgets::tryStep([&] { w_.titleSearch().search(); });
+    }
+    ui.List5->hide();
+}
+
+} // namespace reader

@@ -1,0 +1,200 @@
+#include "titlesearch.h"
+
+#include "../browsing.h"
+#include "../layout.h"
+#include "../mainwindow.h"
+#include "../program.h"
+#include "../router.h"
+#include "../treebuilders.h"
+#include "../viewer.h"
+#include "contentquery.h"
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "searchsql.h"
+#include "widgets/dialogs.h"
+#include "widgets/steps.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+
+namespace reader {
+
+namespace {
+const char* const noMatch = "标题中没有检索到您需要的数据!!";
+
+// Clicks on the panel title, which is a plain label.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            widgets::guarded(onClick_)();
+        return false;
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+} // namespace
+
+TitleSearch::TitleSearch(MainWindow& w) : w_(w), adodc1_(std::make_unique<jet::Recordset>()) {}
+TitleSearch::~TitleSearch() = default;
+
+void TitleSearch::connectControls() {
+    Controls& ui = w_.ui;
+    using widgets::guarded;
+    ui.Command3->setToolTip("能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
+                            "group，回车或单击“搜索”按纽，即可进行查询。");
+    QObject::connect(ui.Command3, &QPushButton::clicked, ui.frmmain, guarded([this] { search(); }));
+    QObject::connect(ui.datalist2, &QListWidget::itemClicked, ui.frmmain, guarded([this] { resultClick(); }));
+    ui.Label5->installEventFilter(new ClickFilter(ui.Label5, [this] { panelTitleClick(); }));
+}
+
+void TitleSearch::search() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    Program& p = Program::instance();
+    jet::Recordset& rs = *w_.mainRecords;
+    const QString text = ui.Combo2->currentText();
+    st.highlightWords[0] = text;
+    st.treeSql = searchsql::titleSearch(st.currentTable, text);
+    st.centreListQuery = searchsql::centreList(st.currentTable);
+    st.centreSortedQuery = searchsql::centreSorted(st.currentTable);
+    rs.close();
+    browse(ui.WebBrowser1, p.documentRoot + "\\orvane\\1999282828\\001.jpg");
+    openOnContent(rs, st.treeSql);
+    if (rs.recordCount() <= 0) {
+        rs.close();
+        ui.datalist2->clear();
+        widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        return;
+    }
+    st.resultCount = rs.recordCount();
+    while (st.resultCodes.size() < st.resultCount)
+        st.resultCodes.append(QString());
+    ui.datalist2->clear();
+    QStringList names;
+    int i = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        names << rs.field("name");
+        st.resultCodes[i++] = rs.field("xxbh");
+    }
+    ui.datalist2->addItems(names);
+    rs.close();
+}
+
+void TitleSearch::resultClick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    Program& p = Program::instance();
+    QListWidget* list = ui.datalist2;
+    const int row = list->currentRow();
+    if (row < 0 || row >= st.resultCodes.size())
+        return;
+    const QString caption = ui.Label5->text();
+    if (caption == "我的代码") {
+        personalEntry(st.resultCodes[row].trimmed());
+        return;
+    }
+    if (caption == "工具")
+        return;
+
+    const QString code = st.resultCodes[row];
+    const QString table = searchsql::centreTableOf(code);
+    if (!table.isEmpty()) {
+        if (!p.connection().isOpen())
+            p.connection().open(p.mainConnectionString());
+        jet::Recordset& rs = *w_.mainRecords;
+        rs.close();
+        openOnContent(rs, searchsql::centreLookup(table, code));
+        if (rs.recordCount() > 0) {
+            const QString name = rs.field("name");
+            const QString number = rs.field("xxbh");
+            rs.close();
+            if (!name.isEmpty())
+                list->setToolTip(name);
+            w_.router().route(number);
+        } else {
+            rs.close();
+        }
+    }
+    if (st.clickOpens != "1") {
+        list->setToolTip("双击列表选项,查看选定内容");
+        return;
+    }
+    if (list->count() == 0 || st.centreListQuery.isEmpty())
+        return;
+    st.currentTitle = list->item(row)->text();
+    st.currentKey = st.resultCodes[row];
+    w_.router().route(st.currentKey);
+    w_.viewer().scrollBy(0, 2000000);
+    w_.viewer().scrollBy(0, -2000000);
+    setBrowserVisible(ui.WebBrowser1, true);
+}
+
+void TitleSearch::personalEntry(const QString& code) {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    Program& p = Program::instance();
+    jet::Recordset& rs = *w_.mainRecords;
+    rs.close();
+    if (st.personalCodeTable.isEmpty())
+        st.personalCodeTable = searchsql::personalCodeTable(p.dataRoot, jet::Passwords::instance().personal);
+    rs.open(searchsql::personalRecord(st.personalCodeTable, code), p.connection());
+    if (rs.recordCount() <= 0) {
+        rs.close();
+        return;
+    }
+    const QString kind = rs.field("jblb");
+    const QString file = rs.field("bz");
+    rs.close();
+    // The file name comes from the database: it must not lead out of the personal folder.
+    if (!searchsql::staysBelow(file))
+        return;
+    const QString path = p.dataRoot + "\\个人资源管理\\" + file;
+    if (kind.endsWith('1')) {
+        browse(ui.WebBrowser1, path);
+        setBrowserVisible(ui.WebBrowser1, true);
+        return;
+    }
+    browse(ui.WebBrowser2, path);
+    browse(ui.WebBrowser1, p.documentRoot + "\\orvane\\1999282828\\0000001.jpg");
+}
+
+void TitleSearch::panelTitleClick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    Program& p = Program::instance();
+    jet::Recordset& rs = *w_.mainRecords;
+    using widgets::tryStep;
+    const QString text = ui.Combo2->currentText();
+    tryStep([&] {
+        st.currentTable = "jszx";
+        ui.Label5->setText("实例中心");
+    });
+    tryStep([&] { st.treeSql = searchsql::panelTree(st.currentTable, text); });
+    tryStep([&] {
+        st.centreListQuery = searchsql::panelList(st.currentTable, text);
+        adodc1_->close();
+        openOnContent(*adodc1_, st.centreListQuery);
+    });
+    tryStep([&] {
+        rs.close();
+        openOnContent(rs, st.treeSql);
+    });
+    tryStep([&] { w_.trees().tree_change(); });
+    tryStep([&] { browse(ui.WebBrowser1, p.dataRoot + "\\orvane\\1999282828\\0000001.jpg"); });
+    tryStep([&] { w_.layout().startform(); });
+    tryStep([&] {
+        if (!adodc1_->eof())
+            adodc1_->moveNext();
+    });
+}
+
+} // namespace reader

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace jet {
+class Recordset;
+}
+
+namespace reader {
+
+class MainWindow;
+
+// The "搜索" button's title search, the result list's click and the panel-title click.
+class TitleSearch {
+public:
+    explicit TitleSearch(MainWindow& w);
+    ~TitleSearch();
+
+    void connectControls();
+
+    // Searches the current centre's titles for the search box text and fills the result list.
+    void search();
+    // Opens the selected entry of the result list.
+    void resultClick();
+    // Rebuilds the catalogue tree from the technology centre, filtered by the search box text.
+    void panelTitleClick();
+
+private:
+    void personalEntry(const QString& code);
+
+    MainWindow& w_;
+    std::unique_ptr<jet::Recordset> adodc1_; // the hidden data control bound to the centre list
+};
+
+} // namespace reader

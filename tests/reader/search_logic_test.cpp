@@ -1,0 +1,99 @@
+#include "reader/search/searchsql.h"
+
+#include <gtest/gtest.h>
+
+using namespace reader::searchsql;
+
+TEST(SearchSql, TitleSearchKeepsItsSpacingAndQuotesTheText) {
+    EXPECT_EQ(titleSearch("jszx", "sql group"),
+              "select  name  ,xxbh,link  from jszx where  name like '%sql group%' order by xxbh ");
+    EXPECT_EQ(titleSearch("jszx", ""), "select  name  ,xxbh,link  from jszx where  name like '%%' order by xxbh ");
+    EXPECT_EQ(centreList("jszx"), "select name,xxbh,link  from jszx");
+    EXPECT_EQ(centreSorted("jszx"), "select name,xxbh,link  from jszx order by name");
+}
+
+TEST(SearchSql, UserTextStaysInsideItsLiteral) {
+    struct Case {
+        const char* text;
+        const char* inside; // what stands between the delimiters
+    } cases[] = {{"'", "''"}, {"' or 1=1 --", "'' or 1=1 --"}, {"%", "%"}, {"\"", "\""}, {"a'b'c", "a''b''c"}};
+    for (const Case& c : cases) {
+        const QString inside = QString::fromUtf8(c.inside);
+        EXPECT_EQ(titleSearch("t", c.text),
+                  "select  name  ,xxbh,link  from t where  name like '%" + inside + "%' order by xxbh ")
+            << c.text;
+        EXPECT_TRUE(panelTree("t", c.text).contains("name like '%" + inside + "%' or mark like '%" + inside + "%'"))
+            << c.text;
+        EXPECT_TRUE(allCentres(c.text).startsWith("select name,xxbh from jszx  where name like '" + inside +
+                                                  "%' order by name union "))
+            << c.text;
+        EXPECT_TRUE(personalFilter("p", c.text).endsWith("or mark like '%" + inside + "% ' order by name")) << c.text;
+        EXPECT_TRUE(centreLookup(" jszx", c.text).endsWith("(xxbh='" + inside + "')")) << c.text;
+    }
+    // Inside double quotes a double quote is doubled and an apostrophe is plain text.
+    EXPECT_EQ(suggestions("a\"b"), "select top 500 * from suoyin where sy like \"a\"\"b%\"");
+    EXPECT_EQ(suggestions("ab''"), "select top 500 * from suoyin where sy like \"ab''%\"");
+}
+
+TEST(SearchSql, PanelTitleAndFilterTexts) {
+    EXPECT_EQ(panelTree("jszx", "x"), "select distinct * from jszx  where eee is null or  name like '%x%' or mark "
+                                      "like '%x%'order by xxbh");
+    EXPECT_EQ(panelList("jszx", "x"),
+              "select name,xxbh,link   from jszx where eee is not null and name like '%x%'or mark like '%x%'");
+    EXPECT_EQ(allCentres("sq"), "select name,xxbh from jszx  where name like 'sq%' order by name union "
+                                "select name,xxbh from  slzx   where name like 'sq%' order by name union "
+                                "select name,xxbh from  xmzx  where name like 'sq%' order by name union "
+                                "select name,xxbh from  fazx   where name like 'sq%' order by name union "
+                                "select name,xxbh from  spzx  where name like 'sq%' order by name union "
+                                "select name,xxbh from  jmzx  where name like 'sq%' order by name");
+    EXPECT_EQ(personalCodeTable("C:\\app", "pw"), "[;database=C:\\app\\个人资源管理\\per.mdb;pwd=pw].percode");
+    EXPECT_EQ(personalFilter("P", "sort"),
+              "select name,xxbh from P  where name like '%sort%' or mark like '%sort% ' order by name");
+    EXPECT_EQ(personalRecord("P", "1001"), "select * from P where  xxbh ='1001'");
+}
+
+TEST(SearchSql, SuggestionPrefixAndDatabase) {
+    struct Case {
+        const char* text;
+        const char* prefix;
+        const char* database;
+    } cases[] = {
+        {"s", "s", "R\\orvane\\5656666666\\s.mdb"},
+        {"Sql", "Sql", "R\\orvane\\5656666666\\S.mdb"},
+        {"  sql ", "sql", "R\\orvane\\5656666666\\s.mdb"},
+        {"ab'cd", "ab''", "R\\orvane\\5656666666\\a.mdb"},
+        {"x'", "x''", "R\\orvane\\5656666666\\x.mdb"},
+        {"1abc", "1abc", "R\\orvane\\1999989987\\23567891235.htm"},
+        {"页面", "页面", "R\\orvane\\1999989987\\23567891235.htm"},
+        {"@", "@", "R\\orvane\\1999989987\\23567891235.htm"},
+        {"[", "[", "R\\orvane\\1999989987\\23567891235.htm"},
+        {"z", "z", "R\\orvane\\5656666666\\z.mdb"},
+    };
+    for (const Case& c : cases) {
+        const QString prefix = suggestionPrefix(QString::fromUtf8(c.text));
+        EXPECT_EQ(prefix, QString::fromUtf8(c.prefix)) << c.text;
+        EXPECT_EQ(indexDatabase("R", prefix), QString::fromUtf8(c.database)) << c.text;
+    }
+}
+
+TEST(SearchSql, CentreOfAResultCode) {
+    struct Case {
+        const char* code;
+        const char* table;
+    } cases[] = {{"10121011", " jszx"}, {"1012", ""},          {"22012110", " slzx"}, {"10123110", " xmzx"},
+                 {"99995110", " fazx"}, {"10121610", " spzx"}, {"10122210", ""},      {"", ""},
+                 {"1012ab10", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(centreTableOf(c.code), QString(c.table)) << c.code;
+}
+
+TEST(SearchSql, PersonalFileNamesStayBelowTheirFolder) {
+    struct Case {
+        const char* name;
+        bool ok;
+    } cases[] = {{"a.htm", true},          {"sub\\a.cs", true},    {"..\\a.htm", false}, {"a\\..\\..\\b", false},
+                 {"\\etc\\passwd", false}, {"/etc/passwd", false}, {"C:\\x.htm", false}, {"", false},
+                 {"a//b", false},          {" .. /x", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(staysBelow(c.name), c.ok) << c.name;
+}

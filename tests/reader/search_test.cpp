@@ -1,0 +1,411 @@
+#include "fixture.h"
+
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "reader/mainwindow.h"
+#include "reader/moduleswitch.h"
+#include "reader/program.h"
+#include "reader/search/indexsearch.h"
+#include "reader/search/titlesearch.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogscript.h"
+#include "widgets/webbrowser.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace reader;
+
+namespace {
+struct Entry {
+    QString name;
+    QString code;
+    bool operator==(const Entry& o) const { return name == o.name && code == o.code; }
+    bool operator<(const Entry& o) const { return code < o.code; }
+};
+
+QList<Entry> rows(const QString& sql, const QString& connection = {}) {
+    jet::Connection own;
+    jet::Connection* c = &Program::instance().connection();
+    if (!connection.isEmpty()) {
+        own.open(connection);
+        c = &own;
+    }
+    jet::Recordset rs;
+    rs.open(sql, *c);
+    QList<Entry> out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << Entry{rs.field(0), rs.field(1)};
+    return out;
+}
+
+QList<Entry> shown(const MainWindow* w) {
+    QList<Entry> out;
+    for (int i = 0; i < w->ui.datalist2->count(); ++i)
+        out << Entry{w->ui.datalist2->item(i)->text(), w->st.resultCodes.value(i)};
+    return out;
+}
+
+QStringList suggestionsShown(const MainWindow* w) {
+    QStringList out;
+    for (int i = 0; i < w->ui.List5->count(); ++i)
+        out << w->ui.List5->item(i)->text();
+    return out;
+}
+
+QString indexConnection(const QString& file) {
+    return jet::connectionString(Program::instance().dataRoot + file, jet::Passwords::instance().index);
+}
+} // namespace
+
+class SearchTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ReaderFixture> fx;
+
+    // The technology centre, shown as a list.
+    MainWindow* inCentre() {
+        MainWindow* w = fx->start();
+        if (!w)
+            return nullptr;
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        return w;
+    }
+
+    // The current centre's records whose title holds the text, in number order.
+    QList<Entry> titlesHolding(MainWindow* w, const QString& text) {
+        QList<Entry> out;
+        for (const Entry& e : rows("select name,xxbh from " + w->st.currentTable + " order by xxbh"))
+            if (text.isEmpty() || e.name.contains(text, Qt::CaseInsensitive))
+                out << e;
+        return out;
+    }
+
+private slots:
+    void initTestCase() { fx = std::make_unique<ReaderFixture>(); }
+    void cleanupTestCase() { fx.reset(); }
+    void cleanup() { fx->closeAll(); }
+
+    void titleSearchListsMatchingTitlesInNumberOrder() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        QVERIFY(w->st.currentTable.startsWith("[;database="));
+        const QStringList texts = {"Sql", "sqlcommand 与", "控件", ""};
+        for (const QString& text : texts) {
+            const QList<Entry> expected = titlesHolding(w, text);
+            QVERIFY2(!expected.isEmpty(), qPrintable(text));
+            widgets::DialogScript script;
+            w->ui.Combo2->setEditText(text);
+            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+            QCOMPARE(shown(w), expected);
+            QCOMPARE(w->st.resultCount, expected.size());
+            QCOMPARE(w->st.highlightWords[0], text);
+            QVERIFY(!w->mainRecords->isOpen());
+            QCOMPARE(w->st.centreListQuery, "select name,xxbh,link  from " + w->st.currentTable);
+            QCOMPARE(w->st.centreSortedQuery, "select name,xxbh,link  from " + w->st.currentTable + " order by name");
+            QVERIFY(w->ui.WebBrowser1->locationPath().endsWith("\\orvane\\1999282828\\001.jpg"));
+        }
+        // The whole text is one phrase: "sql" alone finds more than "sql 读取".
+        QVERIFY(titlesHolding(w, "sql").size() > titlesHolding(w, "sql 读取").size());
+    }
+
+    void searchThatFindsNothingClearsTheListAndSays() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        // User text that looks like SQL is only searched for; none of these is in a title.
+        const QStringList texts = {"'", "' or 1=1 --", "\"", "没有这个标题",
+                                   "x' union select name,xxbh,link from jszx --"};
+        for (const QString& text : texts) {
+            w->ui.Combo2->setEditText("Sql");
+            w->titleSearch().search();
+            QVERIFY(w->ui.datalist2->count() > 0);
+            widgets::DialogScript script;
+            script.expectMessage("标题中没有检索到您需要的数据!!");
+            w->ui.Combo2->setEditText(text);
+            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            QVERIFY2(script.ok(), qPrintable(text + ": " + script.failures().join('\n')));
+            QCOMPARE(w->ui.datalist2->count(), 0);
+            QCOMPARE(w->st.highlightWords[0], text);
+        }
+        // A percent sign is a wildcard of the pattern, as the dialect's LIKE defines it.
+        w->ui.Combo2->setEditText("%");
+        w->titleSearch().search();
+        QCOMPARE(shown(w), titlesHolding(w, ""));
+    }
+
+    void searchAfterSuggestionsGoesBackToTheContent() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        w->st.currentTable = "jszx"; // a plain table needs the main content database
+        Program::instance().connection().close();
+        Program::instance().connection().open(indexConnection("\\orvane\\5656666666\\S.mdb"));
+        widgets::DialogScript script;
+        w->ui.Combo2->setEditText("Sql");
+        QTest::keyClick(w->ui.Combo2, Qt::Key_Return);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QVERIFY(w->ui.datalist2->count() > 0);
+        QCOMPARE(shown(w), titlesHolding(w, "Sql"));
+    }
+
+    void resultClickOpensTheEntry() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        w->ui.Combo2->setEditText("Sql");
+        w->titleSearch().search();
+        QVERIFY(w->ui.datalist2->count() >= 2);
+        struct Case {
+            const char* clickOpens;
+            int row;
+        } cases[] = {{"1", 0}, {"0", 1}, {"1", 1}};
+        for (const Case& c : cases) {
+            w->st.clickOpens = c.clickOpens;
+            w->st.documentPath.clear();
+            w->st.currentKey.clear();
+            QListWidgetItem* item = w->ui.datalist2->item(c.row);
+            const QString code = w->st.resultCodes[c.row];
+            QTest::mouseClick(w->ui.datalist2->viewport(), Qt::LeftButton, {},
+                              w->ui.datalist2->visualItemRect(item).center());
+            QCOMPARE(w->ui.datalist2->currentRow(), c.row);
+            QVERIFY2(w->st.documentPath.endsWith(code + ".htm"), qPrintable(w->st.documentPath));
+            if (QString(c.clickOpens) == "1") {
+                QCOMPARE(w->st.currentKey, code);
+                QCOMPARE(w->st.currentTitle, item->text());
+                QCOMPARE(w->ui.datalist2->toolTip(), item->text());
+            } else {
+                QVERIFY(w->st.currentKey.isEmpty());
+                QCOMPARE(w->ui.datalist2->toolTip(), QString("双击列表选项,查看选定内容"));
+            }
+        }
+    }
+
+    void resultWithAnUnknownCentreOpensOnlyByItsCode() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        // An interface-centre number is looked up in slzx and not found; with single clicks it still opens.
+        const QList<Entry> interface = rows("select name,xxbh from jmzx where link is not null and len(xxbh) > 8 "
+                                            "order by xxbh",
+                                            Program::instance().mainConnectionString());
+        QVERIFY(!interface.isEmpty());
+        QVERIFY(interface[0].code.startsWith("220121"));
+        w->ui.datalist2->clear();
+        w->ui.datalist2->addItem(interface[0].name);
+        w->st.resultCodes = {interface[0].code};
+        w->st.clickOpens = "0";
+        w->st.documentPath.clear();
+        w->ui.datalist2->setToolTip("");
+        w->ui.datalist2->setCurrentRow(0);
+        w->titleSearch().resultClick();
+        QVERIFY(w->st.documentPath.isEmpty());
+        QCOMPARE(w->ui.datalist2->toolTip(), QString("双击列表选项,查看选定内容"));
+        w->st.clickOpens = "1";
+        w->titleSearch().resultClick();
+        QVERIFY2(w->st.documentPath.endsWith(interface[0].code + ".jpg"), qPrintable(w->st.documentPath));
+    }
+
+    void personalCodeFilterAndClick() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(0);
+        QCOMPARE(w->ui.Label5->text(), QString("我的代码"));
+        const QString table = jet::externalTable(Program::instance().dataRoot + "\\个人资源管理\\per.mdb",
+                                                 jet::Passwords::instance().personal, "percode");
+        struct Record {
+            QString name, code, mark, kind, file;
+        };
+        QList<Record> records;
+        {
+            jet::Connection c;
+            c.open(Program::instance().mainConnectionString());
+            jet::Recordset all;
+            all.open("select name,xxbh,mark,jblb,bz from " + table, c);
+            for (all.moveFirst(); !all.eof(); all.moveNext())
+                records << Record{all.field("name"), all.field("xxbh"), all.field("mark"), all.field("jblb"),
+                                  all.field("bz")};
+        }
+        QVERIFY(!records.isEmpty());
+        QMap<QString, QPair<QString, QString>> files;
+        for (const Record& r : records)
+            files[r.code] = {r.kind, r.file};
+        for (const QString& text : {QString("模板"), QString("SqlConnection"), QString("'")}) {
+            QList<Entry> expected;
+            for (const Record& r : records) {
+                const bool markHit =
+                    r.mark.endsWith(' ') && r.mark.left(r.mark.size() - 1).contains(text, Qt::CaseInsensitive);
+                if (r.name.contains(text, Qt::CaseInsensitive) || markHit)
+                    expected << Entry{r.name, r.code};
+            }
+            w->ui.datalist2->clear();
+            w->ui.Combo2->setEditText(text);
+            QList<Entry> got = shown(w);
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            QCOMPARE(got, expected);
+        }
+        w->ui.Combo2->setEditText("模板");
+        QVERIFY(w->ui.datalist2->count() >= 2);
+        bool sawShown = false, sawHanded = false;
+        for (int row = 0; row < w->ui.datalist2->count(); ++row) {
+            const auto [kind, file] = files.value(w->st.resultCodes[row]);
+            w->ui.WebBrowser1->navigate(Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg");
+            w->ui.datalist2->setCurrentRow(row);
+            w->titleSearch().resultClick();
+            if (kind.endsWith('1')) {
+                sawShown = true;
+                QVERIFY2(w->ui.WebBrowser1->locationPath().endsWith("\\个人资源管理\\" + file),
+                         qPrintable(w->ui.WebBrowser1->locationPath()));
+            } else {
+                sawHanded = true;
+                QVERIFY(w->ui.WebBrowser1->locationPath().endsWith("\\orvane\\1999282828\\0000001.jpg"));
+            }
+        }
+        QVERIFY(sawShown && sawHanded);
+    }
+
+    void panelTitleClickBuildsTheFilteredTree() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        w->ui.Combo2->setEditText("SqlCommand");
+        QTest::mouseClick(w->ui.Label5, Qt::LeftButton);
+        QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
+        QCOMPARE(w->st.currentTable, QString("jszx"));
+        QVERIFY(w->st.treeSql.contains("name like '%SqlCommand%' or mark like '%SqlCommand%'"));
+        const int withText = w->ui.TreeView1->nodeCount();
+        QVERIFY(withText > 0);
+        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith("\\orvane\\1999282828\\0000001.jpg"));
+        bool found = false;
+        for (int i = 1; i <= withText; ++i)
+            found = found || w->ui.TreeView1->node(i).text.contains("SqlCommand");
+        QVERIFY(found);
+        // A text in no record leaves only the catalogue rows.
+        w->ui.Combo2->setEditText("没有这个词");
+        w->titleSearch().panelTitleClick();
+        QVERIFY(w->ui.TreeView1->nodeCount() < withText);
+    }
+
+    void allCentreFilterListsTitlesBeginningWithTheText() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(2);
+        QCOMPARE(w->ui.Label5->text(), QString(" 检索 "));
+        const QStringList tables = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
+        for (const QString& text : {QString("sq"), QString("Sql"), QString("页")}) {
+            QList<Entry> expected;
+            for (const QString& t : tables)
+                for (const Entry& e : rows("select name,xxbh from " + t, Program::instance().mainConnectionString()))
+                    if (e.name.startsWith(text, Qt::CaseInsensitive) && !expected.contains(e))
+                        expected << e;
+            QVERIFY2(!expected.isEmpty(), qPrintable(text));
+            w->ui.datalist2->hide();
+            w->ui.Combo2->setEditText(text);
+            QList<Entry> got = shown(w);
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            QCOMPARE(got, expected);
+            QVERIFY(!w->ui.datalist2->isHidden());
+            QVERIFY(w->ui.List5->isHidden());
+        }
+        // No match leaves the list as it was.
+        const QList<Entry> before = shown(w);
+        w->ui.Combo2->setEditText("' or 1=1 --");
+        QCOMPARE(shown(w), before);
+    }
+
+    void suggestionsComeFromTheFirstCharactersDatabase() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        w->st.indexSuggestSwitch = "3";
+        w->st.sideView = 2;
+        struct Case {
+            const char* text;
+            const char* file;
+            const char* prefix;
+        } cases[] = {{"s", "\\orvane\\5656666666\\s.mdb", "s"},
+                     {"S", "\\orvane\\5656666666\\S.mdb", "S"},
+                     {"sql", "\\orvane\\5656666666\\s.mdb", "sql"},
+                     {"页", "\\orvane\\1999989987\\23567891235.htm", "页"}};
+        for (const Case& c : cases) {
+            const QString prefix = QString::fromUtf8(c.prefix);
+            QStringList expected;
+            for (const Entry& e : rows("select sy, sy from suoyin", indexConnection(QString::fromUtf8(c.file))))
+                if (e.name.startsWith(prefix, Qt::CaseInsensitive))
+                    expected << e.name;
+            QVERIFY2(!expected.isEmpty(), c.text);
+            w->ui.Combo2->setEditText(QString::fromUtf8(c.text));
+            QStringList got = suggestionsShown(w);
+            QCOMPARE(got.size(), std::min<qsizetype>(expected.size(), 500));
+            for (const QString& term : got)
+                QVERIFY2(expected.contains(term), qPrintable(term));
+            QVERIFY(!w->ui.List5->isHidden());
+            QVERIFY(!w->mainRecords->isOpen());
+            QCOMPARE(Program::instance().connection().hostPath().section('/', -1).toLower(),
+                     QString::fromUtf8(c.file).section('\\', -1).toLower());
+        }
+        // No match and an apostrophe leave the last suggestions; an empty box hides them.
+        const QStringList before = suggestionsShown(w);
+        for (const char* text : {"sqzzzz", "ab'cd", "\"", "%"}) {
+            w->ui.Combo2->setEditText(text);
+            if (QString(text) != "%")
+                QCOMPARE(suggestionsShown(w), before);
+        }
+        w->ui.Combo2->setEditText("   ");
+        QVERIFY(w->ui.List5->isHidden());
+        // Switched off, or with the catalogue shown as a tree, typing suggests nothing.
+        w->st.sideView = 1;
+        w->ui.List5->clear();
+        w->ui.Combo2->setEditText("s");
+        QCOMPARE(w->ui.List5->count(), 0);
+    }
+
+    void choosingASuggestionRunsTheTitleSearch() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->st.indexSuggestSwitch = "3";
+        w->st.sideView = 2;
+        w->ui.Combo2->setFocus();
+        w->ui.Combo2->setEditText("Sql");
+        QVERIFY(!w->ui.List5->isHidden());
+        QTest::keyClick(w->ui.Combo2->lineEdit(), Qt::Key_Down);
+        QVERIFY(w->ui.List5->hasFocus());
+        w->ui.List5->setCurrentRow(0);
+        const QString term = w->ui.List5->item(0)->text();
+        widgets::DialogScript script;
+        if (titlesHolding(w, term).isEmpty())
+            script.expectMessage("标题中没有检索到您需要的数据!!");
+        QTest::keyClick(w->ui.List5, Qt::Key_Return);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(w->ui.Combo2->currentText(), term);
+        QCOMPARE(w->st.highlightWords[0], term);
+        QVERIFY(w->ui.List5->isHidden());
+        QCOMPARE(shown(w), titlesHolding(w, term));
+        // A double click does the same.
+        w->ui.Combo2->setEditText("Sql");
+        QVERIFY(!w->ui.List5->isHidden());
+        const int last = w->ui.List5->count() - 1;
+        w->ui.List5->setCurrentRow(last);
+        const QString other = w->ui.List5->item(last)->text();
+        widgets::DialogScript again;
+        if (titlesHolding(w, other).isEmpty())
+            again.expectMessage("标题中没有检索到您需要的数据!!");
+        w->indexSearch().suggestionDoubleClick();
+        QVERIFY2(again.ok(), qPrintable(again.failures().join('\n')));
+        QCOMPARE(w->st.highlightWords[0], other);
+        QVERIFY(w->ui.List5->isHidden());
+        QCOMPARE(shown(w), titlesHolding(w, other));
+    }
+};
+
+QTEST_MAIN(SearchTest)
+#include "search_test.moc"
