@@ -274,6 +274,9 @@ private slots:
         MainWindow* w = inCentre();
         QVERIFY(w);
         w->ui.Combo2->setEditText("SqlCommand");
+        const QString before = w->ui.Label5->text();
+        QTest::mouseClick(w->ui.Label5, Qt::RightButton);
+        QCOMPARE(w->ui.Label5->text(), before);
         QTest::mouseClick(w->ui.Label5, Qt::LeftButton);
         QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
         QCOMPARE(w->st.currentTable, QString("jszx"));
