@@ -22,7 +22,7 @@ namespace setup {
 FrmSetup::FrmSetup(QString mediumFolder, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), mediumFolder_(std::move(mediumFolder)) {
     setObjectName(QStringLiteral("frmsetup"));
-    setWindowTitle(QStringLiteral("dexview"));
+    setWindowTitle(QStringLiteral("ASP.NET Dexlore"));
     // The splash only reports progress; it takes no input.
     setEnabled(false);
 

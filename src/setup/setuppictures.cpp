@@ -31,7 +31,7 @@ QPixmap drawSplash() {
     QFont title = widgets::Pictures::chineseFont(26, true);
     p.setFont(title);
     p.drawText(QRect(0, size.height() / 5, size.width(), size.height() / 6), Qt::AlignCenter,
-               QStringLiteral("dexview"));
+               QStringLiteral("ASP.NET Dexlore"));
     p.setPen(Qt::white);
     p.setFont(widgets::Pictures::chineseFont(12, true));
     p.drawText(QRect(0, size.height() * 11 / 30, size.width(), size.height() / 8), Qt::AlignCenter,
