@@ -7,6 +7,7 @@
 #include "look.h"
 #include "mainwindow.h"
 #include "program.h"
+#include "resultlist.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/steps.h"
 
@@ -57,23 +58,7 @@ void EntryPoints::catalogueButton() {
 }
 
 void EntryPoints::fillList() {
-    State& st = w_.st;
-    Controls& ui = w_.ui;
-    jet::Recordset& rs = *w_.mainRecords;
-    ui.datalist2->clear();
-    const int count = rs.recordCount();
-    st.resultCodes.resize(count + 1);
-    QStringList names;
-    names.reserve(count);
-    rs.moveFirst();
-    for (int i = 0; i < count && !rs.eof(); ++i) {
-        names << rs.field("name");
-        st.resultCodes[i] = rs.field("xxbh");
-        rs.moveNext();
-    }
-    st.resultCount = count;
-    ui.datalist2->addItems(names);
-    rs.close();
+    ResultList::fill(w_, *w_.mainRecords);
 }
 
 void EntryPoints::listButton() {

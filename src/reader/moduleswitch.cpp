@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "modulegroups.h"
 #include "program.h"
+#include "resultlist.h"
 #include "treebuilders.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
@@ -436,20 +437,7 @@ void ModuleSwitch::toolsEntry(int index) {
             w_.mainRecords->close();
             break;
         }
-        jet::Recordset& rs = *w_.mainRecords;
-        st.resultCount = rs.recordCount();
-        st.resultCodes.resize(st.resultCount + 1);
-        ui.datalist2->clear();
-        QStringList names;
-        names.reserve(st.resultCount);
-        rs.moveFirst();
-        for (int i = 0; i < st.resultCount && !rs.eof(); ++i) {
-            names << rs.field("name");
-            st.resultCodes[i] = rs.field("xxbh");
-            rs.moveNext();
-        }
-        ui.datalist2->addItems(names);
-        rs.close();
+        ResultList::fill(w_, *w_.mainRecords);
         st.homeDocument = R + homePage;
         navigateBrowser(R + welcomePicture);
         w_.layout().startform();

@@ -106,6 +106,8 @@ void FrmSetupTest::stagesTheInstallerAndStartsItAtTheEleventhTick() {
     QCOMPARE(window.Label1->text(), QStringLiteral(".."));
     QVERIFY(window.Timer1->isActive());
     QCOMPARE(window.tickCount(), 0);
+    // The test drives the ticks itself; the real timer must not add any while it does.
+    window.Timer1->setInterval(3600 * 1000);
 
     const QStringList labels = tickUntilDue(window);
     QCOMPARE(labels.first(), QStringLiteral("..."));

@@ -2,6 +2,7 @@
 
 #include "../mainwindow.h"
 #include "../program.h"
+#include "../resultlist.h"
 #include "contentquery.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
@@ -89,24 +90,12 @@ void IndexSearch::textChanged() {
 
 void IndexSearch::fillResults() {
     Controls& ui = w_.ui;
-    State& st = w_.st;
     jet::Recordset& rs = *w_.mainRecords;
     if (rs.recordCount() <= 0) {
         rs.close();
         return;
     }
-    st.resultCount = rs.recordCount();
-    while (st.resultCodes.size() < st.resultCount)
-        st.resultCodes.append(QString());
-    ui.datalist2->clear();
-    QStringList names;
-    int i = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        names << rs.field("name");
-        st.resultCodes[i++] = rs.field("xxbh");
-    }
-    ui.datalist2->addItems(names);
-    rs.close();
+    ResultList::fill(w_, rs);
     ui.datalist2->show();
 }
 

@@ -4,6 +4,7 @@
 #include "../layout.h"
 #include "../mainwindow.h"
 #include "../program.h"
+#include "../resultlist.h"
 #include "../router.h"
 #include "../treebuilders.h"
 #include "../viewer.h"
@@ -76,18 +77,7 @@ void TitleSearch::search() {
         widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
         return;
     }
-    st.resultCount = rs.recordCount();
-    while (st.resultCodes.size() < st.resultCount)
-        st.resultCodes.append(QString());
-    ui.datalist2->clear();
-    QStringList names;
-    int i = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        names << rs.field("name");
-        st.resultCodes[i++] = rs.field("xxbh");
-    }
-    ui.datalist2->addItems(names);
-    rs.close();
+    ResultList::fill(w_, rs);
 }
 
 void TitleSearch::resultClick() {
