@@ -67,6 +67,9 @@ void StartupScreen::activate() {
     }
     Program& p = Program::instance();
     p.setRoots(applicationFolder_);
+    // The ticks are counted from here: no tick can run while the connection opens, and the
+    // opening (with its key check) no longer delays the main window.
+    timer_->start(200);
     try {
         if (p.connection().isOpen())
             p.connection().close();
@@ -78,7 +81,6 @@ void StartupScreen::activate() {
         emit endProgram(1);
         return;
     }
-    timer_->start(200);
 }
 
 void StartupScreen::tick() {
