@@ -73,6 +73,14 @@ QFrame* frame(QWidget* parent, const QString& name, int l, int t, int w, int h, 
     return f;
 }
 
+// The caption of a frame, as a group box draws it.
+QLabel* caption(QWidget* parent, const QString& text, int l, int t) {
+    auto* x = make<QLabel>(parent, parent->objectName() + " caption", l, t, 3800, 255);
+    x->setText(text);
+    x->setFont(widgets::Pictures::chineseFont(9, true));
+    return x;
+}
+
 QFrame* line(QWidget* parent, const QString& name, int l, int t, int w) {
     auto* f = make<QFrame>(parent, name, l, t, w, 15);
     f->setFrameShape(QFrame::HLine);
@@ -198,40 +206,92 @@ void Controls::build(QWidget* form) {
     Option99[1] = option(Frame99, arrayName("Option99", 1), "日期", 3100, 60, 800, 270);
     Frame99->hide();
 
-    for (int i = 0; i < 4; ++i)
-        Frame8[i] = frame(i == 0 ? lp : Frame8[0], arrayName("Frame8", i), i == 0 ? 0 : 15,
-                          i == 0 ? 965 : 100 + (i - 1) * 900, 4100 - (i == 0 ? 0 : 30), i == 0 ? 2900 : 850, true);
+    // The advanced menu: three option groups, the index suggestions and its three buttons.
+    Frame8[0] = frame(lp, arrayName("Frame8", 0), 0, 525, 4100, 3050, true);
+    Frame8[0]->setAutoFillBackground(true); // it covers the search box and the lists below it
+    const char* const groupCaptions[] = {"设置范围选择", "查询结果包含关键字设置", "设置查询字段"};
+    for (int i = 1; i <= 3; ++i) {
+        Frame8[i] = frame(Frame8[0], arrayName("Frame8", i), 15, 60 + (i - 1) * 740, 4070, 700, true);
+        caption(Frame8[i], groupCaptions[i - 1], 60, 30);
+    }
     Frame8[0]->hide();
-
-    // Search centre panels (filled by the search units).
-    Frame15 = frame(lp, "Frame15", -50, 200, 4300, 1700, true);
-    Text1 = make<QLineEdit>(Frame15, "Text1", 100, 100, 3000, 330);
-    Text3 = make<QLineEdit>(Frame15, "Text3", 100, 520, 3000, 330);
-    Text4 = make<QLineEdit>(Frame15, "Text4", 100, 940, 3000, 330);
-    Command20 = button(Frame15, "Command20", "查询", 3250, 100, 800, 360);
-    Command21 = button(Frame15, "Command21", "查看结果", 3250, 520, 800, 360);
-    Frame15->hide();
-    Frame9 = frame(lp, "Frame9", -50, 1900, 4300, 700, true);
-    Option8 = option(Frame9, "Option8", "技术中心", 200, 150, 1500, 300);
-    Option9 = option(Frame9, "Option9", "所有中心", 1900, 150, 1500, 300);
+    Option8 = option(Frame8[1], "Option8", "技术中心", 200, 330, 1700, 300);
+    Option9 = option(Frame8[1], "Option9", "所有中心", 2000, 330, 1700, 300);
+    Option1 = option(Frame8[2], "Option1", "显示位置", 200, 330, 1700, 300);
+    Option2 = option(Frame8[2], "Option2", "不显示位置", 2000, 330, 1700, 300);
+    Option4[0] = option(Frame8[3], arrayName("Option4", 0), "标题字段", 200, 330, 1700, 300);
+    Option4[1] = option(Frame8[3], arrayName("Option4", 1), "所有字段", 2000, 330, 1700, 300);
+    Option8->setToolTip("查询结果包含记录来源位置");
+    Option9->setToolTip("查询结果中不显示记录来源位置");
+    Option1->setToolTip("查询结果包含记录来源位置");
+    Option2->setToolTip("查询结果中不显示记录来源位置");
+    for (QRadioButton* o : Option4)
+        o->setToolTip("查询结果包含其中一个关键字，如查询sql where,查询结果只需包含sql或where");
     Option9->setChecked(true);
-    Frame9->hide();
-    Frame10 = frame(lp, "Frame10", -50, 2600, 4300, 1000, true);
-    Option4[0] = option(Frame10, arrayName("Option4", 0), "标题字段", 200, 100, 1500, 300);
-    Option4[1] = option(Frame10, arrayName("Option4", 1), "所有字段", 1900, 100, 1500, 300);
-    Option1 = option(Frame10, "Option1", "显示位置", 200, 500, 1500, 300);
-    Option2 = option(Frame10, "Option2", "不显示位置", 1900, 500, 1500, 300);
-    // Option buttons are exclusive per pair, as in their original containers.
-    for (QRadioButton* o : {Option4[0], Option4[1], Option1, Option2})
-        o->setAutoExclusive(false);
-    auto* fields = new QButtonGroup(Frame10);
-    fields->addButton(Option4[0]);
-    fields->addButton(Option4[1]);
-    auto* location = new QButtonGroup(Frame10);
-    location->addButton(Option1);
-    location->addButton(Option2);
-    Option4[1]->setChecked(true);
     Option1->setChecked(true);
+    Option4[1]->setChecked(true);
+    suggestionsOption = check(Frame8[0], "suggestionsOption", "输入时显示索引提示", 215, 2290, 3000, 300);
+    suggestionsOption->setChecked(true);
+    Command13 = button(Frame8[0], "Command13", "在结果中查询", 40, 2650, 1400, 330);
+    Command18 = button(Frame8[0], "Command18", "全部数据", 1480, 2650, 1100, 330);
+    Command19 = button(Frame8[0], "Command19", "关闭", 2620, 2650, 800, 330);
+    Command13->setToolTip("对查询结果中继续查询,但只能查询一个关键字");
+    Command18->setToolTip("显示所有数据");
+    Command19->setToolTip("关闭高级查询菜单");
+    for (QPushButton* b : {Command13, Command18, Command19})
+        b->hide();
+    Command13->setEnabled(false);
+    Command11->setToolTip("显示高级查询菜单");
+
+    // The search centre panel: the multi-keyword query, the range and the content-type frames.
+    Frame15 = frame(lp, "Frame15", -50, 200, 4300, 2100, true);
+    caption(Frame15, " 多关键字查询", 150, 30);
+    Text1 = make<QLineEdit>(Frame15, "Text1", 150, 300, 3000, 330);
+    Text1->setText("group");
+    Text3 = make<QLineEdit>(Frame15, "Text3", 150, 1000, 3000, 330);
+    Text4 = make<QLineEdit>(Frame15, "Text4", 150, 1700, 3000, 330);
+    for (int i = 0; i < 4; ++i) {
+        Option3[i] = option(Frame15, arrayName("Option3", i), i % 2 == 0 ? "与" : "或", 400 + (i % 2) * 1000,
+                            650 + (i / 2) * 700, 900, 300);
+        Option3[i]->setAutoExclusive(false);
+    }
+    for (int pair = 0; pair < 2; ++pair) {
+        auto* join = new QButtonGroup(Frame15);
+        join->addButton(Option3[pair * 2]);
+        join->addButton(Option3[pair * 2 + 1]);
+        Option3[pair * 2]->setChecked(true);
+    }
+    Command20 = button(Frame15, "Command20", "查询", 3250, 300, 800, 360);
+    Command21 = button(Frame15, "Command21", "查看结果", 3250, 1000, 800, 360);
+    Frame15->hide();
+    Frame9 = frame(lp, "Frame9", -50, 2300, 4300, 1950, true);
+    caption(Frame9, "选择查询范围", 150, 30);
+    struct Box {
+        int index;
+        const char* caption;
+    };
+    static const Box ranges[] = {{0, "技术词典"}, {1, "实例词典"}, {2, "项目词典"},   {3, "方案词典"},
+                                 {4, "界面词典"}, {5, "视频词典"}, {141, "入门学习"}, {131, "入门训练"},
+                                 {121, "源码"},   {111, "工具集"}, {101, "白宝箱"},   {91, "英语词典"}};
+    for (int i = 0; i < 12; ++i) {
+        const Box& b = ranges[i];
+        QCheckBox* c = check(Frame9, arrayName("Check4", b.index), b.caption, 200 + (i % 2) * 2000, 300 + (i / 2) * 270,
+                             1800, 255);
+        c->setChecked(i < 6);
+        c->setEnabled(i < 6);
+        Check4[b.index] = c;
+    }
+    Frame9->hide();
+    Frame10 = frame(lp, "Frame10", -50, 4250, 4300, 650, true);
+    caption(Frame10, "选择内容所属类型", 150, 30);
+    static const Box types[] = {{8, "本词典"}, {7, "辅助词典"}, {6, "个人资源"}};
+    for (int i = 0; i < 3; ++i) {
+        QCheckBox* c =
+            check(Frame10, arrayName("Check4", types[i].index), types[i].caption, 200 + i * 1350, 300, 1300, 255);
+        c->setChecked(i == 0);
+        c->setEnabled(i == 0);
+        Check4[types[i].index] = c;
+    }
     Frame10->hide();
     Option7 = check(lp, "Option7", "查询时是否显示心得查看按钮", 60, 3700, 3800, 300);
     Option7->hide();
@@ -248,10 +308,10 @@ void Controls::build(QWidget* form) {
     Frame20 = frame(lp, "Frame20", 0, 3000, 4100, 1200, true);
     Frame20->hide();
 
-    Command14 = button(lp, "Command14", "自动批量数据检索", 30, 4000, 4080, 510);
-    Command15 = button(lp, "Command15", "自动提取关键数据", 30, 4600, 4080, 510);
-    Command27 = button(lp, "Command27", "数据智能查询", 30, 5200, 4080, 510);
-    Command28 = button(lp, "Command28", "关键词解释", 30, 5800, 4080, 510);
+    Command27 = button(lp, "Command27", "数据智能查询", 30, 5000, 4080, 510);
+    Command14 = button(lp, "Command14", "自动批量数据检索", 30, 5550, 4080, 510);
+    Command15 = button(lp, "Command15", "自动提取关键数据", 30, 6100, 4080, 510);
+    Command28 = button(lp, "Command28", "关键词解释", 30, 6650, 4080, 510);
     for (QPushButton* b : {Command14, Command15, Command27, Command28}) {
         b->setIcon(QIcon(widgets::Pictures::get(102)));
         b->hide();
@@ -260,12 +320,6 @@ void Controls::build(QWidget* form) {
     Command29->hide();
     Command25 = button(lp, "Command25", "返回查询界面", 2700, 90, 1400, 300);
     Command25->hide();
-    Command13 = button(lp, "Command13", "在结果中查询", 40, 6950, 1300, 330);
-    Command18 = button(lp, "Command18", "全部数据", 1380, 6950, 1100, 330);
-    Command19 = button(lp, "Command19", "关闭", 2520, 6950, 800, 330);
-    for (QPushButton* b : {Command13, Command18, Command19})
-        b->hide();
-    Command13->setEnabled(false);
     Command48 = button(lp, "Command48", "缩略图显示", 2470, 200, 1300, 375);
     Command48->hide();
 

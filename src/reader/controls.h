@@ -81,7 +81,11 @@ struct Controls {
     QRadioButton* Option1 = nullptr;        // 显示位置
     QRadioButton* Option2 = nullptr;        // 不显示位置
     std::array<QRadioButton*, 2> Option4{}; // 标题字段 / 所有字段
-    QCheckBox* Option7 = nullptr;           // 查询时是否显示心得查看按钮
+    QCheckBox* suggestionsOption = nullptr; // index suggestions while typing
+    std::array<QRadioButton*, 4> Option3{}; // 与 / 或 of keywords 1-2 and 2-3
+    // Range boxes 0 to 5 and the disabled 91 to 141 (steps of 10); content types 6 to 8.
+    std::array<QCheckBox*, 142> Check4{};
+    QCheckBox* Option7 = nullptr; // 查询时是否显示心得查看按钮
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text3 = nullptr;
     QLineEdit* Text4 = nullptr;

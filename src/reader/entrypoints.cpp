@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "program.h"
 #include "resultlist.h"
+#include "search/contentquery.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/steps.h"
 
@@ -95,7 +96,7 @@ void EntryPoints::listButton() {
     } else if (st.sideView != 2) {
         if (p.connection().isOpen()) {
             rs.close();
-            rs.open(" select name,xxbh,link  from " + st.listTable, p.connection());
+            openOnContent(rs, " select name,xxbh,link  from " + st.listTable);
             fillList();
         }
         ui.datalist2->show();

@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include "mainwindow.h"
+#include "search/advancedmenu.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
@@ -140,6 +141,9 @@ void Layout::leftPaneResize() {
     tryStep([&] { G::setHeight(ui.datalist2, H - 1270); });
     tryStep([&] { G::setHeight(ui.dataList6, G::height(ui.TreeView1) - 300); });
     tryStep([&] { G::setTop(ui.dataList6, G::top(ui.datalist2)); });
+    // The open advanced menu keeps the result list below it.
+    if (w_.st.advancedMenuState == "111")
+        tryStep([&] { w_.advancedMenu().placeResultList(); });
     tryStep([&] {
         G::setLeft(ui.Command48, G::left(ui.TreeView1) + G::width(ui.TreeView1) - G::width(ui.Command48) - 170);
     });

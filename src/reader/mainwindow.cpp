@@ -10,7 +10,9 @@
 #include "moduleswitch.h"
 #include "readerpictures.h"
 #include "router.h"
+#include "search/advancedmenu.h"
 #include "search/indexsearch.h"
+#include "search/searchcentre.h"
 #include "search/titlesearch.h"
 #include "settingsfiles.h"
 #include "startupsteps.h"
@@ -53,7 +55,8 @@ MainWindow::MainWindow(QWidget* parent)
       autoRun_(std::make_unique<AutoRun>(*this)), viewer_(std::make_unique<Viewer>(*this)),
       toolbar_(std::make_unique<Toolbar>(*this)), highlighting_(std::make_unique<Highlighting>(*this)),
       autoScroll_(std::make_unique<AutoScroll>(*this)), titleSearch_(std::make_unique<TitleSearch>(*this)),
-      indexSearch_(std::make_unique<IndexSearch>(*this)) {
+      indexSearch_(std::make_unique<IndexSearch>(*this)), advancedMenu_(std::make_unique<AdvancedMenu>(*this)),
+      searchCentre_(std::make_unique<SearchCentre>(*this)) {
     registerPictures();
     setWindowTitle(title);
     widgets::Dialogs::setDefaultTitle("ASP.NET Dexlore");
@@ -75,6 +78,8 @@ MainWindow::MainWindow(QWidget* parent)
     autoScroll_->connectControls();
     titleSearch_->connectControls();
     indexSearch_->connectControls();
+    advancedMenu_->connectControls();
+    searchCentre_->connectControls();
 }
 
 MainWindow::~MainWindow() = default;
@@ -128,20 +133,6 @@ void MainWindow::connectControls() {
         }
     });
 
-    // The option buttons persist their choice once the options file has been applied.
-    struct OptionLine {
-        QRadioButton* button;
-        int line;
-        int value;
-    };
-    const OptionLine options[] = {{ui.Option8, 0, 0}, {ui.Option9, 0, 1},    {ui.Option1, 1, 0},
-                                  {ui.Option2, 1, 1}, {ui.Option4[0], 2, 0}, {ui.Option4[1], 2, 1}};
-    for (const OptionLine& o : options) {
-        connect(o.button, &QRadioButton::toggled, this, [this, o](bool on) {
-            if (on && st.optionsLoaded == 1)
-                settings_->setdatalistviewhow(o.line, o.value);
-        });
-    }
     connect(ui.Option7, &QCheckBox::clicked, this, [this] { settings_->writeOptionFlag(); });
 }
 

@@ -23,6 +23,8 @@ class Router;
 class SettingsFiles;
 class StartupSteps;
 class TitleSearch;
+class AdvancedMenu;
+class SearchCentre;
 class IndexSearch;
 class Toolbar;
 class TreeBuilders;
@@ -56,6 +58,9 @@ public:
     AutoScroll& autoScroll() { return *autoScroll_; }
     TitleSearch& titleSearch() { return *titleSearch_; }
     IndexSearch& indexSearch() { return *indexSearch_; }
+    AdvancedMenu& advancedMenu() { return *advancedMenu_; }
+    const AdvancedMenu& advancedMenu() const { return *advancedMenu_; }
+    SearchCentre& searchCentre() { return *searchCentre_; }
 
     // The form's Initialize and Load steps, run once by the start-up screen's first tick.
     void initializeForm();
@@ -88,6 +93,8 @@ private:
     std::unique_ptr<AutoScroll> autoScroll_;
     std::unique_ptr<TitleSearch> titleSearch_;
     std::unique_ptr<IndexSearch> indexSearch_;
+    std::unique_ptr<AdvancedMenu> advancedMenu_;
+    std::unique_ptr<SearchCentre> searchCentre_;
     bool unloaded_ = false;
     bool resizing_ = false;
     bool resizeAgain_ = false;

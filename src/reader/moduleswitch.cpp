@@ -10,6 +10,7 @@
 #include "modulegroups.h"
 #include "program.h"
 #include "resultlist.h"
+#include "search/contentquery.h"
 #include "treebuilders.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
@@ -153,7 +154,8 @@ void ModuleSwitch::showCentreCatalogue() {
 bool ModuleSwitch::openTreeRecords() {
     jet::Recordset& rs = *w_.mainRecords;
     rs.close();
-    rs.open(w_.st.treeSql, Program::instance().connection());
+    // Whatever database a search or a suggestion left the shared connection on.
+    openOnContent(rs, w_.st.treeSql);
     return rs.recordCount() >= 1;
 }
 

@@ -21,6 +21,8 @@ using platform::GbkTextFile;
 
 void SettingsFiles::datalistviewhow() {
     QStringList lines;
+    // The index suggestions are on unless the file says otherwise (older files have no fourth line).
+    w_.st.indexSuggestSwitch = "3";
     try {
         lines = GbkTextFile::readLines(searchOptionsFile);
     } catch (...) {
@@ -28,7 +30,7 @@ void SettingsFiles::datalistviewhow() {
     }
     State& st = w_.st;
     Controls& ui = w_.ui;
-    for (int n = 1; n <= std::min<qsizetype>(3, lines.size()); ++n) {
+    for (int n = 1; n <= std::min<qsizetype>(optionLines, lines.size()); ++n) {
         const QString line = lines[n - 1];
         if (n == 1) {
             st.rangeMode = applyRange(line);
@@ -38,6 +40,9 @@ void SettingsFiles::datalistviewhow() {
             const bool show = st.locationMode == "v";
             (show ? ui.Option1 : ui.Option2)->setChecked(true);
             ui.Check3[1]->setChecked(show);
+        } else if (n == 4) {
+            st.indexSuggestSwitch = applySuggestions(line);
+            ui.suggestionsOption->setChecked(st.indexSuggestSwitch == "3");
         } else {
             st.fieldMode = applyFields(line);
             const bool titles = st.fieldMode == "m";
@@ -53,10 +58,10 @@ void SettingsFiles::setdatalistviewhow(int line, int value) {
         lines = GbkTextFile::readLines(searchOptionsFile);
     } catch (...) {
     }
-    while (lines.size() < 3)
+    while (lines.size() < optionLines)
         lines << QString();
-    lines = lines.mid(0, 3);
-    if (line >= 0 && line < 3)
+    lines = lines.mid(0, optionLines);
+    if (line >= 0 && line < optionLines)
         lines[line] = QString::number(value);
     try {
         GbkTextFile::writeLines(searchOptionsFile, lines);

@@ -18,9 +18,12 @@ public:
     static constexpr const char* optionFlagFile = "\\orvane\\1997258251\\779809876576.htm";
     static constexpr const char* searchHistoryFile = "\\orvane\\coolsys.ini";
 
-    // Reads the search options file and applies its three lines.
+    // The search options file: range, location, fields and the index suggestions, one line each.
+    static constexpr int optionLines = 4;
+
+    // Reads the search options file and applies its lines.
     void datalistviewhow();
-    // Rewrites one of the three lines (0, 1 or 2) with a value.
+    // Rewrites one of the lines (0 to 3) with a value.
     void setdatalistviewhow(int line, int value);
     // The option flag file: the check box's state as one digit.
     void writeOptionFlag();
@@ -37,6 +40,7 @@ public:
     static QString applyRange(const QString& line) { return line == "1" ? "a" : "s"; }
     static QString applyLocation(const QString& line) { return line == "0" ? "v" : "n"; }
     static QString applyFields(const QString& line) { return line == "0" ? "m" : "a"; }
+    static QString applySuggestions(const QString& line) { return line.trimmed() == "0" ? "1" : "3"; }
     // The first value of a file as a whole number, the way a numeric read takes it.
     static std::optional<int> firstNumber(const QString& text);
     static QByteArray historyBytes(const QStringList& items);

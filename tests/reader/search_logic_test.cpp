@@ -97,3 +97,52 @@ TEST(SearchSql, PersonalFileNamesStayBelowTheirFolder) {
     for (const Case& c : cases)
         EXPECT_EQ(staysBelow(c.name), c.ok) << c.name;
 }
+
+#include "reader/search/keywordsql.h"
+
+namespace kw = reader::keywordsql;
+
+TEST(KeywordSql, KeywordsJoinLeftToRight) {
+    const kw::Query q{{"a", "b", "c"}, {kw::Join::Or, kw::Join::And}, true};
+    EXPECT_EQ(kw::condition(q), "((name like '%a%' or name like '%b%') and name like '%c%')");
+    const kw::Query content{{"ab"}, {}, false};
+    EXPECT_EQ(kw::condition(content), "(name like '%ab%' or mark like '%ab%')");
+    EXPECT_EQ(kw::select("t", "x"), "select name,xxbh from t where x order by xxbh");
+}
+
+TEST(KeywordSql, OnlyLongPlainKeywordsGoToTheIndex) {
+    struct Case {
+        const char* keyword;
+        bool indexable;
+    } cases[] = {{"ab", false},   {"abc", true}, {"数据", false}, {"数据库", true}, {"a%c", false},
+                 {"a_cd", false}, {"'''", true}, {"😀😀", false},   {"😀😀😀", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(kw::indexable(QString::fromUtf8(c.keyword)), c.indexable) << c.keyword;
+    // The index narrows the rows; the LIKE beside it decides.
+    EXPECT_EQ(kw::keywordCondition("abc", true, "ix", "n"),
+              "(rowid in (select rowid from ix where n match 'name : \"abc\"') and name like '%abc%')");
+    EXPECT_EQ(kw::keywordCondition("ab", true, "ix", "n"), "name like '%ab%'");
+}
+
+TEST(KeywordSql, KeywordsStayInsideTheirLiterals) {
+    struct Case {
+        const char* keyword;
+        const char* like;  // inside the LIKE literal
+        const char* match; // inside the MATCH literal
+    } cases[] = {{"it's", "it''s", "\"it''s\""},
+                 {"' or 1=1 --", "'' or 1=1 --", "\"'' or 1=1 --\""},
+                 {"a\"b", "a\"b", "\"a\"\"b\""},
+                 {"[x]", "[x]", "\"[x]\""},
+                 {"NEAR(a b)", "NEAR(a b)", "\"NEAR(a b)\""}};
+    for (const Case& c : cases) {
+        const QString cond = kw::keywordCondition(QString::fromUtf8(c.keyword), false, "ix", "n");
+        EXPECT_EQ(cond, QString("(rowid in (select rowid from ix where n match '") + c.match + "') and (name like '%" +
+                            c.like + "%' or mark like '%" + c.like + "%'))")
+            << c.keyword;
+    }
+    EXPECT_EQ(kw::bareTable("[;database=C:\\a.mdb;pwd=x].jszx"), "jszx");
+    EXPECT_EQ(kw::bareTable(" slzx"), "slzx");
+    ASSERT_NE(kw::centreOfCode("22012110"), nullptr);
+    EXPECT_EQ(kw::centreOfCode("22012110")->table, "jmzx");
+    EXPECT_EQ(kw::centreOfCode("20510111"), nullptr);
+}

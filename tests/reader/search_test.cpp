@@ -76,6 +76,10 @@ class SearchTest : public QObject {
             return nullptr;
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
+        // The plain title search: the current centre's titles, without their centres' names.
+        w->st.rangeMode = "s";
+        w->st.locationMode = "n";
+        w->st.fieldMode = "m";
         return w;
     }
 

@@ -177,10 +177,11 @@ private slots:
         QVERIFY(w->ui.Option9->isChecked() && w->ui.Option1->isChecked() && w->ui.Option4[1]->isChecked());
         w->ui.Option8->setChecked(true);
         w->ui.Option9->setChecked(true);
-        QCOMPARE(testsupport::readFile(options), QByteArray("1\r\n\r\n\r\n"));
+        // Range, location, fields and the index suggestions, a line each.
+        QCOMPARE(testsupport::readFile(options), QByteArray("1\r\n\r\n\r\n\r\n"));
         fx->closeAll();
 
-        writeFile(options, "1\r\n0\r\n1\r\nx\r\n");
+        writeFile(options, "1\r\n0\r\n1\r\n1\r\nx\r\n");
         w = fx->start();
         QVERIFY(w);
         QCOMPARE(w->st.rangeMode, QString("a"));
@@ -192,7 +193,7 @@ private slots:
         QVERIFY(w->ui.Option4[1]->isChecked());
         QVERIFY(!w->ui.Check2[1]->isChecked());
         w->ui.Option4[0]->setChecked(true);
-        QCOMPARE(testsupport::readFile(options), QByteArray("1\r\n0\r\n0\r\n"));
+        QCOMPARE(testsupport::readFile(options), QByteArray("1\r\n0\r\n0\r\n1\r\n"));
     }
 
     void optionFlagWriter() {

@@ -143,6 +143,7 @@ void StoreWriter::writeSearchDatabases(const StoreModel& model) {
         }
         db.commitTrans();
         db.execute(QStringLiteral("create index xxbh on ") + centre.table + QStringLiteral(" (xxbh)"));
+        writeSearchIndex(db, centre.table);
         db.close();
     }
     jet::Connection favourites;
@@ -150,6 +151,16 @@ void StoreWriter::writeSearchDatabases(const StoreModel& model) {
     favourites.execute(
         QStringLiteral("create table cellection (cellname varchar(255), name varchar(255), xxbh varchar(32))"));
     favourites.close();
+}
+
+void StoreWriter::writeSearchIndex(jet::Connection& db, const QString& table) {
+    // A trigram index over titles and marks, read from the table itself: the reader's content searches
+    // ask it for keywords of three characters or more instead of reading every mark.
+    const QString index = table + QStringLiteral("_fts");
+    db.execute(QStringLiteral("create virtual table ") + index + QStringLiteral(" using fts5(name, mark, content='") +
+               table + QStringLiteral("', tokenize='trigram')"));
+    db.execute(QStringLiteral("insert into ") + index + QLatin1Char('(') + index +
+               QStringLiteral(") values('rebuild')"));
 }
 
 void StoreWriter::writeIndexDatabases(const StoreModel& model) {

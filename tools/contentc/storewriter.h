@@ -37,6 +37,7 @@ private:
     void create(jet::Connection& connection, const QString& relative, const QString& password);
     void writeCentreTables(const StoreModel& model);
     void writeSearchDatabases(const StoreModel& model);
+    void writeSearchIndex(jet::Connection& db, const QString& table);
     void writeIndexDatabases(const StoreModel& model);
     void writeUserDatabases();
     void writePersonal(const StoreModel& model);

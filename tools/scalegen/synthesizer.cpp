@@ -55,6 +55,21 @@ std::uint32_t seedOf(const QString& text) {
     return h;
 }
 
+// Terms that few records hold, as real marks have besides their common words: a thousand three-character
+// Chinese terms and a thousand ASCII names, each in about one document of a thousand.
+QString rareTerms(const QString& xxbh) {
+    static const QString first = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
+    static const QString second = QStringLiteral("子丑寅卯辰巳午未申酉");
+    static const QString third = QStringLiteral("金木水火土风雷云霜雪");
+    static const char* const syllables[] = {"Ka", "Lo", "Mi", "Nu", "Pe", "Qi", "Ro", "Su", "Ty", "Vo"};
+    std::mt19937 rng(seedOf(xxbh) ^ 0x9e3779b9u);
+    const auto digit = [&] { return int(std::uniform_int_distribution<int>(0, 9)(rng)); };
+    const QString cjk = QString(first[digit()]) + second[digit()] + third[digit()];
+    const QString ascii = QString::fromLatin1(syllables[digit()]) + QString::fromLatin1(syllables[digit()]).toLower() +
+                          QString::fromLatin1(syllables[digit()]).toLower() + QStringLiteral("Handler");
+    return QStringLiteral("相关：") + cjk + QStringLiteral("，") + ascii + QStringLiteral("。");
+}
+
 class Words {
 public:
     explicit Words(std::uint32_t seed) : rng_(seed) {}
@@ -145,7 +160,7 @@ void Synthesizer::rows(const QString& table, const std::function<void(const cont
                 doc.name = words.title();
                 doc.link = link;
                 doc.eee = QStringLiteral("1");
-                doc.mark = words.text(words.number(500, 900));
+                doc.mark = words.text(words.number(500, 900)) + rareTerms(doc.xxbh);
                 doc.cc = QStringLiteral("1");
                 if (d % 10 == 0) {
                     doc.jbmc = words.pick(vocabulary());

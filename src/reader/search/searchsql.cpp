@@ -16,6 +16,11 @@ QString titleSearch(const QString& table, const QString& text) {
     return "select  name  ,xxbh,link  from " + table + " where  name like " + contains(text) + " order by xxbh ";
 }
 
+QString contentSearch(const QString& table, const QString& text) {
+    return "select  name  ,xxbh,link  from " + table + " where  (name like " + contains(text) + " or mark like " +
+           contains(text) + ") order by xxbh ";
+}
+
 QString centreList(const QString& table) {
     return "select name,xxbh,link  from " + table;
 }

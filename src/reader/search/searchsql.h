@@ -9,6 +9,8 @@ namespace reader::searchsql {
 QString titleSearch(const QString& table, const QString& text);
 QString centreList(const QString& table);
 QString centreSorted(const QString& table);
+// Titles or marks holding the text, for a table without a search database.
+QString contentSearch(const QString& table, const QString& text);
 
 // The panel-title click: the catalogue rows plus every record whose title or mark holds the text.
 QString panelTree(const QString& table, const QString& text);

@@ -8,10 +8,13 @@
 #include "../router.h"
 #include "../treebuilders.h"
 #include "../viewer.h"
+#include "advancedmenu.h"
 #include "contentquery.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
+#include "keywordsearch.h"
+#include "searchcentre.h"
 #include "searchsql.h"
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
@@ -70,14 +73,41 @@ void TitleSearch::search() {
     st.centreSortedQuery = searchsql::centreSorted(st.currentTable);
     rs.close();
     browse(ui.WebBrowser1, p.documentRoot + "\\orvane\\1999282828\\001.jpg");
-    openOnContent(rs, st.treeSql);
-    if (rs.recordCount() <= 0) {
+    w_.searchCentre().recordSearch(text);
+
+    const AdvancedMenu& menu = w_.advancedMenu();
+    const bool allCentres = menu.rangeMode() == "a";
+    const bool titlesOnly = menu.fieldMode() == "m";
+    const keywordsql::Centre* current = keywordsql::centreOfTable(st.currentTable);
+    QList<KeywordSearch::Hit> hits;
+    if (allCentres || (!titlesOnly && current)) {
+        // Through the search databases and their index.
+        QList<const keywordsql::Centre*> centres;
+        if (allCentres)
+            for (const keywordsql::Centre& c : keywordsql::centres())
+                centres << &c;
+        else
+            centres << current;
+        hits = w_.searchCentre().keywords().find(keywordsql::Query{{text}, {}, titlesOnly}, centres);
+    } else {
+        // The current table itself: its titles, or titles and marks when it has no search database.
+        if (!titlesOnly)
+            st.treeSql = searchsql::contentSearch(st.currentTable, text);
+        openOnContent(rs, st.treeSql);
+        const keywordsql::Centre* centre = keywordsql::centreOfTable(st.currentTable);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const QString code = rs.field("xxbh");
+            hits.append({rs.field("name"), code, centre ? centre : keywordsql::centreOfCode(code)});
+        }
         rs.close();
+    }
+    if (hits.isEmpty()) {
         ui.datalist2->clear();
+        st.resultCount = 0;
         widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
         return;
     }
-    ResultList::fill(w_, rs);
+    w_.searchCentre().showHits(hits);
 }
 
 void TitleSearch::resultClick() {
@@ -121,7 +151,9 @@ void TitleSearch::resultClick() {
     }
     if (list->count() == 0 || st.centreListQuery.isEmpty())
         return;
-    st.currentTitle = list->item(row)->text();
+    // An entry that shows its centre keeps its own title beside it.
+    const QVariant title = list->item(row)->data(Qt::UserRole);
+    st.currentTitle = title.isValid() ? title.toString() : list->item(row)->text();
     st.currentKey = st.resultCodes[row];
     w_.router().route(st.currentKey);
     w_.viewer().scrollBy(0, 2000000);
@@ -137,7 +169,7 @@ void TitleSearch::personalEntry(const QString& code) {
     rs.close();
     if (st.personalCodeTable.isEmpty())
         st.personalCodeTable = searchsql::personalCodeTable(p.dataRoot, jet::Passwords::instance().personal);
-    rs.open(searchsql::personalRecord(st.personalCodeTable, code), p.connection());
+    openOnContent(rs, searchsql::personalRecord(st.personalCodeTable, code));
     if (rs.recordCount() <= 0) {
         rs.close();
         return;

@@ -1,0 +1,62 @@
+#include "keywordsearch.h"
+
+#include "../program.h"
+#include "jet/connection.h"
+#include "jet/error.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+
+namespace reader {
+
+using keywordsql::Centre;
+
+KeywordSearch::KeywordSearch() : connection_(std::make_unique<jet::Connection>()) {}
+KeywordSearch::~KeywordSearch() = default;
+
+jet::Connection& KeywordSearch::connection() {
+    Program& p = Program::instance();
+    // The connection follows the program's data root, which tests and restarts may change.
+    if (!connection_->isOpen() || connection_->connectionString() != p.mainConnectionString())
+        connection_->open(p.mainConnectionString());
+    return *connection_;
+}
+
+QString KeywordSearch::sql(const keywordsql::Query& query, const Centre& centre, bool withIndex) {
+    const QString file = Program::instance().dataRoot + centre.databaseFile;
+    const QString password = jet::Passwords::instance().main;
+    const QString table = jet::externalTable(file, password, centre.table);
+    if (!withIndex)
+        return keywordsql::select(table, keywordsql::condition(query));
+    const QString index = keywordsql::indexTable(centre.table);
+    return keywordsql::select(table, keywordsql::condition(query, jet::externalTable(file, password, index), index));
+}
+
+QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, const Centre& centre) {
+    jet::Recordset rs;
+    bool indexUsed = false;
+    for (const QString& k : query.keywords)
+        indexUsed = indexUsed || keywordsql::indexable(k);
+    try {
+        rs.open(sql(query, centre, indexUsed), connection());
+    } catch (const jet::Error&) {
+        if (!indexUsed)
+            throw;
+        // A store made without the index.
+        rs.open(sql(query, centre, false), connection());
+    }
+    QList<Hit> hits;
+    hits.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        hits.append({rs.field(0), rs.field(1), &centre});
+    return hits;
+}
+
+QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, const QList<const Centre*>& centres) {
+    QList<Hit> hits;
+    for (const Centre* c : centres)
+        hits += find(query, *c);
+    return hits;
+}
+
+} // namespace reader

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "keywordsql.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace jet {
+class Connection;
+}
+
+namespace reader {
+
+// Keyword searches over the centres' search databases, on a connection of their own so that the shared
+// content connection stays where other units left it. Each database's full-text index answers the long
+// keywords; a database without one is searched by LIKE alone, with the same result.
+class KeywordSearch {
+public:
+    struct Hit {
+        QString name;
+        QString code;
+        const keywordsql::Centre* centre = nullptr;
+    };
+
+    KeywordSearch();
+    ~KeywordSearch();
+
+    // The matching records of each centre in turn (in the order given), each centre's in number order.
+    QList<Hit> find(const keywordsql::Query& query, const QList<const keywordsql::Centre*>& centres);
+    QList<Hit> find(const keywordsql::Query& query, const keywordsql::Centre& centre);
+    // The SQL text find() runs for a centre, with or without the index.
+    static QString sql(const keywordsql::Query& query, const keywordsql::Centre& centre, bool withIndex);
+
+private:
+    jet::Connection& connection();
+    std::unique_ptr<jet::Connection> connection_;
+};
+
+} // namespace reader

@@ -1,0 +1,85 @@
+#include "keywordsql.h"
+
+#include "jet/sqltext.h"
+
+namespace reader::keywordsql {
+
+const QList<Centre>& centres() {
+    static const QList<Centre> list = {
+        {0, "jszx", "技术中心", "101210", "\\orvane\\5678909090\\109089090981.htm"},
+        {1, "slzx", "实例中心", "101221", "\\orvane\\5678909090\\109089090982.htm"},
+        {2, "xmzx", "项目中心", "101231", "\\orvane\\5678909090\\109089090983.htm"},
+        {3, "fazx", "方案中心", "101251", "\\orvane\\5678909090\\109089090984.htm"},
+        {4, "jmzx", "界面中心", "220121", "\\orvane\\5678909090\\109089090986.htm"},
+        {5, "spzx", "视频中心", "101216", "\\orvane\\5678909090\\109089090985.htm"},
+    };
+    return list;
+}
+
+const Centre* centreOfTable(const QString& table) {
+    const QString bare = bareTable(table);
+    for (const Centre& c : centres())
+        if (c.table.compare(bare, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const Centre* centreOfCode(const QString& code) {
+    for (const Centre& c : centres())
+        if (code.startsWith(c.prefix))
+            return &c;
+    return nullptr;
+}
+
+QString bareTable(const QString& tableText) {
+    const qsizetype bracket = tableText.lastIndexOf(QLatin1String("]."));
+    return (bracket < 0 ? tableText : tableText.mid(bracket + 2)).trimmed();
+}
+
+QString indexTable(const QString& table) {
+    return table + "_fts";
+}
+
+bool indexable(const QString& keyword) {
+    if (keyword.contains('%') || keyword.contains('_') || keyword.contains(QChar(0)))
+        return false;
+    return keyword.toUcs4().size() >= 3;
+}
+
+QString matchText(const QString& keyword, bool titlesOnly) {
+    QString phrase = keyword;
+    phrase.replace('"', "\"\"");
+    return (titlesOnly ? QStringLiteral("name : \"") : QStringLiteral("\"")) + phrase + '"';
+}
+
+QString keywordCondition(const QString& keyword, bool titlesOnly, const QString& indexReference,
+                         const QString& indexName) {
+    const QString pattern = "'%" + jet::quote(keyword) + "%'";
+    QString like = "name like " + pattern;
+    if (!titlesOnly)
+        like = "(" + like + " or mark like " + pattern + ")";
+    if (indexReference.isEmpty() || !indexable(keyword))
+        return like;
+    return "(rowid in (select rowid from " + indexReference + " where " + indexName + " match '" +
+           jet::quote(matchText(keyword, titlesOnly)) + "') and " + like + ")";
+}
+
+QString condition(const Query& query, const QString& indexReference, const QString& indexName) {
+    QString out;
+    for (qsizetype i = 0; i < query.keywords.size(); ++i) {
+        const QString term = keywordCondition(query.keywords[i], query.titlesOnly, indexReference, indexName);
+        if (i == 0) {
+            out = term;
+            continue;
+        }
+        const Join join = i - 1 < query.joins.size() ? query.joins[i - 1] : Join::And;
+        out = "(" + out + (join == Join::And ? " and " : " or ") + term + ")";
+    }
+    return out;
+}
+
+QString select(const QString& tableReference, const QString& condition) {
+    return "select name,xxbh from " + tableReference + " where " + condition + " order by xxbh";
+}
+
+} // namespace reader::keywordsql

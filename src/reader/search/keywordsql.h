@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The SQL texts of the keyword searches over the centres' search databases. Keywords enter each text only
+// through jet::quote(): a keyword changes what is searched for and nothing else.
+namespace reader::keywordsql {
+
+struct Centre {
+    int box;              // its range box (Check4 element)
+    QString table;        // the table, in its search database and in the main content database
+    QString caption;      // the centre's name, shown with its entries
+    QString prefix;       // the first six digits of its information numbers
+    QString databaseFile; // below the data root
+};
+
+// The six centres in the order of their range boxes.
+const QList<Centre>& centres();
+const Centre* centreOfTable(const QString& table);
+const Centre* centreOfCode(const QString& code);
+// The table name inside a table text: " slzx" and "[;database=…].jszx" both give the bare name.
+QString bareTable(const QString& tableText);
+
+// The full-text index table beside a centre table.
+QString indexTable(const QString& table);
+
+enum class Join { And, Or };
+
+// Keywords combined left to right: joins[i] joins keywords[i + 1] to what precedes it.
+struct Query {
+    QStringList keywords;
+    QList<Join> joins;
+    bool titlesOnly = false;
+};
+
+// A keyword the trigram index answers exactly: three characters or more and no wildcard of LIKE.
+bool indexable(const QString& keyword);
+
+// The condition for one keyword: a LIKE on the title (and the mark unless titlesOnly). With an index
+// table reference, an indexable keyword is first looked up in the index; the LIKE keeps the result exact.
+QString keywordCondition(const QString& keyword, bool titlesOnly, const QString& indexReference = {},
+                         const QString& indexName = {});
+QString condition(const Query& query, const QString& indexReference = {}, const QString& indexName = {});
+// Name and number of every matching record, in number order.
+QString select(const QString& tableReference, const QString& condition);
+
+// The text given to MATCH: the keyword as one phrase, in the title column only when titlesOnly.
+QString matchText(const QString& keyword, bool titlesOnly);
+
+} // namespace reader::keywordsql

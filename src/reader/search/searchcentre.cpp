@@ -1,0 +1,178 @@
+#include "searchcentre.h"
+
+#include "../look.h"
+#include "../mainwindow.h"
+#include "../program.h"
+#include "advancedmenu.h"
+#include "searchhistory.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogs.h"
+#include "widgets/steps.h"
+#include "widgets/twipsgeometry.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace reader {
+
+using G = widgets::TwipsGeometry;
+using widgets::guarded;
+using widgets::tryStep;
+
+void SearchCentre::connectControls() {
+    Controls& ui = w_.ui;
+    QObject::connect(ui.Command20, &QPushButton::clicked, ui.frmmain, guarded([this] { query(); }));
+    QObject::connect(ui.Command21, &QPushButton::clicked, ui.frmmain, guarded([this] { viewResults(); }));
+    QObject::connect(ui.Command25, &QPushButton::clicked, ui.frmmain, guarded([this] { backToQuery(); }));
+    for (int i = 0; i < int(ui.Check4.size()); ++i)
+        if (ui.Check4[i])
+            QObject::connect(ui.Check4[i], &QCheckBox::clicked, ui.frmmain, [this, i] { rangeBoxClick(i); });
+}
+
+void SearchCentre::rangeBoxClick(int index) {
+    if (index == 0)
+        w_.ui.Check4[0]->setChecked(true);
+}
+
+keywordsql::Query SearchCentre::frameQuery() const {
+    const Controls& ui = w_.ui;
+    keywordsql::Query q;
+    q.titlesOnly = w_.advancedMenu().fieldMode() == "m";
+    const QLineEdit* boxes[] = {ui.Text1, ui.Text3, ui.Text4};
+    for (int i = 0; i < 3; ++i) {
+        const QString keyword = boxes[i]->text().trimmed();
+        if (keyword.isEmpty())
+            continue;
+        // Each keyword joins what precedes it by the choice of the pair to its left.
+        if (!q.keywords.isEmpty())
+            q.joins << (ui.Option3[(i - 1) * 2]->isChecked() ? keywordsql::Join::And : keywordsql::Join::Or);
+        q.keywords << keyword;
+    }
+    return q;
+}
+
+QList<const keywordsql::Centre*> SearchCentre::tickedCentres() const {
+    QList<const keywordsql::Centre*> out;
+    for (const keywordsql::Centre& c : keywordsql::centres())
+        if (w_.ui.Check4[c.box] && w_.ui.Check4[c.box]->isChecked())
+            out << &c;
+    return out;
+}
+
+void SearchCentre::showHits(const QList<KeywordSearch::Hit>& hits) {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const bool withCentre = w_.advancedMenu().locationMode() == "v";
+    st.resultCount = int(hits.size());
+    if (st.resultCodes.size() < hits.size() + 1)
+        st.resultCodes.resize(hits.size() + 1);
+    QStringList texts;
+    texts.reserve(hits.size());
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        const KeywordSearch::Hit& h = hits[i];
+        st.resultCodes[i] = h.code;
+        texts << (withCentre && h.centre ? h.name + "  【" + h.centre->caption + "】" : h.name);
+    }
+    ui.datalist2->clear();
+    ui.datalist2->addItems(texts);
+    if (withCentre) {
+        // The entry's own title, whatever the list shows beside it.
+        for (qsizetype i = 0; i < hits.size(); ++i)
+            ui.datalist2->item(int(i))->setData(Qt::UserRole, hits[i].name);
+    }
+}
+
+void SearchCentre::recordSearch(const QString& text) {
+    tryStep([&] { SearchHistory::record(Program::instance().dataRoot, text, QDateTime::currentDateTime()); });
+}
+
+void SearchCentre::query() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const keywordsql::Query q = frameQuery();
+    if (q.keywords.isEmpty())
+        return;
+    recordSearch(q.keywords.join(' '));
+    for (int i = 0; i < 3; ++i)
+        st.highlightWords[i] = q.keywords.value(i);
+    const QList<KeywordSearch::Hit> hits = keywords_.find(q, tickedCentres());
+    if (hits.isEmpty()) {
+        ui.datalist2->clear();
+        st.resultCount = 0;
+        widgets::Dialogs::message("没有检索到您需要的数据!!", {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        return;
+    }
+    showHits(hits);
+    // The results are a list: "查看结果" shows the list rather than the catalogue tree.
+    look::setBackColour(ui.Command4, QColor());
+    look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));
+    viewResults();
+}
+
+void SearchCentre::viewResults() {
+    Controls& ui = w_.ui;
+    tryStep([&] {
+        for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9})
+            b->setEnabled(true);
+    });
+    tryStep([&] {
+        if (look::backColour(ui.Command4) == look::fromBgr(look::highlightColour)) {
+            G::setTop(ui.TreeView1, G::top(ui.Command8) + G::height(ui.Command8) + 40);
+            ui.TreeView1->show();
+        } else {
+            ui.datalist2->show();
+            ui.Command25->show();
+        }
+    });
+    tryStep([&] { G::setHeight(ui.TreeView1, G::height(ui.Picture2) - 550); });
+    tryStep([&] { ui.Frame15->hide(); });
+    // The range and type frames and the panel buttons would lie over the results.
+    tryStep([&] {
+        for (QWidget* x :
+             {static_cast<QWidget*>(ui.Frame9), static_cast<QWidget*>(ui.Frame10), static_cast<QWidget*>(ui.Command27),
+              static_cast<QWidget*>(ui.Command14), static_cast<QWidget*>(ui.Command15)})
+            x->hide();
+    });
+    tryStep([&] {
+        ui.Command25->show();
+        ui.Command25->raise();
+    });
+    tryStep([&] {
+        const int below = G::top(ui.TreeView1) + G::height(ui.TreeView1) + 30;
+        for (QCheckBox* c : {ui.Check2[0], ui.Check2[1], ui.Check3[0], ui.Check3[1]})
+            G::setTop(c, below);
+    });
+}
+
+void SearchCentre::backToQuery() {
+    Controls& ui = w_.ui;
+    tryStep([&] {
+        for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9})
+            b->setEnabled(false);
+    });
+    tryStep([&] {
+        for (QPushButton* b : {ui.Command27, ui.Command14, ui.Command15})
+            b->show();
+    });
+    tryStep([&] {
+        ui.TreeView1->hide();
+        ui.datalist2->hide();
+        ui.Command25->hide();
+    });
+    tryStep([&] {
+        for (QFrame* f : {ui.Frame15, ui.Frame9, ui.Frame10})
+            f->show();
+    });
+    tryStep([&] {
+        ui.Frame19->hide();
+        ui.HScroll1->hide();
+    });
+}
+
+} // namespace reader

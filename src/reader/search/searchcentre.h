@@ -1,0 +1,45 @@
+#pragma once
+
+#include "keywordsearch.h"
+
+#include <QList>
+#include <QString>
+
+namespace reader {
+
+class MainWindow;
+
+// The search centre panel: the multi-keyword query (Frame15), the range and content-type frames, "查看结果"
+// and "返回查询界面". It also fills the result list for every keyword search.
+class SearchCentre {
+public:
+    explicit SearchCentre(MainWindow& w) : w_(w) {}
+
+    void connectControls();
+
+    // "查询": the keywords of Text1, Text3 and Text4 over the ticked centres.
+    void query();
+    // "查看结果" and "返回查询界面".
+    void viewResults();
+    void backToQuery();
+    // The technology centre's range box cannot be cleared.
+    void rangeBoxClick(int index);
+
+    // The keywords and joins of the query frame; empty keywords are left out.
+    keywordsql::Query frameQuery() const;
+    // The centres whose range boxes are ticked, in box order.
+    QList<const keywordsql::Centre*> tickedCentres() const;
+
+    // Fills the result list with found records, each with its centre when the location is shown.
+    void showHits(const QList<KeywordSearch::Hit>& hits);
+    // Counts a search in the history table; a history that cannot be written never stops a search.
+    void recordSearch(const QString& text);
+
+    KeywordSearch& keywords() { return keywords_; }
+
+private:
+    MainWindow& w_;
+    KeywordSearch keywords_;
+};
+
+} // namespace reader

@@ -1,0 +1,39 @@
+#include "searchhistory.h"
+
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+
+namespace reader {
+
+void SearchHistory::record(const QString& dataRoot, const QString& text, const QDateTime& when) {
+    if (text.trimmed().isEmpty())
+        return;
+    jet::Connection db;
+    db.open(jet::connectionString(dataRoot + database, jet::Passwords::instance().index));
+    jet::Recordset rs;
+    rs.open("select * from howsearch where name='" + jet::quote(text) + "'", db);
+    // The comparison may ignore case; the row kept is the one whose text is exactly this one.
+    bool found = false;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.field("name") == text) {
+            found = true;
+            break;
+        }
+    }
+    if (found) {
+        rs.setField("readhow", rs.field("readhow").toInt() + 1);
+    } else {
+        rs.addNew();
+        rs.setField("name", text);
+        rs.setField("readhow", 1);
+    }
+    rs.setField("datehow", when.toString("yyyy-MM-dd"));
+    rs.setField("timehow", when.toString("HH:mm:ss"));
+    rs.update();
+    rs.close();
+    db.close();
+}
+
+} // namespace reader

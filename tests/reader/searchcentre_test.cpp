@@ -1,0 +1,756 @@
+#include "fixture.h"
+
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "reader/look.h"
+#include "reader/mainwindow.h"
+#include "reader/moduleswitch.h"
+#include "reader/program.h"
+#include "reader/search/advancedmenu.h"
+#include "reader/search/keywordsearch.h"
+#include "reader/search/searchcentre.h"
+#include "reader/search/titlesearch.h"
+#include "support/tempdir.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogscript.h"
+#include "widgets/twipsgeometry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace reader;
+using G = widgets::TwipsGeometry;
+using keywordsql::Join;
+
+namespace {
+
+struct Record {
+    QString name;
+    QString code;
+    QString mark;
+};
+
+QString mainPassword() {
+    return jet::Passwords::instance().main;
+}
+
+// Every record of a centre's search database, read without the reader's search code.
+QList<Record> searchRecords(const keywordsql::Centre& c) {
+    jet::Connection db;
+    db.open(jet::connectionString(Program::instance().dataRoot + c.databaseFile, mainPassword()));
+    jet::Recordset rs;
+    rs.open("select name,xxbh,mark from " + c.table + " order by xxbh", db);
+    QList<Record> out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << Record{rs.field("name"), rs.field("xxbh"), rs.field("mark")};
+    return out;
+}
+
+int countRows(const QString& sql) {
+    jet::Connection db;
+    db.open(Program::instance().mainConnectionString());
+    jet::Recordset rs;
+    rs.open(sql, db);
+    return rs.recordCount();
+}
+
+QStringList codesShown(const MainWindow* w) {
+    QStringList out;
+    for (int i = 0; i < w->ui.datalist2->count(); ++i)
+        out << w->st.resultCodes.value(i);
+    return out;
+}
+
+QStringList textsShown(const MainWindow* w) {
+    QStringList out;
+    for (int i = 0; i < w->ui.datalist2->count(); ++i)
+        out << w->ui.datalist2->item(i)->text();
+    return out;
+}
+
+// A keyword as a plain text (no wildcard), the way a reader of the record would find it.
+bool holds(const Record& r, const QString& keyword, bool titlesOnly) {
+    return r.name.contains(keyword, Qt::CaseInsensitive) ||
+           (!titlesOnly && r.mark.contains(keyword, Qt::CaseInsensitive));
+}
+
+struct HistoryRow {
+    int count = 0;
+    QString date;
+    QString time;
+};
+
+HistoryRow historyRow(const QString& name) {
+    jet::Connection db;
+    db.open(jet::connectionString(Program::instance().dataRoot + "\\orvane\\6809854763\\slinkmore.htm",
+                                  jet::Passwords::instance().index));
+    jet::Recordset rs;
+    rs.open("select * from howsearch where name='" + jet::quote(name) + "'", db);
+    HistoryRow row;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        if (rs.field("name") == name)
+            row = {rs.field("readhow").toInt(), rs.field("datehow"), rs.field("timehow")};
+    return row;
+}
+
+} // namespace
+
+class SearchCentreTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ReaderFixture> fx;
+
+    QString optionsFile() const { return fx->root() + "/rcontrolmt.ini"; }
+
+    MainWindow* inGroup(const char* group, int index) {
+        MainWindow* w = fx->start();
+        if (!w)
+            return nullptr;
+        w->st.moduleGroup = group;
+        w->modules().switchModule(index);
+        return w;
+    }
+    MainWindow* inSearchCentre() { return inGroup("2", 1); }
+    // The technology centre shown as a list, with the search box.
+    MainWindow* inCentreList() {
+        MainWindow* w = inGroup("0", 1);
+        if (w)
+            QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
+        return w;
+    }
+
+    // The records of the ticked centres that satisfy keywords joined left to right.
+    QStringList expectedCodes(const QList<const keywordsql::Centre*>& centres, const keywordsql::Query& q) {
+        QStringList out;
+        for (const keywordsql::Centre* c : centres) {
+            for (const Record& r : searchRecords(*c)) {
+                bool result = holds(r, q.keywords[0], q.titlesOnly);
+                for (int i = 1; i < q.keywords.size(); ++i) {
+                    const bool next = holds(r, q.keywords[i], q.titlesOnly);
+                    result = q.joins[i - 1] == Join::And ? result && next : result || next;
+                }
+                if (result)
+                    out << r.code;
+            }
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase() { fx = std::make_unique<ReaderFixture>(); }
+    void cleanupTestCase() { fx.reset(); }
+    void cleanup() {
+        fx->closeAll();
+        QFile::remove(optionsFile());
+    }
+
+    void searchCentrePanelShowsItsControls() {
+        MainWindow* w = inSearchCentre();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        QCOMPARE(ui.Label5->text(), QString("查询中心"));
+        for (QWidget* x :
+             std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27, ui.Command14,
+                                             ui.Command15, ui.Text1, ui.Text3, ui.Text4, ui.Command20, ui.Command21})
+            QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.TreeView1, ui.datalist2, ui.Command25, ui.Frame8[0]})
+            QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
+        QCOMPARE(ui.Text1->text(), QString("group"));
+        QCOMPARE(ui.Frame15->findChild<QLabel*>()->text(), QString(" 多关键字查询"));
+        QCOMPARE(ui.Frame9->findChild<QLabel*>()->text(), QString("选择查询范围"));
+        QCOMPARE(ui.Frame10->findChild<QLabel*>()->text(), QString("选择内容所属类型"));
+        const bool joins[] = {true, false, true, false};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(ui.Option3[i]->text(), QString(i % 2 == 0 ? "与" : "或"));
+            QCOMPARE(ui.Option3[i]->isChecked(), joins[i]);
+            QCOMPARE(ui.Option3[i]->parentWidget(), ui.Frame15);
+        }
+        struct Box {
+            int index;
+            const char* caption;
+            bool checked;
+            bool enabled;
+            QFrame* frame;
+        } boxes[] = {{0, "技术词典", true, true, ui.Frame9},     {1, "实例词典", true, true, ui.Frame9},
+                     {2, "项目词典", true, true, ui.Frame9},     {3, "方案词典", true, true, ui.Frame9},
+                     {4, "界面词典", true, true, ui.Frame9},     {5, "视频词典", true, true, ui.Frame9},
+                     {141, "入门学习", false, false, ui.Frame9}, {131, "入门训练", false, false, ui.Frame9},
+                     {121, "源码", false, false, ui.Frame9},     {111, "工具集", false, false, ui.Frame9},
+                     {101, "白宝箱", false, false, ui.Frame9},   {91, "英语词典", false, false, ui.Frame9},
+                     {8, "本词典", true, true, ui.Frame10},      {7, "辅助词典", false, false, ui.Frame10},
+                     {6, "个人资源", false, false, ui.Frame10}};
+        for (const Box& b : boxes) {
+            QCheckBox* c = w->findChild<QCheckBox*>(arrayName("Check4", b.index));
+            QVERIFY2(c && c == ui.Check4[b.index], b.caption);
+            QCOMPARE(c->text(), QString(b.caption));
+            QCOMPARE(c->isChecked(), b.checked);
+            QCOMPARE(c->isEnabled(), b.enabled);
+            QCOMPARE(c->parentWidget(), b.frame);
+            QVERIFY(c->isVisible());
+        }
+        // The frames and the three panel buttons follow one another without overlapping.
+        QVERIFY(G::top(ui.Frame9) >= G::top(ui.Frame15) + G::height(ui.Frame15));
+        QVERIFY(G::top(ui.Frame10) >= G::top(ui.Frame9) + G::height(ui.Frame9));
+        QVERIFY(G::top(ui.Command27) >= G::top(ui.Frame10) + G::height(ui.Frame10));
+        QVERIFY(G::top(ui.Command14) >= G::top(ui.Command27) + G::height(ui.Command27));
+        QVERIFY(G::top(ui.Command15) >= G::top(ui.Command14) + G::height(ui.Command14));
+        // The advanced menu holds its option groups and buttons.
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.Option8, ui.Option9, ui.Option1, ui.Option2, ui.Option4[0],
+                                                          ui.Option4[1], ui.Command13, ui.Command18, ui.Command19,
+                                                          ui.suggestionsOption})
+            QVERIFY2(ui.Frame8[0]->isAncestorOf(x), qPrintable(x->objectName()));
+        QCOMPARE(ui.Frame8[1]->findChild<QLabel*>()->text(), QString("设置范围选择"));
+        QCOMPARE(ui.Frame8[2]->findChild<QLabel*>()->text(), QString("查询结果包含关键字设置"));
+        QCOMPARE(ui.Frame8[3]->findChild<QLabel*>()->text(), QString("设置查询字段"));
+    }
+
+    void technologyRangeBoxCannotBeCleared() {
+        MainWindow* w = inSearchCentre();
+        QVERIFY(w);
+        QTest::mouseClick(w->ui.Check4[0], Qt::LeftButton);
+        QVERIFY(w->ui.Check4[0]->isChecked());
+        QTest::mouseClick(w->ui.Check4[3], Qt::LeftButton);
+        QVERIFY(!w->ui.Check4[3]->isChecked());
+        QTest::mouseClick(w->ui.Check4[3], Qt::LeftButton);
+        QVERIFY(w->ui.Check4[3]->isChecked());
+        QTest::mouseClick(w->ui.Check4[141], Qt::LeftButton);
+        QVERIFY(!w->ui.Check4[141]->isChecked());
+    }
+
+    void menuReplacesTheSearchBoxUntilClosed() {
+        MainWindow* w = inCentreList();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        w->st.sideView = 2;
+        ui.Combo2->setEditText("s");
+        QVERIFY(ui.List5->isVisible());
+        QTest::mouseClick(ui.Command11, Qt::LeftButton);
+        QCOMPARE(w->st.advancedMenuState, QString("111"));
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame8[0], ui.Command13, ui.Command18, ui.Command19})
+            QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.Combo2, ui.List5, ui.Command3, ui.Command11})
+            QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
+        QCOMPARE(G::top(ui.Frame8[0]), G::top(ui.Command4) + G::height(ui.Command4) - 50);
+        const int menuBottom = G::top(ui.Frame8[0]) + G::height(ui.Frame8[0]);
+        QCOMPARE(G::top(ui.datalist2), menuBottom + 30);
+        QCOMPARE(G::height(ui.datalist2), G::height(ui.Picture2) - menuBottom - 770);
+        // Nothing of the list view lies over the menu.
+        const QRect menu = ui.Frame8[0]->geometry();
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.datalist2, ui.Check2[0], ui.Check3[0]})
+            QVERIFY2(!x->isVisible() || !x->geometry().intersects(menu), qPrintable(x->objectName()));
+        QVERIFY(ui.Frame5->childAt(ui.Option9->mapTo(ui.Frame5, QPoint(3, 3))) == ui.Option9 ||
+                ui.Option9->isAncestorOf(ui.Frame5->childAt(ui.Option9->mapTo(ui.Frame5, QPoint(3, 3)))));
+        // A small window leaves the list no height, never a negative one; a resize keeps it below the menu.
+        w->resize(400, 300);
+        QTest::qWait(10);
+        QCOMPARE(G::height(ui.datalist2), 0);
+        QCOMPARE(G::top(ui.datalist2), menuBottom + 30);
+        w->resize(1280, 800);
+        QTest::qWait(10);
+        QCOMPARE(G::top(ui.datalist2), menuBottom + 30);
+        QVERIFY(G::height(ui.datalist2) > 0);
+
+        w->st.advancedCondition = "x";
+        QTest::mouseClick(ui.Command19, Qt::LeftButton);
+        QCOMPARE(w->st.advancedMenuState, QString("000"));
+        QVERIFY(w->st.advancedCondition.isEmpty());
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame8[0], ui.Command13, ui.Command18, ui.Command19})
+            QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.Combo2, ui.Command3, ui.Command11})
+            QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
+        QCOMPARE(G::top(ui.datalist2), G::top(ui.Combo2) + G::height(ui.Combo2) + 20);
+        QCOMPARE(G::height(ui.datalist2), G::height(ui.Picture2) - 1270);
+        QCOMPARE(G::top(ui.HScroll1), G::top(ui.datalist2) + G::height(ui.datalist2) - 10);
+    }
+
+    void optionsSetTheModesAndMirrorsAndAreSaved() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        struct Case {
+            QRadioButton* option;
+            QString State::*member;
+            const char* letter;
+            const char* file;
+            QCheckBox* mirror;
+            bool mirrored;
+        } cases[] = {
+            {ui.Option8, &State::rangeMode, "s", "0\r\n\r\n\r\n\r\n", nullptr, false},
+            {ui.Option2, &State::locationMode, "n", "0\r\n1\r\n\r\n\r\n", ui.Check3[1], false},
+            {ui.Option4[0], &State::fieldMode, "m", "0\r\n1\r\n0\r\n\r\n", ui.Check2[1], true},
+            {ui.Option1, &State::locationMode, "v", "0\r\n0\r\n0\r\n\r\n", ui.Check3[1], true},
+            {ui.Option9, &State::rangeMode, "a", "1\r\n0\r\n0\r\n\r\n", nullptr, false},
+            {ui.Option4[1], &State::fieldMode, "a", "1\r\n0\r\n1\r\n\r\n", ui.Check2[1], false},
+            {ui.Option2, &State::locationMode, "n", "1\r\n1\r\n1\r\n\r\n", ui.Check3[1], false},
+        };
+        for (const Case& c : cases) {
+            w->st.advancedCondition = "x";
+            QTest::mouseClick(c.option, Qt::LeftButton);
+            QVERIFY(c.option->isChecked());
+            QCOMPARE(w->st.*c.member, QString(c.letter));
+            if (c.mirror)
+                QCOMPARE(c.mirror->isChecked(), c.mirrored);
+            QVERIFY(w->st.advancedCondition.isEmpty());
+            QFile f(optionsFile());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray(c.file));
+        }
+        // The suggestions switch off and on again.
+        QVERIFY(ui.suggestionsOption->isChecked());
+        QCOMPARE(w->st.indexSuggestSwitch, QString("3"));
+        ui.suggestionsOption->click();
+        QCOMPARE(w->st.indexSuggestSwitch, QString("1"));
+        fx->closeAll();
+
+        // After a restart the choices are back, and restoring them writes nothing.
+        QFile f(optionsFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        f.close();
+        QCOMPARE(saved, QByteArray("1\r\n1\r\n1\r\n0\r\n"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("kept\r\n"); // a rewrite would drop it
+        f.close();
+        w = fx->start();
+        QVERIFY(w);
+        QVERIFY(w->ui.Option2->isChecked() && !w->ui.Option1->isChecked());
+        QVERIFY(!w->ui.Check3[1]->isChecked());
+        QCOMPARE(w->st.locationMode, QString("n"));
+        QVERIFY(!w->ui.suggestionsOption->isChecked());
+        QCOMPARE(w->st.indexSuggestSwitch, QString("1"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved + "kept\r\n");
+        f.close();
+        fx->closeAll();
+
+        // A file of three lines, written before the suggestions had a line, leaves them on.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("0\r\n0\r\n0\r\n");
+        f.close();
+        w = fx->start();
+        QVERIFY(w);
+        QVERIFY(w->ui.suggestionsOption->isChecked());
+        QCOMPARE(w->st.indexSuggestSwitch, QString("3"));
+        QCOMPARE(w->st.fieldMode, QString("m"));
+    }
+
+    void allDataRefillsTheListAndClosesTheMenu() {
+        MainWindow* w = inCentreList();
+        QVERIFY(w);
+        w->st.rangeMode = "s";
+        w->st.fieldMode = "m";
+        const int all = countRows("select name,xxbh,link  from " + w->st.listTable);
+        QCOMPARE(w->ui.datalist2->count(), all);
+        widgets::DialogScript script;
+        w->ui.Combo2->setEditText("Sql");
+        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        QVERIFY(w->ui.datalist2->count() < all);
+        QTest::mouseClick(w->ui.Command11, Qt::LeftButton);
+        w->st.advancedCondition = "x";
+        QTest::mouseClick(w->ui.Command18, Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(w->ui.datalist2->count(), all);
+        QCOMPARE(w->st.resultCount, all);
+        QVERIFY(w->ui.datalist2->isVisible());
+        QVERIFY(!w->ui.Frame8[0]->isVisible());
+        QVERIFY(w->ui.Combo2->isVisible());
+        QCOMPARE(w->st.advancedMenuState, QString("000"));
+        QVERIFY(w->st.advancedCondition.isEmpty());
+    }
+
+    void keywordsCombineLeftToRight_data() {
+        QTest::addColumn<QString>("k1");
+        QTest::addColumn<bool>("and12");
+        QTest::addColumn<QString>("k2");
+        QTest::addColumn<bool>("and23");
+        QTest::addColumn<QString>("k3");
+        QTest::addColumn<bool>("titlesOnly");
+        QTest::addColumn<QList<int>>("boxes");
+        const QList<int> all = {0, 1, 2, 3, 4, 5};
+        QTest::newRow("one keyword") << "sql" << true << "" << true << "" << false << all;
+        QTest::newRow("sql and 数据") << "sql" << true << "数据" << true << "" << false << all;
+        QTest::newRow("sql or 控件") << "sql" << false << "控件" << true << "" << false << all;
+        QTest::newRow("titles: sql or 控件") << "sql" << false << "控件" << true << "" << true << all;
+        QTest::newRow("(sql or 控件) and 数据") << "sql" << false << "控件" << true << "数据" << false << all;
+        QTest::newRow("(sql and 数据) or 页面") << "sql" << true << "数据" << false << "页面" << false << all;
+        QTest::newRow("second empty: sql or 页面") << "sql" << true << "" << false << "页面" << false << all;
+        QTest::newRow("first empty") << "" << true << "数据" << true << "sql" << false << all;
+        QTest::newRow("technology and examples only")
+            << "数据" << true << "" << true << "" << false << QList<int>{0, 1};
+        QTest::newRow("long keywords") << "DataGrid" << false << "Page_Load" << true << "" << false << all;
+    }
+
+    void keywordsCombineLeftToRight() {
+        QFETCH(QString, k1);
+        QFETCH(bool, and12);
+        QFETCH(QString, k2);
+        QFETCH(bool, and23);
+        QFETCH(QString, k3);
+        QFETCH(bool, titlesOnly);
+        QFETCH(QList<int>, boxes);
+        MainWindow* w = inSearchCentre();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        w->st.fieldMode = titlesOnly ? "m" : "a";
+        w->st.locationMode = "v";
+        ui.Text1->setText(k1);
+        ui.Text3->setText(k2);
+        ui.Text4->setText(k3);
+        QTest::mouseClick(ui.Option3[and12 ? 0 : 1], Qt::LeftButton);
+        QTest::mouseClick(ui.Option3[and23 ? 2 : 3], Qt::LeftButton);
+        for (int box = 1; box <= 5; ++box)
+            ui.Check4[box]->setChecked(boxes.contains(box));
+
+        keywordsql::Query q;
+        q.titlesOnly = titlesOnly;
+        const QString words[] = {k1, k2, k3};
+        for (int i = 0; i < 3; ++i) {
+            if (words[i].isEmpty())
+                continue;
+            if (!q.keywords.isEmpty())
+                q.joins << ((i == 1 ? and12 : and23) ? Join::And : Join::Or);
+            q.keywords << words[i];
+        }
+        QList<const keywordsql::Centre*> centres;
+        for (const keywordsql::Centre& c : keywordsql::centres())
+            if (boxes.contains(c.box))
+                centres << &c;
+        const QStringList expected = expectedCodes(centres, q);
+        QVERIFY2(!expected.isEmpty(), "the case finds something");
+
+        widgets::DialogScript script;
+        QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(codesShown(w), expected);
+        QCOMPARE(w->st.resultCount, expected.size());
+        // Each entry names its centre; the results are on view, the query frames are not.
+        const QStringList texts = textsShown(w);
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY2(texts[i].endsWith("【" + keywordsql::centreOfCode(expected[i])->caption + "】"),
+                     qPrintable(texts[i]));
+        QVERIFY(ui.datalist2->isVisible());
+        QVERIFY(ui.Command25->isVisible());
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27})
+            QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
+        QCOMPARE(w->st.highlightWords[0], q.keywords[0]);
+    }
+
+    void queryViewAndResultView() {
+        MainWindow* w = inSearchCentre();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        // No keyword: nothing happens.
+        for (QLineEdit* t : {ui.Text1, ui.Text3, ui.Text4})
+            t->setText("   ");
+        ui.datalist2->addItem("kept");
+        widgets::DialogScript quiet;
+        QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        QVERIFY2(quiet.ok(), qPrintable(quiet.failures().join('\n')));
+        QCOMPARE(ui.datalist2->count(), 1);
+        QVERIFY(ui.Frame15->isVisible());
+        // No match: the user is told, the list is emptied.
+        ui.Text1->setText("没有这个词' or 1=1 --");
+        widgets::DialogScript script;
+        script.expectMessage("没有检索到您需要的数据!!");
+        QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(ui.datalist2->count(), 0);
+        QVERIFY(ui.Frame15->isVisible());
+        // A match shows the results; "返回查询界面" brings the query back, "查看结果" the results again.
+        ui.Text1->setText("sql");
+        QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        const int found = ui.datalist2->count();
+        QVERIFY(found > 0);
+        QVERIFY(ui.datalist2->isVisible());
+        QVERIFY(ui.Command4->isEnabled() && ui.Command8->isEnabled() && ui.Command9->isEnabled());
+        QTest::mouseClick(ui.Command25, Qt::LeftButton);
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27, ui.Command14,
+                                                          ui.Command15})
+            QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
+        for (QWidget* x :
+             std::initializer_list<QWidget*>{ui.datalist2, ui.TreeView1, ui.Command25, ui.Frame19, ui.HScroll1})
+            QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
+        QVERIFY(!ui.Command4->isEnabled() && !ui.Command8->isEnabled() && !ui.Command9->isEnabled());
+        QTest::mouseClick(ui.Command21, Qt::LeftButton);
+        QVERIFY(ui.datalist2->isVisible());
+        QCOMPARE(ui.datalist2->count(), found);
+        QVERIFY(!ui.Frame15->isVisible());
+        // An entry opens its document.
+        w->st.clickOpens = "1";
+        w->st.centreListQuery = "x";
+        QListWidgetItem* item = ui.datalist2->item(0);
+        QTest::mouseClick(ui.datalist2->viewport(), Qt::LeftButton, {}, ui.datalist2->visualItemRect(item).center());
+        QVERIFY2(w->st.documentPath.contains(w->st.resultCodes[0]), qPrintable(w->st.documentPath));
+        QVERIFY(!w->st.currentTitle.contains("【"));
+    }
+
+    void searchInResultsKeepsTheEntriesThatAlsoMatch() {
+        MainWindow* w = inSearchCentre();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        ui.datalist2->clear();
+        QVERIFY(!ui.Command13->isEnabled());
+        ui.Text1->setText("sql");
+        QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        QVERIFY(ui.Command13->isEnabled());
+        const QStringList before = codesShown(w);
+        keywordsql::Query both{{"sql", "数据"}, {Join::And}, false};
+        QStringList expected;
+        for (const QString& code :
+             expectedCodes({&keywordsql::centres()[0], &keywordsql::centres()[1], &keywordsql::centres()[2],
+                            &keywordsql::centres()[3], &keywordsql::centres()[4], &keywordsql::centres()[5]},
+                           both))
+            expected << code;
+        QVERIFY(!expected.isEmpty() && expected.size() < before.size());
+        // Cancelled, and with a keyword found nowhere in the results, the list stays.
+        widgets::DialogScript cancel;
+        cancel.expectInputCancelled("请输入要在结果中查询的关键字:");
+        QTest::mouseClick(ui.Command13, Qt::LeftButton);
+        QVERIFY2(cancel.ok(), qPrintable(cancel.failures().join('\n')));
+        QCOMPARE(codesShown(w), before);
+        widgets::DialogScript none;
+        none.expectInput("请输入要在结果中查询的关键字:", "没有这个词");
+        none.expectMessage("结果中没有检索到您需要的数据!!");
+        QTest::mouseClick(ui.Command13, Qt::LeftButton);
+        QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
+        QCOMPARE(codesShown(w), before);
+        widgets::DialogScript script;
+        script.expectInput("请输入要在结果中查询的关键字:", "数据");
+        QTest::mouseClick(ui.Command13, Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(codesShown(w), expected);
+        QCOMPARE(w->st.resultCount, expected.size());
+        QVERIFY(ui.Command13->isEnabled());
+        ui.datalist2->clear();
+        QVERIFY(!ui.Command13->isEnabled());
+    }
+
+    void titleSearchFollowsTheModes_data() {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("current centre, titles") << "s"
+                                                << "m"
+                                                << "n";
+        QTest::newRow("current centre, titles and content") << "s"
+                                                            << "a"
+                                                            << "n";
+        QTest::newRow("all centres, titles, with centres") << "a"
+                                                           << "m"
+                                                           << "v";
+        QTest::newRow("all centres, titles and content") << "a"
+                                                         << "a"
+                                                         << "n";
+    }
+
+    void titleSearchFollowsTheModes() {
+        QFETCH(QString, range);
+        QFETCH(QString, fields);
+        QFETCH(QString, location);
+        MainWindow* w = inGroup("0", 3); // 实例中心
+        QVERIFY(w);
+        w->st.rangeMode = range;
+        w->st.fieldMode = fields;
+        w->st.locationMode = location;
+        const QString text = "数据";
+        QStringList expected;
+        if (range == "s" && fields == "m") {
+            jet::Connection db;
+            db.open(Program::instance().mainConnectionString());
+            jet::Recordset rs;
+            rs.open("select name,xxbh from slzx order by xxbh", db);
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                if (rs.field("name").contains(text))
+                    expected << rs.field("xxbh");
+        } else {
+            QList<const keywordsql::Centre*> centres;
+            for (const keywordsql::Centre& c : keywordsql::centres())
+                if (range == "a" || c.table == "slzx")
+                    centres << &c;
+            expected = expectedCodes(centres, {{text}, {}, fields == "m"});
+        }
+        QVERIFY(!expected.isEmpty());
+        widgets::DialogScript script;
+        w->ui.Combo2->setEditText(text);
+        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(codesShown(w), expected);
+        for (const QString& entry : textsShown(w))
+            QCOMPARE(entry.contains("【"), location == "v");
+    }
+
+    void searchesAreCountedInTheHistory() {
+        MainWindow* w = inGroup("0", 1);
+        QVERIFY(w);
+        const QString title = "Sql'历史";
+        const HistoryRow before = historyRow(title);
+        widgets::DialogScript script;
+        script.expectMessage("标题中没有检索到您需要的数据!!");
+        script.expectMessage("标题中没有检索到您需要的数据!!");
+        w->ui.Combo2->setEditText(title);
+        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        const QDate today = QDate::currentDate();
+        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        const HistoryRow row = historyRow(title);
+        QCOMPARE(row.count, before.count + 2);
+        QVERIFY(row.date == today.toString("yyyy-MM-dd") || row.date == QDate::currentDate().toString("yyyy-MM-dd"));
+        QVERIFY2(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(row.time).hasMatch(), qPrintable(row.time));
+        // A blank search is not kept.
+        w->ui.Combo2->setEditText("   ");
+        w->titleSearch().search();
+        QCOMPARE(historyRow("   ").count, 0);
+
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        w->ui.Text1->setText("sql");
+        w->ui.Text3->setText("");
+        w->ui.Text4->setText("数据");
+        const int queries = historyRow("sql 数据").count;
+        QTest::mouseClick(w->ui.Command20, Qt::LeftButton);
+        QCOMPARE(historyRow("sql 数据").count, queries + 1);
+    }
+
+    void moduleSwitchWorksWhereverSearchesLeftTheConnection() {
+        MainWindow* w = inCentreList();
+        QVERIFY(w);
+        auto treeShown = [&] { return w->ui.TreeView1->isVisible() && w->ui.TreeView1->nodeCount() > 0; };
+        auto suggest = [&] {
+            w->st.indexSuggestSwitch = "3";
+            w->st.sideView = 2;
+            w->ui.Combo2->setEditText({});
+            w->ui.Combo2->setEditText("s");
+            return w->ui.List5->count() > 0 &&
+                   Program::instance().connection().hostPath().endsWith("s.mdb", Qt::CaseInsensitive);
+        };
+        widgets::DialogScript script;
+        QVERIFY(suggest());
+        w->modules().switchModule(1);
+        QVERIFY(treeShown());
+        QVERIFY(suggest());
+        w->modules().switchModule(3);
+        QVERIFY(treeShown());
+        QVERIFY(suggest());
+        w->st.sideView = 1; // the catalogue as a tree: "查询" reads the list
+        QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
+        QCOMPARE(w->ui.datalist2->count(), countRows("select name from slzx"));
+        // After a multi-keyword query.
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        w->ui.Text1->setText("sql");
+        QTest::mouseClick(w->ui.Command20, Qt::LeftButton);
+        QVERIFY(w->ui.datalist2->count() > 0);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        QVERIFY(treeShown());
+        QCOMPARE(w->ui.Label5->text(), QString("技术中心"));
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+    }
+
+    // The index answers exactly as LIKE does, for every kind of keyword, and a store without it still works.
+    void indexAgreesWithLike() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        QString tenK;
+        while (tenK.size() < 10240)
+            tenK += "数据sql ";
+        const QStringList keywords = {"sql",
+                                      "SQL",
+                                      "SqL",
+                                      "Sq",
+                                      "DataGrid",
+                                      "page_load",
+                                      "数",
+                                      "数据",
+                                      "数据库",
+                                      "数据绑定",
+                                      "控件的",
+                                      "%",
+                                      "_",
+                                      "a%e",
+                                      "%据",
+                                      "'",
+                                      "\"",
+                                      "[",
+                                      "]",
+                                      "[a]",
+                                      "' or 1=1 --",
+                                      "\" or \"\"=\"",
+                                      tenK,
+                                      QString("a\tb"),
+                                      QString("\x01\x02\x03"),
+                                      "sql\"",
+                                      "name : x",
+                                      "NEAR(a b)",
+                                      "*",
+                                      "数据 sql"};
+        KeywordSearch& search = w->searchCentre().keywords();
+        jet::Connection db;
+        db.open(Program::instance().mainConnectionString());
+        int found = 0;
+        for (const keywordsql::Centre& c : keywordsql::centres()) {
+            for (bool titlesOnly : {false, true}) {
+                for (const QString& k : keywords) {
+                    const keywordsql::Query q{{k}, {}, titlesOnly};
+                    QStringList viaIndex, viaLike;
+                    jet::Recordset rs;
+                    rs.open(KeywordSearch::sql(q, c, true), db);
+                    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                        viaIndex << rs.field("xxbh");
+                    rs.open(KeywordSearch::sql(q, c, false), db);
+                    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                        viaLike << rs.field("xxbh");
+                    QVERIFY2(viaIndex == viaLike, qPrintable(c.table + ": " + k.left(20)));
+                    QStringList viaSearch;
+                    for (const KeywordSearch::Hit& h : search.find(q, c))
+                        viaSearch << h.code;
+                    QCOMPARE(viaSearch, viaLike);
+                    found += int(viaLike.size());
+                }
+            }
+        }
+        QVERIFY(found > 0);
+        // Two keywords joined both ways.
+        for (Join join : {Join::And, Join::Or}) {
+            const keywordsql::Query q{{"sql", "数据库"}, {join}, false};
+            for (const keywordsql::Centre& c : keywordsql::centres()) {
+                jet::Recordset a, b;
+                a.open(KeywordSearch::sql(q, c, true), db);
+                b.open(KeywordSearch::sql(q, c, false), db);
+                QCOMPARE(a.recordCount(), b.recordCount());
+            }
+        }
+        // Without the index the same search goes through LIKE alone.
+        const keywordsql::Centre& tech = keywordsql::centres()[0];
+        const keywordsql::Query q{{"数据库"}, {}, false};
+        const int withIndex = int(search.find(q, tech).size());
+        QVERIFY(withIndex > 0);
+        {
+            jet::Connection store;
+            store.open(jet::connectionString(Program::instance().dataRoot + tech.databaseFile, mainPassword()));
+            store.execute("drop table jszx_fts");
+        }
+        QCOMPARE(int(search.find(q, tech).size()), withIndex);
+        {
+            jet::Connection store;
+            store.open(jet::connectionString(Program::instance().dataRoot + tech.databaseFile, mainPassword()));
+            store.execute("create virtual table jszx_fts using fts5(name, mark, content='jszx', tokenize='trigram')");
+            store.execute("insert into jszx_fts(jszx_fts) values('rebuild')");
+        }
+    }
+};
+
+QTEST_MAIN(SearchCentreTest)
+#include "searchcentre_test.moc"
