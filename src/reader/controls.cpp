@@ -293,6 +293,9 @@ void Controls::build(QWidget* form) {
         Check4[types[i].index] = c;
     }
     Frame10->hide();
+    // The panel covers the search row below it, as the form's opaque frames did.
+    for (QFrame* f : {Frame15, Frame9, Frame10})
+        f->setAutoFillBackground(true);
     Option7 = check(lp, "Option7", "查询时是否显示心得查看按钮", 60, 3700, 3800, 300);
     Option7->hide();
 

@@ -119,9 +119,12 @@ TEST(KeywordSql, OnlyLongPlainKeywordsGoToTheIndex) {
     for (const Case& c : cases)
         EXPECT_EQ(kw::indexable(QString::fromUtf8(c.keyword)), c.indexable) << c.keyword;
     // The index narrows the rows; the LIKE beside it decides.
-    EXPECT_EQ(kw::keywordCondition("abc", true, "ix", "n"),
+    EXPECT_EQ(kw::keywordCondition("abc", true, false, "ix", "n"),
               "(rowid in (select rowid from ix where n match 'name : \"abc\"') and name like '%abc%')");
-    EXPECT_EQ(kw::keywordCondition("ab", true, "ix", "n"), "name like '%ab%'");
+    EXPECT_EQ(kw::keywordCondition("ab", true, false, "ix", "n"), "name like '%ab%'");
+    // Taken literally, the wildcards are escaped and the index can answer.
+    EXPECT_TRUE(kw::indexable("a%c", true));
+    EXPECT_EQ(kw::keywordCondition("1%_\\", true, true), "name like '%1\\%\\_\\\\%' escape '\\'");
 }
 
 TEST(KeywordSql, KeywordsStayInsideTheirLiterals) {
@@ -135,7 +138,7 @@ TEST(KeywordSql, KeywordsStayInsideTheirLiterals) {
                  {"[x]", "[x]", "\"[x]\""},
                  {"NEAR(a b)", "NEAR(a b)", "\"NEAR(a b)\""}};
     for (const Case& c : cases) {
-        const QString cond = kw::keywordCondition(QString::fromUtf8(c.keyword), false, "ix", "n");
+        const QString cond = kw::keywordCondition(QString::fromUtf8(c.keyword), false, false, "ix", "n");
         EXPECT_EQ(cond, QString("(rowid in (select rowid from ix where n match '") + c.match + "') and (name like '%" +
                             c.like + "%' or mark like '%" + c.like + "%'))")
             << c.keyword;

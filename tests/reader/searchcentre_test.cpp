@@ -168,6 +168,13 @@ private slots:
         for (QWidget* x : std::initializer_list<QWidget*>{ui.TreeView1, ui.datalist2, ui.Command25, ui.Frame8[0]})
             QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
         QCOMPARE(ui.Text1->text(), QString("group"));
+        // What lies under the query frame does not show through it: the panel looks the same without it.
+        const QRect under = ui.Command3->geometry();
+        QVERIFY(ui.Frame15->geometry().contains(under));
+        const QImage covered = ui.Frame5->grab(under).toImage();
+        ui.Command3->hide();
+        QCOMPARE(ui.Frame5->grab(under).toImage(), covered);
+        ui.Command3->show();
         QCOMPARE(ui.Frame15->findChild<QLabel*>()->text(), QString(" 多关键字查询"));
         QCOMPARE(ui.Frame9->findChild<QLabel*>()->text(), QString("选择查询范围"));
         QCOMPARE(ui.Frame10->findChild<QLabel*>()->text(), QString("选择内容所属类型"));
@@ -475,6 +482,7 @@ private slots:
         QVERIFY(found > 0);
         QVERIFY(ui.datalist2->isVisible());
         QVERIFY(ui.Command4->isEnabled() && ui.Command8->isEnabled() && ui.Command9->isEnabled());
+        QVERIFY(!ui.Command3->isVisible());
         QTest::mouseClick(ui.Command25, Qt::LeftButton);
         for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27, ui.Command14,
                                                           ui.Command15})
@@ -659,6 +667,76 @@ private slots:
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
     }
 
+    // Keywords that look like SQL or hold wildcards and control characters are searched for as written.
+    void hostileKeywordsMatchLiterally() {
+        MainWindow* w = inSearchCentre();
+        QVERIFY(w);
+        QString tenK;
+        for (int i = 0; tenK.size() < 10240; ++i)
+            tenK += QString::number(i) + "长文本' ";
+        struct Row {
+            QString name;
+            QString mark;
+        };
+        const QList<Row> hostile = {
+            {"引号'测试", "it's"},          {"双引号\"测试", "say \"hi\""},
+            {"方括号[x]测试", "[a-z]"},     {"注入' or 1=1 --测试", "x' union select name,xxbh from jszx --"},
+            {"百分之100%测试", "10%"},      {"下划线a_b测试", "a_b"},
+            {"控制\t字符\x01测试", "\x02"}, {"长文本", tenK}};
+        const keywordsql::Centre& fazx = keywordsql::centres()[3];
+        auto store = [&](const QString& sql) {
+            jet::Connection db;
+            db.open(jet::connectionString(Program::instance().dataRoot + fazx.databaseFile, mainPassword()));
+            if (!sql.isEmpty())
+                db.execute(sql);
+            jet::Recordset rs;
+            rs.open("select * from fazx", db);
+            return rs.recordCount();
+        };
+        {
+            jet::Connection db;
+            db.open(jet::connectionString(Program::instance().dataRoot + fazx.databaseFile, mainPassword()));
+            jet::Recordset rs;
+            rs.open("select * from fazx", db);
+            for (int i = 0; i < hostile.size(); ++i) {
+                rs.addNew();
+                rs.setField("xxbh", "1012519999" + QString::number(1000 + i));
+                rs.setField("name", hostile[i].name);
+                rs.setField("mark", hostile[i].mark);
+                rs.update();
+            }
+        }
+        store("insert into fazx_fts(fazx_fts) values('rebuild')");
+
+        Controls& ui = w->ui;
+        for (int box = 1; box <= 5; ++box)
+            ui.Check4[box]->setChecked(box == 3);
+        w->st.fieldMode = "a";
+        const QStringList keywords = {
+            "'", "\"",  "[",    "]",      "[x]", "' or 1=1 --", "x' union select", "100%", "%",
+            "_", "a_b", "\x01", "\t字符", "1=1", "--",          tenK.left(5000),   tenK};
+        for (const QString& k : keywords) {
+            // The box's blanks around a keyword do not count.
+            const QStringList expected = expectedCodes({&keywordsql::centres()[0], &fazx}, {{k.trimmed()}, {}, false});
+            ui.Text1->setText(k);
+            ui.Text3->clear();
+            ui.Text4->clear();
+            widgets::DialogScript script;
+            if (expected.isEmpty())
+                script.expectMessage("没有检索到您需要的数据!!");
+            QTest::mouseClick(ui.Command20, Qt::LeftButton);
+            QVERIFY2(script.ok(), qPrintable(k.left(20) + ": " + script.failures().join('\n')));
+            QVERIFY2(codesShown(w) == expected, qPrintable(k.left(20)));
+            QVERIFY2(!expected.isEmpty(), qPrintable(k.left(20)));
+            QTest::mouseClick(ui.Command25, Qt::LeftButton);
+        }
+        // The search changed nothing in the store.
+        const int count = store({});
+        store("delete from fazx where xxbh like '1012519999%'");
+        store("insert into fazx_fts(fazx_fts) values('rebuild')");
+        QCOMPARE(store({}), count - int(hostile.size()));
+    }
+
     // The index answers exactly as LIKE does, for every kind of keyword, and a store without it still works.
     void indexAgreesWithLike() {
         MainWindow* w = fx->start();
@@ -701,9 +779,11 @@ private slots:
         db.open(Program::instance().mainConnectionString());
         int found = 0;
         for (const keywordsql::Centre& c : keywordsql::centres()) {
-            for (bool titlesOnly : {false, true}) {
+            for (int mode = 0; mode < 4; ++mode) {
+                const bool titlesOnly = mode % 2 == 1;
+                const bool literal = mode / 2 == 1;
                 for (const QString& k : keywords) {
-                    const keywordsql::Query q{{k}, {}, titlesOnly};
+                    const keywordsql::Query q{{k}, {}, titlesOnly, literal};
                     QStringList viaIndex, viaLike;
                     jet::Recordset rs;
                     rs.open(KeywordSearch::sql(q, c, true), db);

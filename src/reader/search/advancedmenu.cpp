@@ -182,7 +182,7 @@ void AdvancedMenu::searchInResults() {
         widgets::Dialogs::input("请输入要在结果中查询的关键字:", "在结果中查询", {}, {}, ui.frmmain);
     if (keyword.isEmpty())
         return;
-    keywordsql::Query query{{keyword}, {}, fieldMode() == "m"};
+    const keywordsql::Query query{{keyword}, {}, fieldMode() == "m", true};
     // One query per centre of the listed entries; entries of other tables match nothing.
     QHash<const keywordsql::Centre*, QSet<QString>> matches;
     for (int i = 0; i < list->count(); ++i) {

@@ -36,7 +36,7 @@ QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, co
     jet::Recordset rs;
     bool indexUsed = false;
     for (const QString& k : query.keywords)
-        indexUsed = indexUsed || keywordsql::indexable(k);
+        indexUsed = indexUsed || keywordsql::indexable(k, query.literal);
     try {
         rs.open(sql(query, centre, indexUsed), connection());
     } catch (const jet::Error&) {

@@ -40,8 +40,8 @@ QString indexTable(const QString& table) {
     return table + "_fts";
 }
 
-bool indexable(const QString& keyword) {
-    if (keyword.contains('%') || keyword.contains('_') || keyword.contains(QChar(0)))
+bool indexable(const QString& keyword, bool literal) {
+    if (keyword.contains(QChar(0)) || (!literal && (keyword.contains('%') || keyword.contains('_'))))
         return false;
     return keyword.toUcs4().size() >= 3;
 }
@@ -52,13 +52,19 @@ QString matchText(const QString& keyword, bool titlesOnly) {
     return (titlesOnly ? QStringLiteral("name : \"") : QStringLiteral("\"")) + phrase + '"';
 }
 
-QString keywordCondition(const QString& keyword, bool titlesOnly, const QString& indexReference,
+QString keywordCondition(const QString& keyword, bool titlesOnly, bool literal, const QString& indexReference,
                          const QString& indexName) {
-    const QString pattern = "'%" + jet::quote(keyword) + "%'";
+    QString inner = keyword;
+    QString escape;
+    if (literal) {
+        inner.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+        escape = " escape '\\'";
+    }
+    const QString pattern = "'%" + jet::quote(inner) + "%'" + escape;
     QString like = "name like " + pattern;
     if (!titlesOnly)
         like = "(" + like + " or mark like " + pattern + ")";
-    if (indexReference.isEmpty() || !indexable(keyword))
+    if (indexReference.isEmpty() || !indexable(keyword, literal))
         return like;
     return "(rowid in (select rowid from " + indexReference + " where " + indexName + " match '" +
            jet::quote(matchText(keyword, titlesOnly)) + "') and " + like + ")";
@@ -67,7 +73,8 @@ QString keywordCondition(const QString& keyword, bool titlesOnly, const QString&
 QString condition(const Query& query, const QString& indexReference, const QString& indexName) {
     QString out;
     for (qsizetype i = 0; i < query.keywords.size(); ++i) {
-        const QString term = keywordCondition(query.keywords[i], query.titlesOnly, indexReference, indexName);
+        const QString term =
+            keywordCondition(query.keywords[i], query.titlesOnly, query.literal, indexReference, indexName);
         if (i == 0) {
             out = term;
             continue;

@@ -33,15 +33,18 @@ struct Query {
     QStringList keywords;
     QList<Join> joins;
     bool titlesOnly = false;
+    // "%" and "_" stand for themselves; otherwise they are the wildcards of LIKE, as in the title search.
+    bool literal = false;
 };
 
-// A keyword the trigram index answers exactly: three characters or more and no wildcard of LIKE.
-bool indexable(const QString& keyword);
+// A keyword the trigram index answers exactly: three characters or more, and no wildcard of LIKE unless
+// the keyword is taken literally.
+bool indexable(const QString& keyword, bool literal = false);
 
 // The condition for one keyword: a LIKE on the title (and the mark unless titlesOnly). With an index
 // table reference, an indexable keyword is first looked up in the index; the LIKE keeps the result exact.
-QString keywordCondition(const QString& keyword, bool titlesOnly, const QString& indexReference = {},
-                         const QString& indexName = {});
+QString keywordCondition(const QString& keyword, bool titlesOnly, bool literal = false,
+                         const QString& indexReference = {}, const QString& indexName = {});
 QString condition(const Query& query, const QString& indexReference = {}, const QString& indexName = {});
 // Name and number of every matching record, in number order.
 QString select(const QString& tableReference, const QString& condition);

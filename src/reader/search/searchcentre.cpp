@@ -44,6 +44,8 @@ keywordsql::Query SearchCentre::frameQuery() const {
     const Controls& ui = w_.ui;
     keywordsql::Query q;
     q.titlesOnly = w_.advancedMenu().fieldMode() == "m";
+    // Our own query: a keyword is searched for as written, "%" and "_" included.
+    q.literal = true;
     const QLineEdit* boxes[] = {ui.Text1, ui.Text3, ui.Text4};
     for (int i = 0; i < 3; ++i) {
         const QString keyword = boxes[i]->text().trimmed();
@@ -142,6 +144,8 @@ void SearchCentre::viewResults() {
     tryStep([&] {
         ui.Command25->show();
         ui.Command25->raise();
+        // The search box is not part of this panel; its button would stand alone above the results.
+        ui.Command3->hide();
     });
     tryStep([&] {
         const int below = G::top(ui.TreeView1) + G::height(ui.TreeView1) + 30;
