@@ -52,6 +52,27 @@ TEST(ScaleGenerator, WritesTheRequestedNumberOfRecordsWithTheirDocuments) {
     terms += storetest::rows(dir.file(layout::otherIndexDatabase), pw.index, "select sy from suoyin").size();
     EXPECT_EQ(terms, 500);
     EXPECT_TRUE(QFile::exists(dir.file(layout::reportPage)));
+
+    // Each search database carries its trigram index, which finds what LIKE finds: the common words and the
+    // rare terms of a few records.
+    for (const layout::Centre& c : layout::centres()) {
+        const QString file = layout::searchDatabase(c.table);
+        if (file.isEmpty())
+            continue;
+        for (const char* word : {"数据绑定", "甲子金", "KalomiHandler"}) {
+            const QString w = QString::fromUtf8(word);
+            const auto viaLike = storetest::rows(dir.file(file), pw.main,
+                                                 "select xxbh from " + c.table + " where name like '%" + w +
+                                                     "%' or mark like '%" + w + "%' order by xxbh");
+            const auto viaIndex =
+                storetest::rows(dir.file(file), pw.main,
+                                "select xxbh from " + c.table + " where rowid in (select rowid from " + c.table +
+                                    "_fts where " + c.table + "_fts match '\"" + w + "\"') order by xxbh");
+            EXPECT_EQ(viaIndex, viaLike) << c.table.toStdString() << " " << word;
+            if (QString(word) == "数据绑定")
+                EXPECT_GT(viaLike.size(), 0) << c.table.toStdString();
+        }
+    }
 }
 
 TEST(ScaleGenerator, OneCentreCanHoldEveryRecord) {

@@ -417,6 +417,11 @@ private slots:
         ui.Text4->setText(k3);
         QTest::mouseClick(ui.Option3[and12 ? 0 : 1], Qt::LeftButton);
         QTest::mouseClick(ui.Option3[and23 ? 2 : 3], Qt::LeftButton);
+        // Each pair holds one choice; the pairs do not affect each other.
+        QCOMPARE(ui.Option3[0]->isChecked(), and12);
+        QCOMPARE(ui.Option3[1]->isChecked(), !and12);
+        QCOMPARE(ui.Option3[2]->isChecked(), and23);
+        QCOMPARE(ui.Option3[3]->isChecked(), !and23);
         for (int box = 1; box <= 5; ++box)
             ui.Check4[box]->setChecked(boxes.contains(box));
 
