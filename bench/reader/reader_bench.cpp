@@ -1,23 +1,30 @@
 // The reader's start-up, module switch, catalogue build and routing, on the demo store and on
 // synthetic 100,000-record stores (generated once into the build's bench-data folder).
 #include "contentc/compiler.h"
+#include "jet/connection.h"
+#include "jet/recordset.h"
 #include "platform/drivetable.h"
 #include "platform/paths.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
 #include "reader/router.h"
+#include "reader/search/keywordsearch.h"
+#include "reader/search/searchcentre.h"
+#include "reader/search/titlesearch.h"
 #include "reader/startupscreen.h"
 #include "reader/treebuilders.h"
-#include "jet/recordset.h"
 #include "scalegen/scalegenerator.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <support/benchtable.h>
@@ -101,10 +108,14 @@ void startup(benchmark::State& state, const QString& folder) {
     }
 }
 
-void BM_startup_demo(benchmark::State& state) { startup(state, demoStore()); }
+void BM_startup_demo(benchmark::State& state) {
+    startup(state, demoStore());
+}
 BENCHMARK(BM_startup_demo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_startup_100k(benchmark::State& state) { startup(state, spreadStore()); }
+void BM_startup_100k(benchmark::State& state) {
+    startup(state, spreadStore());
+}
 BENCHMARK(BM_startup_100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_switch_to_technology_centre_100k(benchmark::State& state) {
@@ -160,7 +171,8 @@ void BM_gototree_demo(benchmark::State& state) {
         return;
     }
     jet::Recordset rs;
-    rs.open("select xxbh from jszx where len(link) > 4 and cc is not null order by xxbh", Program::instance().connection());
+    rs.open("select xxbh from jszx where len(link) > 4 and cc is not null order by xxbh",
+            Program::instance().connection());
     QStringList numbers;
     for (; !rs.eof(); rs.moveNext())
         numbers << rs.field("xxbh");
@@ -175,6 +187,146 @@ void BM_gototree_demo(benchmark::State& state) {
 }
 BENCHMARK(BM_gototree_demo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// A 100,000-record store with the full-text index in its search databases.
+QString searchStore() {
+    return store("search100k", [](const QString& out) {
+        scalegen::Options o;
+        o.documents = false;
+        scalegen::generate(o, out);
+    });
+}
+
+QList<const keywordsql::Centre*> allCentres() {
+    QList<const keywordsql::Centre*> out;
+    for (const keywordsql::Centre& c : keywordsql::centres())
+        out << &c;
+    return out;
+}
+
+// Runs `step` on the reader started on the search store, after `prepare`; `count` is reported.
+void inSearchWindow(benchmark::State& state, const std::function<void(MainWindow*)>& prepare,
+                    const std::function<int(MainWindow*)>& step, const char* count) {
+    StartupScreen* screen = nullptr;
+    MainWindow* w = startReader(searchStore(), screen);
+    if (!w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    prepare(w);
+    int n = 0;
+    for (auto _ : state) {
+        n = step(w);
+        if (n == 0)
+            state.SkipWithError("nothing found");
+    }
+    state.counters[count] = n;
+    stopReader(screen);
+}
+
+// Title and content of all six centres for one keyword, through the index or through LIKE alone.
+void contentSearch(benchmark::State& state, const QString& keyword, bool withIndex) {
+    jet::Connection db;
+    const keywordsql::Query q{{keyword}, {}, false};
+    inSearchWindow(
+        state, [&](MainWindow*) { db.open(Program::instance().mainConnectionString()); },
+        [&](MainWindow*) {
+            int hits = 0;
+            for (const keywordsql::Centre* c : allCentres()) {
+                jet::Recordset rs;
+                rs.open(KeywordSearch::sql(q, *c, withIndex), db);
+                for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                    benchmark::DoNotOptimize(rs.field(0));
+                    ++hits;
+                }
+            }
+            return hits;
+        },
+        "hits");
+}
+
+void BM_content_search_cjk3_index_100k(benchmark::State& state) {
+    contentSearch(state, "甲子金", true);
+}
+BENCHMARK(BM_content_search_cjk3_index_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+void BM_content_search_cjk3_like_100k(benchmark::State& state) {
+    contentSearch(state, "甲子金", false);
+}
+BENCHMARK(BM_content_search_cjk3_like_100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_content_search_ascii_index_100k(benchmark::State& state) {
+    contentSearch(state, "KalomiHandler", true);
+}
+BENCHMARK(BM_content_search_ascii_index_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+void BM_content_search_ascii_like_100k(benchmark::State& state) {
+    contentSearch(state, "KalomiHandler", false);
+}
+BENCHMARK(BM_content_search_ascii_like_100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A word of the common vocabulary, in nearly every mark: the answer itself is large.
+void BM_content_search_common_word_index_100k(benchmark::State& state) {
+    contentSearch(state, "触发器", true);
+}
+BENCHMARK(BM_content_search_common_word_index_100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The "搜索" button in the window: all centres, titles and content, the list filled, the search counted.
+void BM_title_search_all_centres_window_100k(benchmark::State& state) {
+    inSearchWindow(
+        state,
+        [](MainWindow* w) {
+            w->st.moduleGroup = "0";
+            w->modules().switchModule(1);
+            w->st.rangeMode = "a";
+            w->st.fieldMode = "a";
+            w->st.locationMode = "v";
+            w->ui.Combo2->setEditText("甲子金");
+        },
+        [](MainWindow* w) {
+            w->titleSearch().search();
+            return w->ui.datalist2->count();
+        },
+        "entries");
+}
+BENCHMARK(BM_title_search_all_centres_window_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// One keystroke in the search box: the index database's query and the suggestion list refilled.
+void BM_suggestion_keystroke_100k(benchmark::State& state) {
+    const QStringList texts = {"s", "se", "d", "da", "c", "co"};
+    int i = 0;
+    inSearchWindow(
+        state,
+        [](MainWindow* w) {
+            w->st.moduleGroup = "0";
+            w->modules().switchModule(1);
+            w->st.indexSuggestSwitch = "3";
+            w->st.sideView = 2;
+        },
+        [&](MainWindow* w) {
+            w->ui.Combo2->setEditText(texts[i++ % texts.size()]);
+            w->ui.List5->viewport()->repaint();
+            return w->ui.List5->count();
+        },
+        "suggestions");
+}
+BENCHMARK(BM_suggestion_keystroke_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// Three keywords joined by 与 over all six centres: the query frame's "查询" in the window.
+void BM_three_keyword_and_query_window_100k(benchmark::State& state) {
+    inSearchWindow(
+        state,
+        [](MainWindow* w) {
+            w->st.moduleGroup = "2";
+            w->modules().switchModule(1);
+            w->st.fieldMode = "a";
+            w->ui.Text1->setText("甲子金");
+            w->ui.Text3->setText("GridView");
+            w->ui.Text4->setText("数据绑定");
+        },
+        [](MainWindow* w) {
+            w->searchCentre().query();
+            return w->ui.datalist2->count();
+        },
+        "entries");
+}
+BENCHMARK(BM_three_keyword_and_query_window_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,5 +337,14 @@ int main(int argc, char** argv) {
     benchsupport::goal("BM_switch_to_technology_centre_100k/iterations:5", 150);
     benchsupport::goal("BM_build_catalogue_100k/iterations:5", 150);
     benchsupport::goal("BM_gototree_demo/min_time:1.000", 30);
+    benchsupport::goal("BM_content_search_cjk3_index_100k/min_time:0.500", 10);
+    benchsupport::goal("BM_content_search_ascii_index_100k/min_time:0.500", 10);
+    benchsupport::anchor("BM_content_search_cjk3_index_100k/min_time:0.500",
+                         "BM_content_search_cjk3_like_100k/iterations:5", 0.1);
+    benchsupport::anchor("BM_content_search_ascii_index_100k/min_time:0.500",
+                         "BM_content_search_ascii_like_100k/iterations:5", 0.1);
+    benchsupport::goal("BM_title_search_all_centres_window_100k/min_time:0.500", 10);
+    benchsupport::goal("BM_suggestion_keystroke_100k/min_time:0.500", 2);
+    benchsupport::goal("BM_three_keyword_and_query_window_100k/min_time:0.500", 20);
     return benchsupport::run(argc, argv);
 }

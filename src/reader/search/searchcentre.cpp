@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace reader {
 
@@ -84,7 +85,9 @@ void SearchCentre::showHits(const QList<KeywordSearch::Hit>& hits) {
     ui.datalist2->clear();
     ui.datalist2->addItems(texts);
     if (withCentre) {
-        // The entry's own title, whatever the list shows beside it.
+        // The entry's own title, whatever the list shows beside it. The view shows no such data: it need
+        // not hear of each entry.
+        const QSignalBlocker quiet(ui.datalist2->model());
         for (qsizetype i = 0; i < hits.size(); ++i)
             ui.datalist2->item(int(i))->setData(Qt::UserRole, hits[i].name);
     }
