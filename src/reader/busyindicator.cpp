@@ -4,6 +4,7 @@
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
+#include "search/keydata.h"
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
 
@@ -38,6 +39,8 @@ void BusyIndicator::cancel() {
     setBrowserVisible(ui.WebBrowser1, true);
     ui.Frame21->hide();
     w_.st.batchState = "11";
+    // The placeholder over the browser goes too, and the report shows what was found so far.
+    w_.keyData().cancelled();
 }
 
 void BusyIndicator::barDoubleClick() {
@@ -46,6 +49,7 @@ void BusyIndicator::barDoubleClick() {
     tryStep([&] { ui.Frame21->hide(); });
     tryStep([&] { formenable("no"); });
     tryStep([&] { ui.Timer6->stop(); });
+    tryStep([&] { w_.keyData().cancelled(); });
 }
 
 void BusyIndicator::formenable(const char* mode) {

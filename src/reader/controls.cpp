@@ -204,6 +204,9 @@ void Controls::build(QWidget* form) {
     Combo99 = make<QComboBox>(Frame99, "Combo99", 40, 40, 2000, 330);
     Option99[0] = option(Frame99, arrayName("Option99", 0), "次数", 2200, 60, 800, 270);
     Option99[1] = option(Frame99, arrayName("Option99", 1), "日期", 3100, 60, 800, 270);
+    Option99[1]->setChecked(true);
+    Combo99->setEditable(true);
+    Combo99->setToolTip("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。");
     Frame99->hide();
 
     // The advanced menu: three option groups, the index suggestions and its three buttons.
@@ -304,11 +307,56 @@ void Controls::build(QWidget* form) {
     Label7 = label(Frame13, "Label7", {}, 60, 60, 3900, 280);
     look::setForeColour(Label7, Qt::red);
     Frame13->hide();
-    Frame18 = frame(lp, "Frame18", 0, 3000, 4100, 1200, true);
+    Frame18 = frame(lp, "Frame18", 0, 3000, 4100, 1250, true);
+    Frame18->setAutoFillBackground(true);
+    batchTitle = label(Frame18, "batchTitle", "自动批量检索", 100, 80, 2000, 260);
+    backFromBatch = button(Frame18, "backFromBatch", "返回查询中心", 2640, 40, 1400, 330);
+    batchKeywords = make<QLineEdit>(Frame18, "batchKeywords", 100, 440, 2800, 330);
+    batchKeywords->setPlaceholderText("10个以内关键字，用空格分开");
+    runBatch = button(Frame18, "runBatch", "开始检索", 2950, 420, 1090, 370);
+    Option5[0] = option(Frame18, arrayName("Option5", 0), "标题", 100, 880, 1000, 280);
+    Option5[1] = option(Frame18, arrayName("Option5", 1), "内容", 1200, 880, 1000, 280);
+    Option5[0]->setChecked(true);
     Frame18->hide();
-    Frame19 = frame(lp, "Frame19", 0, 3000, 4100, 1200, true);
+
+    Frame19 = frame(lp, "Frame19", 0, 3000, 4100, 900, true);
+    Frame19->setAutoFillBackground(true);
+    intelligentTitle = label(Frame19, "intelligentTitle", "数据智能检索", 100, 80, 2000, 260);
+    backFromIntelligent = button(Frame19, "backFromIntelligent", "返回查询中心", 2640, 40, 1400, 330);
+    Combo5 = make<QComboBox>(Frame19, "Combo5", 100, 440, 2500, 330);
+    Combo5->setEditable(true);
+    Combo5->setInsertPolicy(QComboBox::NoInsert);
+    runIntelligent = button(Frame19, "runIntelligent", "数据智能检索", 2650, 420, 1390, 370);
+    runIntelligent->setToolTip("首先查询关键词的含义、讲解，然后给出相应应用");
     Frame19->hide();
-    Frame20 = frame(lp, "Frame20", 0, 3000, 4100, 1200, true);
+
+    Frame20 = frame(lp, "Frame20", 0, 3000, 4100, 2330, true);
+    Frame20->setAutoFillBackground(true);
+    keyDataTitle = label(Frame20, "keyDataTitle", "自动提取关键字", 100, 80, 2000, 260);
+    backFromKeyData = button(Frame20, "backFromKeyData", "返回查询中心", 2640, 40, 1400, 330);
+    Text7 = make<QLineEdit>(Frame20, "Text7", 100, 440, 1700, 330);
+    runExtraction = button(Frame20, "runExtraction", "继续查询", 1850, 420, 1000, 370);
+    runExtraction->setToolTip("首先查询关键词的含义、讲解，然后给出相应应用");
+    refineResults = button(Frame20, "refineResults", "内部结果中查询", 2880, 420, 1160, 370);
+    refineResults->setToolTip("内部查询");
+    refineResults->setEnabled(false);
+    savedReportsLabel = label(Frame20, "savedReportsLabel", "请选择历史查询", 100, 900, 1500, 260);
+    Option6 = option(Frame20, "Option6", "当前查询", 1600, 880, 1150, 300);
+    Option6->setAutoExclusive(false);
+    Option6->hide();
+    saveReport = button(Frame20, "saveReport", "保存当前数据", 2780, 860, 1260, 340);
+    saveReport->setToolTip("首先查询关键词的含义、讲解，然后给出相应应用");
+    List2 = make<QListWidget>(Frame20, "List2", 100, 1250, 3940, 1000);
+    List2->setFont(widgets::Pictures::chineseFont(10.5));
+    Text8 = make<QPlainTextEdit>(Frame20, "Text8", 100, 1250, 3940, 1000);
+    Text8->setReadOnly(true);
+    Text8->setPlainText(
+        "单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。\n");
+    Text8->viewport()->setCursor(Qt::PointingHandCursor);
+    for (QLabel* l : {batchTitle, intelligentTitle, keyDataTitle}) {
+        l->setFont(widgets::Pictures::chineseFont(9, true));
+        l->setStyleSheet("color: #0d47a1;");
+    }
     Frame20->hide();
 
     Command27 = button(lp, "Command27", "数据智能查询", 30, 5000, 4080, 510);

@@ -75,6 +75,28 @@ struct Controls {
     QFrame* Frame18 = nullptr;
     QFrame* Frame19 = nullptr;
     QFrame* Frame20 = nullptr;
+    // Key-data panel (Frame20) with the saved reports.
+    QLabel* keyDataTitle = nullptr;         // 自动提取关键字
+    QLineEdit* Text7 = nullptr;             // keyword
+    QPushButton* runExtraction = nullptr;   // 继续查询
+    QPushButton* refineResults = nullptr;   // 内部结果中查询
+    QPushButton* backFromKeyData = nullptr; // 返回查询中心
+    QLabel* savedReportsLabel = nullptr;    // 请选择历史查询
+    QListWidget* List2 = nullptr;           // one keyword per saved report
+    QRadioButton* Option6 = nullptr;        // 当前查询
+    QPushButton* saveReport = nullptr;      // 保存当前数据
+    QPlainTextEdit* Text8 = nullptr;        // hint over the list
+    // Intelligent retrieval panel (Frame19).
+    QLabel* intelligentTitle = nullptr;         // 数据智能检索
+    QComboBox* Combo5 = nullptr;                // keyword
+    QPushButton* runIntelligent = nullptr;      // 数据智能检索
+    QPushButton* backFromIntelligent = nullptr; // 返回查询中心
+    // Batch retrieval panel (Frame18).
+    QLabel* batchTitle = nullptr;           // 自动批量检索
+    QLineEdit* batchKeywords = nullptr;     // up to ten keywords
+    QPushButton* runBatch = nullptr;        // 开始检索
+    std::array<QRadioButton*, 2> Option5{}; // 标题 / 内容
+    QPushButton* backFromBatch = nullptr;   // 返回查询中心
     QFrame* Frame5 = nullptr;
     QRadioButton* Option8 = nullptr;        // 技术中心
     QRadioButton* Option9 = nullptr;        // 所有中心

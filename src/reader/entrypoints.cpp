@@ -116,8 +116,11 @@ void EntryPoints::historyDoubleClick() {
         ui.Text15->hide();
     const int row = ui.dataList6->currentRow();
     if (row > 0) {
-        const QString text = ui.dataList6->item(row)->text().trimmed();
-        ui.Combo2->setEditText(text.section(' ', 0, 0));
+        // The listing keeps each row's whole search text: a text with blanks, or one the line cuts
+        // short, is searched as it was saved.
+        const QListWidgetItem* item = ui.dataList6->item(row);
+        const QString saved = item->data(Qt::UserRole).toString();
+        ui.Combo2->setEditText(saved.isEmpty() ? item->text().trimmed().section(' ', 0, 0) : saved);
         ui.dataList6->hide();
         // The title search of the search centre runs as its button does.
         ui.Command3->click();

@@ -5,6 +5,7 @@
 #include "html/marking.h"
 #include "look.h"
 #include "mainwindow.h"
+#include "search/reportlines.h"
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
@@ -22,8 +23,8 @@ using widgets::tryStep;
 const QString Highlighting::reportMarker = QStringLiteral("@@REPORT@@");
 
 QString Highlighting::reportHeading(const QString& keyword, int hits) {
-    return "<span style='background:RED'>" + QString("关于") + keyword + ",共找到 " + QString::number(hits) +
-           "处解释和应用" + "</span></p>";
+    return "<span style='background:RED'>" + QString("关于") + reportlines::escaped(keyword) + ",共找到 " +
+           QString::number(hits) + "处解释和应用" + "</span></p>";
 }
 
 widgets::WebBrowser* Highlighting::browserShowing(const html::Document& document) const {
@@ -80,6 +81,10 @@ void Highlighting::optionClick(int index) {
 }
 
 void Highlighting::keywordExplanation() {
+    renderReport(w_.st.extractionKeyword, w_.st.reportHitCount, w_.st.reportLines);
+}
+
+void Highlighting::renderReport(const QString& keyword, int hits, const QVector<QString>& lines) {
     Controls& ui = w_.ui;
     State& st = w_.st;
     tryStep([&] {
@@ -91,17 +96,18 @@ void Highlighting::keywordExplanation() {
         if (!range.findText(reportMarker))
             return;
         range.select();
-        range.pasteHTML(reportHeading(st.extractionKeyword, st.reportHitCount));
-        for (int i = 1; i <= 8000 && i < st.reportLines.size(); ++i) {
-            const QString& line = st.reportLines[i];
-            range.pasteHTML("<span style='background:'>" + line + "</span></p>");
+        range.pasteHTML(reportHeading(keyword, hits));
+        // Lines are text: a passage holding markup or an entity shows as written.
+        for (int i = 1; i < lines.size(); ++i) {
+            const QString& line = lines[i];
+            range.pasteHTML("<span style='background:'>" + reportlines::escaped(line) + "</span></p>");
             if (line.isEmpty())
                 break;
         }
     });
     tryStep([&] {
         setBrowserVisible(ui.WebBrowser1, false);
-        html::markWord(st.currentDocument, st.extractionKeyword, html::markRed);
+        html::markWord(st.currentDocument, keyword, html::markRed);
         renderCurrentDocument();
     });
     tryStep([&] { ui.Timer6->stop(); });

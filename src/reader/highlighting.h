@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 namespace html {
 class Document;
@@ -26,6 +27,9 @@ public:
     void optionClick(int index);
     // Command28: renders the key-data report into the report page and marks its keyword.
     void keywordExplanation();
+    // The same for any report: its heading and its lines (entries from 1, up to the first empty
+    // one) replace the marker of the page in the main browser, and its keyword is marked red.
+    void renderReport(const QString& keyword, int hits, const QVector<QString>& lines);
 
     // Marks every occurrence of word in currentDocument and shows the result; the count.
     int markCurrentDocument(const QString& word, const QString& openTag);

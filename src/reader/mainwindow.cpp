@@ -12,6 +12,11 @@
 #include "router.h"
 #include "search/advancedmenu.h"
 #include "search/indexsearch.h"
+#include "search/batchretrieval.h"
+#include "search/historylisting.h"
+#include "search/intelligentretrieval.h"
+#include "search/keydata.h"
+#include "search/savedreports.h"
 #include "search/searchcentre.h"
 #include "search/titlesearch.h"
 #include "settingsfiles.h"
@@ -29,8 +34,10 @@
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -56,7 +63,9 @@ MainWindow::MainWindow(QWidget* parent)
       toolbar_(std::make_unique<Toolbar>(*this)), highlighting_(std::make_unique<Highlighting>(*this)),
       autoScroll_(std::make_unique<AutoScroll>(*this)), titleSearch_(std::make_unique<TitleSearch>(*this)),
       indexSearch_(std::make_unique<IndexSearch>(*this)), advancedMenu_(std::make_unique<AdvancedMenu>(*this)),
-      searchCentre_(std::make_unique<SearchCentre>(*this)) {
+      searchCentre_(std::make_unique<SearchCentre>(*this)), keyData_(std::make_unique<KeyData>(*this)),
+      savedReports_(std::make_unique<SavedReports>(*this)), intelligent_(std::make_unique<IntelligentRetrieval>(*this)),
+      batch_(std::make_unique<BatchRetrieval>(*this)), historyListing_(std::make_unique<HistoryListing>(*this)) {
     registerPictures();
     setWindowTitle(title);
     widgets::Dialogs::setDefaultTitle("ASP.NET Dexlore");
@@ -80,6 +89,11 @@ MainWindow::MainWindow(QWidget* parent)
     indexSearch_->connectControls();
     advancedMenu_->connectControls();
     searchCentre_->connectControls();
+    keyData_->connectControls();
+    savedReports_->connectControls();
+    intelligent_->connectControls();
+    batch_->connectControls();
+    historyListing_->connectControls();
 }
 
 MainWindow::~MainWindow() = default;
@@ -108,7 +122,9 @@ void MainWindow::connectControls() {
                                ui.datalist2->viewport(),
                                ui.Command14,
                                ui.Command15,
-                               ui.Command27};
+                               ui.Command27,
+                               ui.Text8->viewport(),
+                               ui.Combo5->lineEdit()};
     for (QLabel* l : ui.Label1)
         watched << l;
     for (QLabel* l : ui.Label30)
@@ -206,8 +222,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 busy_->toolbarHoverReset();
             return false;
         }
+        if (type == QEvent::MouseButtonPress && watched == ui.Combo5->lineEdit()) {
+            intelligent_->comboClick();
+            return false;
+        }
         if (type == QEvent::MouseButtonRelease) {
-            if (watched == ui.Label44 || watched == ui.Picture4)
+            if (watched == ui.Text8->viewport())
+                savedReports_->hintClick();
+            else if (watched == ui.Label44 || watched == ui.Picture4)
                 busy_->cancel();
             else if (watched == ui.Label25[0])
                 busy_->highlightLabelClick(0);

@@ -29,6 +29,11 @@ class IndexSearch;
 class Toolbar;
 class TreeBuilders;
 class Viewer;
+class KeyData;
+class SavedReports;
+class IntelligentRetrieval;
+class BatchRetrieval;
+class HistoryListing;
 
 // frmmain: owns the controls and the shared state and hands each control's events to the unit
 // that handles them.
@@ -61,6 +66,11 @@ public:
     AdvancedMenu& advancedMenu() { return *advancedMenu_; }
     const AdvancedMenu& advancedMenu() const { return *advancedMenu_; }
     SearchCentre& searchCentre() { return *searchCentre_; }
+    KeyData& keyData() { return *keyData_; }
+    SavedReports& savedReports() { return *savedReports_; }
+    IntelligentRetrieval& intelligent() { return *intelligent_; }
+    BatchRetrieval& batch() { return *batch_; }
+    HistoryListing& historyListing() { return *historyListing_; }
 
     // The form's Initialize and Load steps, run once by the start-up screen's first tick.
     void initializeForm();
@@ -95,6 +105,11 @@ private:
     std::unique_ptr<IndexSearch> indexSearch_;
     std::unique_ptr<AdvancedMenu> advancedMenu_;
     std::unique_ptr<SearchCentre> searchCentre_;
+    std::unique_ptr<KeyData> keyData_;
+    std::unique_ptr<SavedReports> savedReports_;
+    std::unique_ptr<IntelligentRetrieval> intelligent_;
+    std::unique_ptr<BatchRetrieval> batch_;
+    std::unique_ptr<HistoryListing> historyListing_;
     bool unloaded_ = false;
     bool resizing_ = false;
     bool resizeAgain_ = false;

@@ -11,6 +11,7 @@
 #include "program.h"
 #include "resultlist.h"
 #include "search/contentquery.h"
+#include "search/keydata.h"
 #include "treebuilders.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
@@ -178,6 +179,8 @@ void ModuleSwitch::switchModule(int index) {
     Controls& ui = w_.ui;
     State& st = w_.st;
     const QString group = st.moduleGroup;
+    // A key-data run that is building stops here; the switch takes the browser.
+    w_.keyData().stopRun();
     commonStart(index);
     groupStart();
     try {

@@ -9,6 +9,7 @@
 #include "moduleswitch.h"
 #include "platform/launcher.h"
 #include "program.h"
+#include "search/resultgroups.h"
 #include "treebuilders.h"
 #include "viewer.h"
 #include "widgets/cataloguetree.h"
@@ -166,7 +167,7 @@ void Router::nodeClick(int node) {
     const bool quickMarking = ui.check1[0]->isChecked();
     if (letter == 'l' || letter == 'm' || letter == 'n') {
         st.currentTitle = tree->node(selected).text;
-        st.currentCode = key.mid(1);
+        st.currentCode = resultgroups::nodeNumber(key);
         route(st.currentCode);
         ui.Command51->hide();
         if (quickMarking)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "html/document.h"
+#include "search/reportcache.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,6 +91,14 @@ struct State {
     QString extractionKeyword;
     qint32 reportHitCount = 0;
     QVector<QString> reportLines = QVector<QString>(8001);
+
+    // The key-data extraction (reportLines grows past 8000 lines when a report needs it).
+    qint32 reportLineCount = 0;
+    qint32 progressStep = 1;
+    // Saved reports: rows 0 to 5 in the order of their list, row 6 the latest complete report.
+    QVector<Report> reportCache = QVector<Report>(reportcache::rows);
+    // True while reportLines hold a finished report (built to its end, or restored).
+    bool reportComplete = false;
 
     // Title and index search.
     QString personalCodeTable; // external reference of the personal code table, set on first use

@@ -9,13 +9,14 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-ReaderFixture::ReaderFixture() {
+ReaderFixture::ReaderFixture(const QString& contentFolder) {
     drives_ = std::make_unique<testsupport::ScopedEnv>("DEXLORE_DRIVES", ("C=" + drive_.path()).toUtf8());
     platform::DriveTable::reload();
     oldCwd_ = QDir::currentPath();
     QDir().mkpath(appHost());
     QDir::setCurrent(appHost());
-    content::Compiler::compileFolder(qEnvironmentVariable("DEX_SOURCE_DIR") + "/content", appHost());
+    content::Compiler::compileFolder(
+        contentFolder.isEmpty() ? qEnvironmentVariable("DEX_SOURCE_DIR") + "/content" : contentFolder, appHost());
 }
 
 ReaderFixture::~ReaderFixture() {

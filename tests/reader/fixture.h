@@ -14,7 +14,8 @@ class StartupScreen;
 // program, and the working folder on that drive.
 class ReaderFixture {
 public:
-    ReaderFixture();
+    // The demo store, or the store compiled from another content folder.
+    explicit ReaderFixture(const QString& contentFolder = {});
     ~ReaderFixture();
 
     QString root() const { return drive_.path(); }

@@ -1,0 +1,474 @@
+#include "keydata.h"
+
+#include "../browsing.h"
+#include "../highlighting.h"
+#include "../look.h"
+#include "../mainwindow.h"
+#include "../program.h"
+#include "../router.h"
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "readingbrowser.h"
+#include "reportlines.h"
+#include "retrievalpanels.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogs.h"
+#include "widgets/steps.h"
+#include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace reader {
+
+using G = widgets::TwipsGeometry;
+using widgets::tryStep;
+
+namespace {
+constexpr int barLimit = 20000; // twips the progress bar never grows beyond
+const QString oneCharacter = QStringLiteral("输入的查询内容应大于两个字节！！！");
+const QString noMatch = QStringLiteral("没有检索到您需要的数据!!");
+
+QStringList savedEntries(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+void letEventsRun() {
+    // Repaints and document-complete notifications, not the user's clicks: a click cannot start
+    // a second run in the middle of this one.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+} // namespace
+
+KeyData::KeyData(MainWindow& w) : w_(w), reader_(std::make_unique<ReadingBrowser>()) {}
+KeyData::~KeyData() = default;
+
+QString KeyData::reportPage() {
+    return Program::instance().documentRoot + "\\orvane\\5617890123\\453673655535.htm";
+}
+
+QString KeyData::placeholderPicture() {
+    return Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg";
+}
+
+jet::Connection& KeyData::searchConnection() {
+    if (!search_)
+        search_ = std::make_unique<jet::Connection>();
+    if (!search_->isOpen())
+        search_->open(jet::connectionString(keydatasql::searchFolder(Program::instance().dataRoot) +
+                                                keydatasql::sources().front().file,
+                                            jet::Passwords::instance().main));
+    return *search_;
+}
+
+jet::Connection& KeyData::contentConnection() {
+    jet::Connection& c = Program::instance().connection();
+    const QString main = Program::instance().mainConnectionString();
+    if (c.isOpen() && c.connectionString() != main)
+        c.close();
+    if (!c.isOpen())
+        c.open(main);
+    return c;
+}
+
+QList<resultgroups::Record> KeyData::matches(const keydatasql::Source& source, const QString& keyword, bool titles) {
+    const QString table =
+        keydatasql::sourceTable(Program::instance().dataRoot, source, jet::Passwords::instance().main);
+    jet::Recordset rs;
+    rs.open(titles ? keydatasql::titleMatches(table, keyword) : keydatasql::contentMatches(table, keyword),
+            searchConnection());
+    QList<resultgroups::Record> out;
+    out.reserve(rs.recordCount());
+    const QStringList names = rs.fieldNames();
+    const int number = int(names.indexOf(QStringLiteral("xxbh")));
+    const int name = int(names.indexOf(QStringLiteral("name")));
+    for (; !rs.eof(); rs.moveNext())
+        out.append({rs.field(number), rs.field(name)});
+    return out;
+}
+
+QList<resultgroups::Group> KeyData::matchGroups(const QString& keyword, const std::function<void()>& between) {
+    QList<resultgroups::Group> groups;
+    for (const keydatasql::Source& s : keydatasql::sources()) {
+        if (!retrievalpanels::rangeChecked(w_, s.rangeBox))
+            continue;
+        if (between)
+            between();
+        for (const bool titles : {true, false}) {
+            const resultgroups::Group g = resultgroups::matchGroup(titles ? s.titleKey : s.contentKey, s.centre, titles,
+                                                                   keyword, matches(s, keyword, titles));
+            if (!g.children.isEmpty())
+                groups.append(g);
+        }
+        if (between)
+            between();
+    }
+    return groups;
+}
+
+void KeyData::setzncx(const keydatasql::Source& source, const QString& keyword) {
+    QList<resultgroups::Group> groups;
+    for (const bool titles : {true, false}) {
+        const resultgroups::Group g =
+            resultgroups::matchGroup(titles ? source.titleKey : source.contentKey, source.centre, titles, keyword,
+                                     matches(source, keyword, titles));
+        if (!g.children.isEmpty())
+            groups.append(g);
+    }
+    resultgroups::addGroups(w_.ui.TreeView1, groups);
+}
+
+void KeyData::openPanel() {
+    Controls& ui = w_.ui;
+    retrievalpanels::open(w_, ui.Frame20);
+    // The panel comes back with the tree of its report (the other retrievals use the tree too).
+    if (!active_ && !shown_.isEmpty()) {
+        tryStep([&] {
+            ui.TreeView1->clearNodes();
+            resultgroups::addGroups(ui.TreeView1, shown_.tree);
+        });
+    }
+    if (active_ || !shown_.isEmpty())
+        retrievalpanels::showTree(w_, ui.Frame20);
+    tryStep([&] { ui.Text7->setFocus(); });
+}
+
+void KeyData::backToCentre() {
+    // Leaving the panel ends a run: the other retrievals share its tree.
+    cancelled();
+    retrievalpanels::back(w_, w_.ui.Frame20);
+}
+
+void KeyData::resetReport() {
+    State& st = w_.st;
+    st.reportLines = QVector<QString>(8001);
+    st.reportLineCount = 0;
+    st.reportHitCount = 0;
+    st.reportComplete = false;
+}
+
+void KeyData::addLine(const QString& line) {
+    State& st = w_.st;
+    ++st.reportLineCount;
+    // One empty entry always follows the last line: it ends the report.
+    if (st.reportLines.size() < st.reportLineCount + 2)
+        st.reportLines.resize(std::max<qsizetype>(st.reportLines.size() * 2, st.reportLineCount + 2));
+    st.reportLines[st.reportLineCount] = line;
+}
+
+void KeyData::showProgress() {
+    Controls& ui = w_.ui;
+    tryStep([&] {
+        G::set(ui.Frame21, G::left(ui.usekz) + G::left(ui.Picture2) + G::width(ui.Picture2) / 2,
+               G::height(ui.frmmain) / 2, std::max(600, G::width(ui.Picture1) - 500), G::height(ui.Frame21));
+        G::setWidth(ui.Picture4, 100);
+        ui.Frame21->show();
+        ui.Frame21->raise();
+    });
+}
+
+void KeyData::advanceProgress(int twips) {
+    Controls& ui = w_.ui;
+    tryStep([&] {
+        if (G::width(ui.Picture4) < barLimit)
+            G::setWidth(ui.Picture4, std::min(barLimit, G::width(ui.Picture4) + twips));
+    });
+}
+
+void KeyData::coverMainBrowser(bool cover) {
+    Controls& ui = w_.ui;
+    tryStep([&] {
+        if (cover) {
+            G::set(ui.WebBrowser3, G::left(ui.WebBrowser1), G::top(ui.WebBrowser1), G::width(ui.WebBrowser1),
+                   G::height(ui.WebBrowser1));
+            browse(ui.WebBrowser3, placeholderPicture());
+            ui.WebBrowser3->show();
+            ui.WebBrowser3->raise();
+            setBrowserVisible(ui.WebBrowser1, false);
+        } else {
+            ui.WebBrowser3->hide();
+            setBrowserVisible(ui.WebBrowser1, true);
+        }
+    });
+}
+
+void KeyData::run() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    // The run that is building goes on undisturbed.
+    if (active_)
+        return;
+    const QString keyword = ui.Text7->text();
+    if (keyword.isEmpty())
+        return;
+    if (keyword.size() < 2) {
+        widgets::Dialogs::message(oneCharacter, {}, widgets::Dialogs::Buttons::Ok, &w_);
+        return;
+    }
+    letEventsRun();
+    look::setTag(ui.Timer3, "no");
+    st.extractionKeyword = keyword;
+
+    const int saved = reportcache::find(savedEntries(ui.List2), keyword);
+    if (saved >= 0) {
+        restoreSaved(saved);
+        return;
+    }
+
+    resetReport();
+    st.batchState = "00";
+    active_ = true;
+    showProgress();
+    ui.TreeView1->clearNodes();
+    retrievalpanels::showTree(w_, ui.Frame20);
+    st.highlightWords[0] = keyword;
+    try {
+        const QList<resultgroups::Group> groups = matchGroups(keyword, [&] {
+            letEventsRun();
+            advanceProgress(50);
+        });
+        resultgroups::addGroups(ui.TreeView1, groups);
+    } catch (const std::exception&) {
+        // A search database that cannot be read gives no groups from it.
+    }
+    look::setTag(ui.Option6, QString());
+    if (!active_) // stopped while the databases were read
+        return;
+
+    if (ui.TreeView1->nodeCount() == 0) {
+        active_ = false;
+        st.batchState = "11";
+        ui.Frame21->hide();
+        widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, &w_);
+        return;
+    }
+    ui.TreeView1->selectNode(1);
+    st.reportLineCount = 0;
+    const int room = G::width(ui.Frame21) - G::width(ui.Picture4);
+    st.progressStep = room > 0 ? std::max(1, room / ui.TreeView1->nodeCount()) : 1;
+    nextNode_ = 1;
+    pending_ = false;
+
+    browse(ui.WebBrowser1, reportPage());
+    retrievalpanels::open(w_, ui.Frame20);
+    retrievalpanels::showTree(w_, ui.Frame20);
+    coverMainBrowser(true);
+    ui.Timer5->start();
+}
+
+void KeyData::readRecord(const QString& number) {
+    State& st = w_.st;
+    const QString table = Router::tableFor(number);
+    if (table.isEmpty())
+        return;
+    // The record's folder comes from the content database; nothing is started and the reading
+    // history is left alone.
+    jet::Connection& c = contentConnection();
+    jet::Recordset rs;
+    rs.open("select * from " + table + "  where   xxbh='" + jet::quote(number) + "'", c);
+    if (rs.recordCount() < 1)
+        return;
+    const QString link = rs.field("link");
+    rs.close();
+    if (link.size() <= 4 || !Router::safeName(link))
+        return;
+    const QString path =
+        st.contentFolder + "\\" + link + "\\" + number + (number.startsWith(QLatin1String("220121")) ? ".jpg" : ".htm");
+    reader_->navigate(path);
+    pending_ = true;
+}
+
+void KeyData::recordComplete() {
+    if (!pending_)
+        return;
+    pending_ = false;
+    State& st = w_.st;
+    reportlines::collectPassages(reader_->htmlDocument(), st.extractionKeyword, [&](const QString& text) {
+        addLine(reportlines::passage(text));
+        ++st.reportHitCount;
+    });
+}
+
+void KeyData::tick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    if (st.docSourceMode == "00")
+        return;
+    if (!active_) {
+        ui.Timer5->stop();
+        return;
+    }
+    tryStep([&] { ui.Frame13->hide(); });
+    // A record whose document-complete has not come yet is read now, before the next heading.
+    tryStep([&] { recordComplete(); });
+    widgets::CatalogueTree* tree = ui.TreeView1;
+    if (nextNode_ >= 1 && nextNode_ <= tree->nodeCount()) {
+        const int n = nextNode_++;
+        tryStep([&] { tree->selectNode(n); });
+        const QString key = tree->node(n).key;
+        st.currentKey = key;
+        if (key.size() < 9) {
+            addLine(reportlines::groupHeading(tree->node(n).text));
+        } else {
+            st.currentKey = resultgroups::nodeNumber(key);
+            addLine(reportlines::recordHeading(tree->node(n).text));
+            tryStep([&] { readRecord(st.currentKey); });
+        }
+    } else {
+        finish();
+        return;
+    }
+    letEventsRun();
+    advanceProgress(st.progressStep);
+    letEventsRun();
+}
+
+void KeyData::finish() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    ui.Timer5->stop();
+    active_ = false;
+    st.batchState = "11";
+    st.reportLines.resize(st.reportLineCount + 2);
+    st.reportLines[st.reportLineCount + 1].clear();
+    st.reportComplete = true;
+    st.reportCache[reportcache::latestRow] = currentReport();
+    tryStep([&] { ui.Frame21->hide(); });
+    showReport(st.reportCache[reportcache::latestRow], false);
+}
+
+Report KeyData::currentReport() const {
+    const State& st = w_.st;
+    return Report{st.extractionKeyword, st.reportHitCount, st.reportLines, resultgroups::groupsOf(w_.ui.TreeView1)};
+}
+
+void KeyData::showReport(const Report& report, bool rebuildTree) {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    st.extractionKeyword = report.keyword;
+    st.reportHitCount = report.hits;
+    st.reportLines = report.lines;
+    st.reportLineCount = std::max<qint32>(0, qint32(report.lines.size()) - 2);
+    shown_ = report;
+    tryStep([&] { ui.Frame21->hide(); });
+    if (rebuildTree) {
+        tryStep([&] {
+            ui.TreeView1->clearNodes();
+            resultgroups::addGroups(ui.TreeView1, report.tree);
+        });
+    }
+    // A fresh report page: its marker is where the report goes.
+    tryStep([&] { browse(ui.WebBrowser1, reportPage()); });
+    coverMainBrowser(false);
+    w_.highlighting().renderReport(report.keyword, report.hits, report.lines);
+    tryStep([&] { ui.refineResults->setEnabled(ui.TreeView1->nodeCount() > 0); });
+    if (ui.Frame20->isVisible())
+        retrievalpanels::showTree(w_, ui.Frame20);
+}
+
+void KeyData::restoreSaved(int index) {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    look::setTag(ui.Option6, QString::number(index));
+    const Report report = st.reportCache.value(index);
+    st.reportCache[reportcache::latestRow] = report;
+    st.batchState = "11";
+    st.reportComplete = true;
+    retrievalpanels::open(w_, ui.Frame20);
+    showReport(report, true);
+    retrievalpanels::showTree(w_, ui.Frame20);
+}
+
+void KeyData::cancelled() {
+    if (!active_)
+        return;
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    active_ = false;
+    pending_ = false;
+    reader_->stop();
+    tryStep([&] { ui.Timer5->stop(); });
+    st.batchState = "11";
+    // What was found so far is shown, but it is not a finished report: it cannot be saved.
+    st.reportLines.resize(st.reportLineCount + 2);
+    st.reportLines[st.reportLineCount + 1].clear();
+    tryStep([&] { browse(ui.WebBrowser1, reportPage()); });
+    coverMainBrowser(false);
+    w_.highlighting().renderReport(st.extractionKeyword, st.reportHitCount, st.reportLines);
+    shown_ = currentReport();
+    st.reportComplete = false;
+    tryStep([&] { ui.Frame21->hide(); });
+}
+
+void KeyData::stopRun() {
+    if (!active_)
+        return;
+    Controls& ui = w_.ui;
+    active_ = false;
+    pending_ = false;
+    reader_->stop();
+    tryStep([&] { ui.Timer5->stop(); });
+    tryStep([&] { ui.Frame21->hide(); });
+    coverMainBrowser(false);
+    w_.st.batchState = "11";
+    w_.st.reportComplete = false;
+}
+
+void KeyData::refine() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    if (active_ || ui.TreeView1->nodeCount() == 0)
+        return;
+    const QString keyword = ui.Text7->text().trimmed();
+    if (keyword.isEmpty())
+        return;
+    if (keyword.size() < 2) {
+        widgets::Dialogs::message(oneCharacter, {}, widgets::Dialogs::Buttons::Ok, &w_);
+        return;
+    }
+    QSet<QString> keep;
+    for (const keydatasql::Source& s : keydatasql::sources()) {
+        const QString table = keydatasql::sourceTable(Program::instance().dataRoot, s, jet::Passwords::instance().main);
+        jet::Recordset rs;
+        rs.open(keydatasql::anyMatches(table, keyword), searchConnection());
+        for (; !rs.eof(); rs.moveNext())
+            keep.insert(rs.field(0));
+    }
+    const QList<resultgroups::Group> kept = resultgroups::refine(resultgroups::groupsOf(ui.TreeView1), keep);
+    if (kept.isEmpty()) {
+        widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, &w_);
+        return;
+    }
+    ui.TreeView1->clearNodes();
+    resultgroups::addGroups(ui.TreeView1, kept);
+    shown_.tree = kept;
+    st.highlightWords[1] = keyword;
+    retrievalpanels::showTree(w_, ui.Frame20);
+}
+
+void KeyData::connectControls() {
+    Controls& ui = w_.ui;
+    using widgets::guarded;
+    QObject::connect(ui.Command15, &QPushButton::clicked, ui.frmmain, guarded([this] { openPanel(); }));
+    QObject::connect(ui.backFromKeyData, &QPushButton::clicked, ui.frmmain, guarded([this] { backToCentre(); }));
+    QObject::connect(ui.runExtraction, &QPushButton::clicked, ui.frmmain, guarded([this] { run(); }));
+    QObject::connect(ui.Text7, &QLineEdit::returnPressed, ui.frmmain, guarded([this] { run(); }));
+    QObject::connect(ui.refineResults, &QPushButton::clicked, ui.frmmain, guarded([this] { refine(); }));
+    QObject::connect(ui.Timer5, &QTimer::timeout, ui.frmmain, guarded([this] { tick(); }));
+    QObject::connect(reader_.get(), &ReadingBrowser::documentComplete, ui.frmmain,
+                     guarded([this] { recordComplete(); }));
+}
+
+} // namespace reader

@@ -1,0 +1,92 @@
+#include "savedreports.h"
+
+#include "../look.h"
+#include "../mainwindow.h"
+#include "keydata.h"
+#include "reportcache.h"
+#include "widgets/dialogs.h"
+#include "widgets/steps.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace reader {
+
+using widgets::Dialogs;
+using widgets::tryStep;
+
+QStringList SavedReports::entries() const {
+    QStringList out;
+    for (int i = 0; i < w_.ui.List2->count(); ++i)
+        out << w_.ui.List2->item(i)->text();
+    return out;
+}
+
+void SavedReports::save() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    if (w_.keyData().running() || !st.reportComplete || w_.keyData().shownReport().isEmpty()) {
+        Dialogs::message("没有完整的查询报表可以保存！", {}, Dialogs::Buttons::Ok, &w_);
+        return;
+    }
+    QStringList list = entries();
+    if (!reportcache::save(list, st.reportCache, w_.keyData().shownReport()))
+        return;
+    ui.List2->clear();
+    ui.List2->addItems(list);
+    tryStep([&] { ui.Text8->hide(); });
+}
+
+void SavedReports::entryClick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const int row = ui.List2->currentRow();
+    // A run that is building keeps its report lines.
+    if (row < 0 || w_.keyData().running())
+        return;
+    tryStep([&] {
+        ui.Option6->setChecked(false);
+        ui.Option6->show();
+    });
+    Report report = st.reportCache.value(row);
+    if (Dialogs::message("查看该记录内容吗?", {}, Dialogs::Buttons::YesNo, &w_) != Dialogs::Answer::Yes)
+        report = st.reportCache.value(reportcache::latestRow);
+    if (report.isEmpty())
+        return;
+    w_.keyData().showReport(report, true);
+    st.reportComplete = true;
+}
+
+void SavedReports::currentClick() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const Report latest = st.reportCache.value(reportcache::latestRow);
+    if (w_.keyData().running() || latest.isEmpty()) {
+        ui.Option6->setChecked(false);
+        return;
+    }
+    // Asked first: answering No leaves the report that is shown as it is.
+    if (Dialogs::message("返回当前查询内容吗?", {}, Dialogs::Buttons::YesNo, &w_) != Dialogs::Answer::Yes) {
+        ui.Option6->setChecked(false);
+        return;
+    }
+    ui.Option6->setChecked(true);
+    w_.keyData().showReport(latest, true);
+    st.reportComplete = true;
+}
+
+void SavedReports::hintClick() {
+    w_.ui.Text8->hide();
+}
+
+void SavedReports::connectControls() {
+    Controls& ui = w_.ui;
+    using widgets::guarded;
+    QObject::connect(ui.saveReport, &QPushButton::clicked, ui.frmmain, guarded([this] { save(); }));
+    QObject::connect(ui.List2, &QListWidget::itemClicked, ui.frmmain, guarded([this] { entryClick(); }));
+    QObject::connect(ui.Option6, &QRadioButton::clicked, ui.frmmain, guarded([this] { currentClick(); }));
+}
+
+} // namespace reader

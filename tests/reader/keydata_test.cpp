@@ -1,0 +1,510 @@
+#include "fixture.h"
+
+#include "html/document.h"
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "reader/mainwindow.h"
+#include "reader/moduleswitch.h"
+#include "reader/program.h"
+#include "reader/router.h"
+#include "reader/search/historylisting.h"
+#include "reader/search/keydata.h"
+#include "reader/search/reportcache.h"
+#include "support/tempdir.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/dialogscript.h"
+#include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace reader;
+using G = widgets::TwipsGeometry;
+
+namespace {
+
+// The demo content with a few records of our own: "凤梨酥" is in three titles of jszx and in five
+// of its documents (the titles are part of each document); "蛋黄酥" only in a video-centre record.
+void writeContent(const QString& folder) {
+    const QString source = qEnvironmentVariable("DEX_SOURCE_DIR") + "/content";
+    const std::function<void(const QString&, const QString&)> copy = [&](const QString& from, const QString& to) {
+        QDir().mkpath(to);
+        for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (f.isDir())
+                copy(f.filePath(), to + "/" + f.fileName());
+            else
+                QFile::copy(f.filePath(), to + "/" + f.fileName());
+        }
+    };
+    copy(source, folder);
+    auto append = [&](const QString& file, const QString& text) {
+        QFile f(folder + "/" + file);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(text.toUtf8());
+    };
+    append("centres/jszx.txt", "关键数据测试\n"
+                               "  凤梨酥入门 -> kd-t1\n"
+                               "  凤梨酥进阶 -> kd-t2\n"
+                               "  凤梨酥实例 -> kd-t3\n"
+                               "  糕点一 -> kd-c1\n"
+                               "  糕点二 -> kd-c2\n"
+                               "  糕点三 -> kd-c3\n");
+    append("centres/spzx.txt", "关键数据视频\n"
+                               "  蛋黄酥视频 -> kd-v1\n");
+    append("documents/keydata.txt", "=== kd-t1\n\n介绍凤梨酥的做法。\n\n"
+                                    "=== kd-t2\n\n进阶的内容。\n\n"
+                                    "=== kd-t3\n\n示例：`<asp:Button>` 与 &nbsp; 写在凤梨酥旁边。\n\n"
+                                    "=== kd-c1\n\n" +
+                                        QString(150, QChar(u'甲')) + "凤梨酥" + QString(300, QChar(u'乙')) + "凤梨酥" +
+                                        QString(50, QChar(u'丙')) +
+                                        "\n\n"
+                                        "=== kd-c2\n\n只提到一次凤梨酥。\n\n"
+                                        "=== kd-c3\n\n没有关键字。\n\n"
+                                        "=== kd-v1\nbb: kdvideo\n\n蛋黄酥的视频简介。\n\n");
+}
+
+QStringList reportLines(const MainWindow* w) {
+    QStringList out;
+    for (int i = 1; i < w->st.reportLines.size() && !w->st.reportLines[i].isEmpty(); ++i)
+        out << w->st.reportLines[i];
+    return out;
+}
+
+// G for a group heading, R for a record heading, P for a passage.
+QString kinds(const QStringList& lines) {
+    QString out;
+    for (const QString& l : lines)
+        out += l.startsWith("应用类别:") ? 'G' : l.startsWith("---------") ? 'R' : l.startsWith("######") ? 'P' : '?';
+    return out;
+}
+
+struct Node {
+    QString key;
+    QString text;
+    int parent;
+};
+
+QList<Node> nodes(const MainWindow* w) {
+    QList<Node> out;
+    for (int n = 1; n <= w->ui.TreeView1->nodeCount(); ++n) {
+        const auto& node = w->ui.TreeView1->node(n);
+        out << Node{node.key, node.text, node.parent};
+    }
+    return out;
+}
+
+QString shownText(const MainWindow* w) {
+    return const_cast<MainWindow*>(w)->ui.WebBrowser1->htmlDocument().bodyText();
+}
+
+QString row(const QString& sql, const QString& column) {
+    jet::Connection c;
+    c.open(Program::instance().mainConnectionString());
+    jet::Recordset rs;
+    rs.open(sql, c);
+    return rs.eof() ? QString() : rs.field(column);
+}
+
+} // namespace
+
+class KeyDataTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::TempDir> source;
+    std::unique_ptr<ReaderFixture> fx;
+
+    // The search centre's key-data panel.
+    MainWindow* inKeyDataPanel() {
+        MainWindow* w = fx->start();
+        if (!w)
+            return nullptr;
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        QTest::mouseClick(w->ui.Command15, Qt::LeftButton);
+        return w;
+    }
+
+    // Runs the extraction's ticks until its timer stops; the number of ticks.
+    int runToEnd(MainWindow* w) {
+        int ticks = 0;
+        while (w->ui.Timer5->isActive() && ticks < 1000) {
+            w->keyData().tick();
+            QCoreApplication::processEvents();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    void extract(MainWindow* w, const QString& keyword) {
+        w->ui.Text7->setText(keyword);
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        runToEnd(w);
+    }
+
+private slots:
+    void initTestCase() {
+        source = std::make_unique<testsupport::TempDir>();
+        writeContent(source->path());
+        fx = std::make_unique<ReaderFixture>(source->path());
+    }
+    void cleanupTestCase() {
+        fx.reset();
+        source.reset();
+    }
+    void cleanup() { fx->closeAll(); }
+
+    void panelsOpenFromTheSearchCentreAndGoBack() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        struct Case {
+            QPushButton* open;
+            QFrame* panel;
+            QPushButton* back;
+        } cases[] = {{w->ui.Command15, w->ui.Frame20, w->ui.backFromKeyData},
+                     {w->ui.Command27, w->ui.Frame19, w->ui.backFromIntelligent},
+                     {w->ui.Command14, w->ui.Frame18, w->ui.backFromBatch}};
+        for (const Case& c : cases) {
+            QVERIFY(c.open->isVisible());
+            QTest::mouseClick(c.open, Qt::LeftButton);
+            QVERIFY(c.panel->isVisible());
+            for (QFrame* other : {w->ui.Frame18, w->ui.Frame19, w->ui.Frame20})
+                QCOMPARE(other->isVisible(), other == c.panel);
+            for (QWidget* hidden : {static_cast<QWidget*>(w->ui.Frame15), static_cast<QWidget*>(w->ui.Frame9),
+                                    static_cast<QWidget*>(w->ui.Command14), static_cast<QWidget*>(w->ui.Command15),
+                                    static_cast<QWidget*>(w->ui.Command27)})
+                QVERIFY(!hidden->isVisible());
+            QCOMPARE(G::left(c.panel), 10);
+            QCOMPARE(G::top(c.panel), 90);
+            QTest::mouseClick(c.back, Qt::LeftButton);
+            QVERIFY(!c.panel->isVisible());
+            QVERIFY(!w->ui.TreeView1->isVisible());
+            for (QWidget* shown : {static_cast<QWidget*>(w->ui.Frame15), static_cast<QWidget*>(w->ui.Command14),
+                                   static_cast<QWidget*>(w->ui.Command15), static_cast<QWidget*>(w->ui.Command27)})
+                QVERIFY(shown->isVisible());
+        }
+        // The key-data panel's own controls as the user finds them.
+        QTest::mouseClick(w->ui.Command15, Qt::LeftButton);
+        QVERIFY(!w->ui.refineResults->isEnabled());
+        QVERIFY(!w->ui.Option6->isVisible());
+        QVERIFY(w->ui.Text8->isVisible());
+        QVERIFY(w->ui.Text8->toPlainText().startsWith("单击“保存当前数据”按钮，可"));
+        QTest::mouseClick(w->ui.Text8->viewport(), Qt::LeftButton);
+        QVERIFY(!w->ui.Text8->isVisible());
+    }
+
+    void extractionBuildsTheTreeAndTheReport() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        const qint16 history = w->st.historyPosition;
+        widgets::DialogScript script;
+        w->ui.Text7->setText("凤梨酥");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+
+        // Two groups of 技术中心, 3 and 5 records; the record 凤梨酥入门 is in both, as n and as m.
+        const QList<Node> tree = nodes(w);
+        QCOMPARE(tree.size(), 10);
+        QCOMPARE(tree[0].key, QString("a2621"));
+        QCOMPARE(tree[0].text, QString("技术中心标题中包含 凤梨酥 条数：3"));
+        QCOMPARE(tree[4].key, QString("a2622"));
+        QCOMPARE(tree[4].text, QString("技术中心内容中包含 凤梨酥 条数：5"));
+        QStringList titles, contents;
+        for (const Node& n : tree) {
+            if (n.parent == 1)
+                titles << n.key.left(1) + n.text;
+            else if (n.parent == 5)
+                contents << n.key.left(1) + n.text;
+        }
+        QCOMPARE(titles, QStringList({"n凤梨酥入门", "n凤梨酥进阶", "n凤梨酥实例"}));
+        QCOMPARE(contents, QStringList({"m凤梨酥入门", "m凤梨酥进阶", "m凤梨酥实例", "m糕点一", "m糕点二"}));
+        QCOMPARE(tree[1].key.mid(1), tree[5].key.mid(1));
+
+        // While it builds: the tree below the panel, the progress frame, the placeholder over the
+        // main browser, which holds the report page.
+        QVERIFY(w->ui.Frame20->isVisible());
+        QVERIFY(w->ui.TreeView1->isVisible());
+        QCOMPARE(G::top(w->ui.TreeView1), G::top(w->ui.Frame20) + G::height(w->ui.Frame20) + 100);
+        QVERIFY(w->ui.Frame21->isVisible());
+        QVERIFY(w->ui.WebBrowser3->isVisible());
+        QCOMPARE(w->ui.WebBrowser3->geometry(), w->ui.WebBrowser1->geometry());
+        QVERIFY(!w->ui.WebBrowser1->isVisible());
+        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith("\\orvane\\5617890123\\453673655535.htm"));
+        QVERIFY(w->ui.Timer5->isActive());
+        QCOMPARE(w->ui.Timer5->interval(), 2000);
+        QCOMPARE(w->st.batchState, QString("00"));
+        QCOMPARE(G::width(w->ui.Picture4), 100 + 50 * 12); // before and after each of six sources
+        const int step = w->st.progressStep;
+        QCOMPARE(step, (G::width(w->ui.Frame21) - 700) / 10);
+
+        // One node a tick, the first group heading included.
+        w->keyData().tick();
+        QCOMPARE(reportLines(w), QStringList({"应用类别:技术中心标题中包含 凤梨酥 条数：3"}));
+        QCOMPARE(G::width(w->ui.Picture4), 100 + 600 + step);
+        QCOMPARE(w->ui.TreeView1->selectedNode(), 1);
+        // The remaining nine nodes, then the end.
+        QCOMPARE(runToEnd(w), 10);
+
+        const QStringList lines = reportLines(w);
+        QCOMPARE(kinds(lines), QString("GRPPRPRPPGRPPRPRPPRPPRP"));
+        QCOMPARE(lines[1], QString("---------凤梨酥入门------------"));
+        QCOMPARE(lines[lines.size() - 2], QString("---------糕点二------------"));
+        QCOMPARE(lines.last(), QString("######     ") + "糕点二\r\n只提到一次凤梨酥。" + "     ########");
+        QCOMPARE(w->st.reportHitCount, 13);
+        QCOMPARE(w->st.reportLineCount, lines.size());
+
+        // Finished: the report in the main browser, nothing over it, nothing started, no history.
+        QCOMPARE(w->st.batchState, QString("11"));
+        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(!w->ui.WebBrowser3->isVisible());
+        QVERIFY(w->ui.WebBrowser1->isVisible());
+        const QString text = shownText(w);
+        QVERIFY(!text.contains("@@REPORT@@"));
+        QVERIFY(text.contains("关于凤梨酥,共找到 13处解释和应用"));
+        QVERIFY(text.contains("应用类别:技术中心内容中包含 凤梨酥 条数：5"));
+        QVERIFY(text.contains("---------糕点二------------"));
+        // Passages are text: markup and entities in a document show as written.
+        QVERIFY2(text.contains("示例：<asp:Button> 与 &nbsp; 写在凤梨酥旁边。"), qPrintable(text));
+        QCOMPARE(w->st.historyPosition, history);
+        QCOMPARE(w->st.reportCache[reportcache::latestRow].keyword, QString("凤梨酥"));
+        QCOMPARE(w->st.reportCache[reportcache::latestRow].hits, 13);
+        QVERIFY(w->ui.refineResults->isEnabled());
+        QVERIFY(script.ok());
+
+        // A second run starts from nothing: lines, count and tree are its own.
+        extract(w, "糕点二");
+        QCOMPARE(kinds(reportLines(w)), QString("GRPGRP"));
+        QCOMPARE(w->st.reportHitCount, 2);
+        QCOMPARE(w->ui.TreeView1->nodeCount(), 4);
+
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR")) {
+            extract(w, "凤梨酥");
+            w->ui.TreeView1->setNodeExpanded(1, true);
+            QTest::qWait(200);
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report.png");
+        }
+    }
+
+    void aVideoRecordIsReadNotStarted() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        const QString number = row("select xxbh from spzx where name = '蛋黄酥视频'", "xxbh");
+        const QString link = row("select link from spzx where name = '蛋黄酥视频'", "link");
+        QVERIFY(number.startsWith("101216"));
+        const QString started = fx->root() + "/started";
+        const QString program = fx->file("orvane/" + link + "/" + number + ".exe");
+        QFile f(program);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\ntouch '" + started + "'\n").toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+
+        extract(w, "蛋黄酥");
+        QCOMPARE(kinds(reportLines(w)), QString("GRPPGRPP"));
+        QVERIFY(reportLines(w)[2].contains("蛋黄酥的视频简介"));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(started));
+        // The router, by contrast, starts it.
+        w->router().gototree(number);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 3000);
+    }
+
+    void shortKeywordsAndNoMatch() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        extract(w, "糕点二");
+        const QStringList before = reportLines(w);
+        {
+            // Empty: nothing at all. One character: said, and the old tree is not run again.
+            widgets::DialogScript script;
+            script.expectMessage("输入的查询内容应大于两个字节！！！");
+            w->ui.Text7->clear();
+            QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+            w->ui.Text7->setText("凤");
+            QTest::keyClick(w->ui.Text7, Qt::Key_Return);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+            QVERIFY(!w->ui.Timer5->isActive());
+            QCOMPARE(reportLines(w), before);
+            QCOMPARE(w->ui.TreeView1->nodeCount(), 4);
+        }
+        // Keywords that match nothing, hostile ones among them, only say so.
+        for (const QString& keyword :
+             {QString("没有这个词语"), QString("' or 1=1 --"), QString("x'); drop table jszx; --"), QString("\"[]")}) {
+            widgets::DialogScript script;
+            script.expectMessage("没有检索到您需要的数据!!");
+            w->ui.Text7->setText(keyword);
+            QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+            QVERIFY2(script.ok(), qPrintable(keyword + ": " + script.failures().join('\n')));
+            QCOMPARE(w->ui.TreeView1->nodeCount(), 0);
+            QVERIFY(!w->ui.Timer5->isActive());
+            QVERIFY(!w->ui.Frame21->isVisible());
+            QVERIFY(!w->ui.WebBrowser3->isVisible());
+            QCOMPARE(w->st.batchState, QString("11"));
+        }
+        // The tables are still there.
+        extract(w, "凤梨酥");
+        QCOMPARE(w->st.reportHitCount, 13);
+    }
+
+    void cancelSecondRunAndModuleSwitch() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        w->ui.Text7->setText("凤梨酥");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            w->keyData().tick();
+        // A second "继续查询" while it builds changes nothing.
+        w->ui.Text7->setText("糕点");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        QCOMPARE(w->st.extractionKeyword, QString("凤梨酥"));
+        QCOMPARE(w->ui.TreeView1->nodeCount(), 10);
+        QVERIFY(w->ui.Timer5->isActive());
+
+        // A double click on the bar cancels: the main browser shows what was found, not the placeholder.
+        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QVERIFY(!w->ui.Timer5->isActive());
+        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(!w->ui.WebBrowser3->isVisible());
+        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QCOMPARE(w->st.batchState, QString("11"));
+        QCOMPARE(kinds(reportLines(w)), QString("GRPPRP"));
+        QVERIFY(shownText(w).contains("关于凤梨酥,共找到 3处解释和应用"));
+        {
+            // Not a finished report: it cannot be saved.
+            widgets::DialogScript script;
+            script.expectMessage("没有完整的查询报表可以保存！");
+            QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
+            QVERIFY(script.ok());
+            QCOMPARE(w->ui.List2->count(), 0);
+        }
+
+        // A module switch stops a run cleanly.
+        w->ui.Text7->setText("凤梨酥");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        w->keyData().tick();
+        QVERIFY(w->ui.Timer5->isActive());
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        QVERIFY(!w->ui.Timer5->isActive());
+        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(!w->ui.WebBrowser3->isVisible());
+        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QCOMPARE(w->st.batchState, QString("11"));
+        w->keyData().tick();
+        QCOMPARE(kinds(reportLines(w)), QString("G"));
+    }
+
+    void savedReportsAndTheCurrentQuery() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        {
+            widgets::DialogScript script;
+            script.expectMessage("没有完整的查询报表可以保存！");
+            QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
+            QVERIFY(script.ok());
+        }
+        extract(w, "凤梨酥");
+        QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
+        QTest::mouseClick(w->ui.saveReport, Qt::LeftButton); // the same keyword again: nothing
+        extract(w, "糕点二");
+        QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
+        QCOMPARE(w->ui.List2->count(), 2);
+        QCOMPARE(w->ui.List2->item(0)->text(), QString("凤梨酥"));
+        QVERIFY(!w->ui.Text8->isVisible());
+        extract(w, "蛋黄酥"); // the latest report, not saved
+
+        auto click = [&](int row) {
+            QListWidgetItem* item = w->ui.List2->item(row);
+            QTest::mouseClick(w->ui.List2->viewport(), Qt::LeftButton, {}, w->ui.List2->visualItemRect(item).center());
+        };
+        {
+            widgets::DialogScript script;
+            script.expectMessage("查看该记录内容吗?", widgets::Dialogs::Answer::Yes);
+            click(0);
+            QVERIFY(script.ok());
+        }
+        QVERIFY(w->ui.Option6->isVisible());
+        QVERIFY(!w->ui.Option6->isChecked());
+        QCOMPARE(w->st.extractionKeyword, QString("凤梨酥"));
+        QCOMPARE(w->st.reportHitCount, 13);
+        QVERIFY(shownText(w).contains("关于凤梨酥,共找到 13处解释和应用"));
+        QCOMPARE(w->ui.TreeView1->nodeCount(), 10);
+        QCOMPARE(w->ui.TreeView1->node(1).text, QString("技术中心标题中包含 凤梨酥 条数：3"));
+        {
+            // No: the latest report instead.
+            widgets::DialogScript script;
+            script.expectMessage("查看该记录内容吗?", widgets::Dialogs::Answer::No);
+            click(1);
+            QVERIFY(script.ok());
+        }
+        QCOMPARE(w->st.extractionKeyword, QString("蛋黄酥"));
+        QVERIFY(shownText(w).contains("关于蛋黄酥,共找到 4处解释和应用"));
+        {
+            // "当前查询" answered No changes nothing.
+            widgets::DialogScript script;
+            script.expectMessage("查看该记录内容吗?", widgets::Dialogs::Answer::Yes);
+            script.expectMessage("返回当前查询内容吗?", widgets::Dialogs::Answer::No);
+            click(1);
+            const QStringList shown = reportLines(w);
+            QTest::mouseClick(w->ui.Option6, Qt::LeftButton);
+            QVERIFY(script.ok());
+            QCOMPARE(reportLines(w), shown);
+            QCOMPARE(w->st.extractionKeyword, QString("糕点二"));
+            QVERIFY(!w->ui.Option6->isChecked());
+            QVERIFY(shownText(w).contains("关于糕点二,共找到 2处解释和应用"));
+        }
+        {
+            widgets::DialogScript script;
+            script.expectMessage("返回当前查询内容吗?", widgets::Dialogs::Answer::Yes);
+            QTest::mouseClick(w->ui.Option6, Qt::LeftButton);
+            QVERIFY(script.ok());
+            QVERIFY(w->ui.Option6->isChecked());
+            QCOMPARE(w->st.extractionKeyword, QString("蛋黄酥"));
+            QVERIFY(shownText(w).contains("关于蛋黄酥,共找到 4处解释和应用"));
+        }
+
+        // Running a saved keyword restores its report without searching.
+        w->ui.TreeView1->clearNodes();
+        w->ui.Text7->setText(" 凤梨酥 ");
+        widgets::DialogScript none;
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        QVERIFY(none.ok());
+        QVERIFY(!w->ui.Timer5->isActive());
+        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(!w->ui.WebBrowser3->isVisible());
+        QCOMPARE(w->st.batchState, QString("11"));
+        QCOMPARE(w->ui.TreeView1->nodeCount(), 10);
+        QCOMPARE(w->st.reportHitCount, 13);
+        QVERIFY(shownText(w).contains("关于凤梨酥,共找到 13处解释和应用"));
+        QCOMPARE(w->st.reportCache[reportcache::latestRow].keyword, QString("凤梨酥"));
+    }
+
+    void refineKeepsRecordsWithTheSecondKeyword() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        extract(w, "凤梨酥");
+        w->ui.Text7->setText("旁边");
+        QTest::mouseClick(w->ui.refineResults, Qt::LeftButton);
+        const QList<Node> tree = nodes(w);
+        QCOMPARE(tree.size(), 4);
+        QCOMPARE(tree[0].text, QString("技术中心标题中包含 凤梨酥 条数：1"));
+        QCOMPARE(tree[1].text, QString("凤梨酥实例"));
+        QCOMPARE(tree[2].text, QString("技术中心内容中包含 凤梨酥 条数：1"));
+        QCOMPARE(w->st.highlightWords[1], QString("旁边"));
+    }
+};
+
+QTEST_MAIN(KeyDataTest)
+#include "keydata_test.moc"
