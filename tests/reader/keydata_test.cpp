@@ -504,6 +504,170 @@ private slots:
         QCOMPARE(tree[2].text, QString("技术中心内容中包含 凤梨酥 条数：1"));
         QCOMPARE(w->st.highlightWords[1], QString("旁边"));
     }
+
+    void historyListingBothOrdersAndTheDoubleClick() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        {
+            jet::Connection h;
+            h.open(jet::connectionString(HistoryListing::historyDatabase(), jet::Passwords::instance().index));
+            h.execute("delete from howsearch");
+            h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('sqlcommand 与','2026-12-01',"
+                      "'09:00:00',3)");
+            h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('凤梨酥','2026-12-12','08:00:00',0)");
+            h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('控件控件控件控件控件','2026-12-12',"
+                      "'09:30:00',12)");
+            h.execute("insert into howsearch (name,datehow,timehow) values ('数据绑定数据绑定数据绑定','2026-11-30',"
+                      "'23:00:00')");
+        }
+        auto listed = [&] {
+            QStringList out;
+            for (int i = 0; i < w->ui.dataList6->count(); ++i)
+                out << w->ui.dataList6->item(i)->text();
+            return out;
+        };
+        const QString header = "查询记录              次数 最后查询时间";
+        QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
+        QVERIFY(w->ui.Frame99->isVisible());
+        QVERIFY(w->ui.dataList6->isVisible());
+        for (QWidget* hidden : {static_cast<QWidget*>(w->ui.Combo2), static_cast<QWidget*>(w->ui.datalist2),
+                                static_cast<QWidget*>(w->ui.TreeView1), static_cast<QWidget*>(w->ui.Command3)})
+            QVERIFY(!hidden->isVisible());
+        QVERIFY(w->ui.Option99[1]->isChecked());
+        // By date, newest first; ten Chinese characters padded to 22 bytes, twelve cut to nine.
+        QCOMPARE(listed(), QStringList({header, "控件控件控件控件控件  0012   2026-12-12",
+                                        "凤梨酥" + QString(16, ' ') + "0001   2026-12-12",
+                                        "sqlcommand 与" + QString(9, ' ') + "0003   2026-12-01",
+                                        "数据绑定数据绑定数   0001    2026-11-30"}));
+        QTest::mouseClick(w->ui.Option99[0], Qt::LeftButton);
+        QCOMPARE(listed(), QStringList({header, "控件控件控件控件控件  0012   2026-12-12",
+                                        "sqlcommand 与" + QString(9, ' ') + "0003   2026-12-01",
+                                        "凤梨酥" + QString(16, ' ') + "0001   2026-12-12",
+                                        "数据绑定数据绑定数   0001   2026-11-30"}));
+        // The filter, also when it finds nothing (then only the header shows).
+        w->ui.Combo99->setEditText("凤梨");
+        QCOMPARE(listed().size(), 2);
+        for (const QString& filter : {QString("没有"), QString("' or 1=1 --")}) {
+            w->ui.Combo99->setEditText(filter);
+            QCOMPARE(listed(), QStringList({header}));
+        }
+        w->ui.Combo99->setEditText("");
+        QCOMPARE(listed().size(), 5);
+
+        // The header does not search; a row searches its whole text.
+        w->ui.dataList6->setCurrentRow(0);
+        QTest::mouseDClick(w->ui.dataList6->viewport(), Qt::LeftButton, {},
+                           w->ui.dataList6->visualItemRect(w->ui.dataList6->item(0)).center());
+        QVERIFY(w->ui.dataList6->isVisible());
+        QListWidgetItem* item = w->ui.dataList6->item(2);
+        QVERIFY(item->text().startsWith("sqlcommand"));
+        w->ui.dataList6->setCurrentItem(item);
+        QTest::mouseDClick(w->ui.dataList6->viewport(), Qt::LeftButton, {},
+                           w->ui.dataList6->visualItemRect(item).center());
+        QCOMPARE(w->ui.Combo2->currentText(), QString("sqlcommand 与"));
+        QVERIFY(!w->ui.dataList6->isVisible());
+        QVERIFY(!w->ui.Frame99->isVisible());
+        QVERIFY(w->ui.datalist2->count() > 0);
+        for (int i = 0; i < w->ui.datalist2->count(); ++i)
+            QVERIFY(w->ui.datalist2->item(i)->text().contains("sqlcommand 与", Qt::CaseInsensitive));
+    }
+
+    void intelligentRetrievalExplainsThenLists() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        QTest::mouseClick(w->ui.Command27, Qt::LeftButton);
+        const QString number = row("select xxbh from fazx where jbmc = 'OutputCache'", "xxbh");
+        QVERIFY(number.startsWith("101251"));
+        w->ui.Combo5->setEditText("OutputCache");
+        QTest::keyClick(w->ui.Combo5->lineEdit(), Qt::Key_Return);
+
+        const QList<Node> tree = nodes(w);
+        QVERIFY(tree.size() > 3);
+        QCOMPARE(tree[0].key, QString("a2620"));
+        QCOMPARE(tree[0].text, QString("关键词解释 OutputCache 条数：1"));
+        QCOMPARE(tree[1].key, "l" + number);
+        QStringList groups;
+        for (const Node& n : tree)
+            if (n.parent == 0)
+                groups << n.key;
+        QVERIFY(groups.contains("a2627") || groups.contains("a2628"));
+        QVERIFY(w->ui.TreeView1->isVisible());
+        const QString text = shownText(w);
+        QVERIFY(text.contains("关于OutputCache,共找到 1处解释和应用"));
+        QVERIFY(text.contains("OutputCache 指令把页面或用户控件生成的 HTML 缓存起来"));
+        QCOMPARE(w->ui.Combo5->findText("OutputCache"), 0);
+        QCOMPARE(w->st.highlightWords[0], QString("OutputCache"));
+
+        // The explained record opens as a search result does.
+        auto* view = w->ui.TreeView1;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->catalogueModel()->indexOf(2)).center());
+        QVERIFY2(w->st.documentPath.endsWith(number + ".htm"), qPrintable(w->st.documentPath));
+
+        {
+            widgets::DialogScript script;
+            script.expectMessage("没有检索到您需要的数据!!");
+            w->ui.Combo5->setEditText("没有这个词语");
+            QTest::mouseClick(w->ui.runIntelligent, Qt::LeftButton);
+            QVERIFY(script.ok());
+        }
+        QTest::mouseClick(w->ui.backFromIntelligent, Qt::LeftButton);
+        QVERIFY(!w->ui.Frame19->isVisible());
+        QVERIFY(w->ui.Frame15->isVisible());
+        QVERIFY(w->ui.Combo5->currentText().isEmpty());
+    }
+
+    void batchRetrievalOneGroupPerKeyword() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        QTest::mouseClick(w->ui.Command14, Qt::LeftButton);
+        QVERIFY(w->ui.Frame18->isVisible());
+        QVERIFY(w->ui.Option5[0]->isChecked());
+        auto groups = [&] {
+            QStringList out;
+            for (const Node& n : nodes(w))
+                if (n.parent == 0)
+                    out << n.text;
+            return out;
+        };
+        w->ui.batchKeywords->setText("糕点  凤梨酥 没有这个词语");
+        QTest::mouseClick(w->ui.runBatch, Qt::LeftButton);
+        QCOMPARE(groups(), QStringList({"1. 标题中包含 糕点 条数：3", "2. 标题中包含 凤梨酥 条数：3",
+                                        "3. 标题中包含 没有这个词语 条数：0"}));
+        QCOMPARE(w->st.highlightWords, QStringList({"糕点", "凤梨酥", "没有这个词语"}));
+
+        QTest::mouseClick(w->ui.Option5[1], Qt::LeftButton);
+        w->ui.batchKeywords->setText("旁边 凤梨酥");
+        QTest::keyClick(w->ui.batchKeywords, Qt::Key_Return);
+        QCOMPARE(groups(), QStringList({"1. 内容中包含 旁边 条数：1", "2. 内容中包含 凤梨酥 条数：5"}));
+        // The record in both groups keeps a key of its own in the second and still opens.
+        const QList<Node> tree = nodes(w);
+        const QString number = tree[1].key.mid(1);
+        QCOMPARE(tree[1].text, QString("凤梨酥实例"));
+        int second = 0;
+        for (int i = 0; i < tree.size(); ++i)
+            if (tree[i].parent == 3 && tree[i].text == "凤梨酥实例")
+                second = i + 1;
+        QVERIFY(second > 0);
+        QCOMPARE(tree[second - 1].key, "m" + number + "#2");
+        auto* view = w->ui.TreeView1;
+        view->setNodeExpanded(3, true);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->catalogueModel()->indexOf(second)).center());
+        QVERIFY2(w->st.documentPath.endsWith(number + ".htm"), qPrintable(w->st.documentPath));
+
+        widgets::DialogScript script;
+        script.expectMessage("最多只能输入10个关键字，请用空格分开！");
+        w->ui.batchKeywords->setText("a b c d e f g h i j k");
+        QTest::mouseClick(w->ui.runBatch, Qt::LeftButton);
+        QVERIFY(script.ok());
+    }
 };
 
 QTEST_MAIN(KeyDataTest)

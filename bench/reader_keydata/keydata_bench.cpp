@@ -1,0 +1,212 @@
+// The key-data extraction and the search-history listing: one extraction step on a large document,
+// the result tree of a keyword with thousands of matches on a 100,000-record store, and the
+// history listing of 10,000 rows.
+#include "contentc/compiler.h"
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "platform/drivetable.h"
+#include "platform/gbk.h"
+#include "platform/paths.h"
+#include "reader/mainwindow.h"
+#include "reader/moduleswitch.h"
+#include "reader/program.h"
+#include "reader/search/historylisting.h"
+#include "reader/search/keydata.h"
+#include "reader/search/resultgroups.h"
+#include "reader/startupscreen.h"
+#include "scalegen/scalegenerator.h"
+#include "widgets/cataloguetree.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <support/benchtable.h>
+
+using namespace reader;
+
+namespace {
+
+const QString dataFolder = QStringLiteral(DEX_BENCH_DATA);
+
+QString store(const QString& name, const std::function<void(const QString&)>& make) {
+    const QString folder = dataFolder + "/" + name;
+    if (!QFileInfo::exists(folder + "/orvane/9800990069/ovjs.mdb")) {
+        QDir().mkpath(folder);
+        make(folder);
+    }
+    return folder;
+}
+
+// The demo store in a folder of its own: this bench writes a large document and history rows into it.
+QString demoStore() {
+    return store("keydata-demo", [](const QString& out) {
+        content::Compiler::compileFolder(QStringLiteral(DEX_SOURCE_DIR) + "/content", out);
+    });
+}
+
+QString spreadStore() {
+    return store("scale100k", [](const QString& out) {
+        scalegen::Options o;
+        o.documents = false;
+        scalegen::generate(o, out);
+    });
+}
+
+struct Reader {
+    StartupScreen* screen = nullptr;
+    MainWindow* w = nullptr;
+
+    explicit Reader(const QString& folder) {
+        qputenv("DEXLORE_DRIVES", ("C=" + folder).toUtf8());
+        platform::DriveTable::reload();
+        QDir::setCurrent(folder);
+        screen = new StartupScreen("C:\\");
+        screen->show();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000 && !(screen->mainWindow() && screen->mainWindow()->isVisible()))
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        w = screen->mainWindow();
+        if (w) {
+            w->st.moduleGroup = "2";
+            w->modules().switchModule(1);
+        }
+    }
+    ~Reader() {
+        if (screen) {
+            delete screen->mainWindow();
+            delete screen;
+        }
+        QApplication::processEvents();
+    }
+};
+
+// A record of the demo store whose document becomes 1 MB with the keyword 1,000 times in it; the
+// keyword is the record's title, so the extraction finds the record.
+struct LargeDocument {
+    QString number;
+    QString keyword;
+};
+
+LargeDocument writeLargeDocument(const QString& folder) {
+    jet::Connection c;
+    c.open(Program::instance().mainConnectionString());
+    jet::Recordset rs;
+    rs.open("select xxbh,name,link from jszx where eee is not null and len(link) > 4 and name = 'SqlDataReader 读取数据'",
+            c);
+    LargeDocument d{rs.field("xxbh"), rs.field("name")};
+    const QString path = folder + "/orvane/" + rs.field("link") + "/" + d.number + ".htm";
+    QString body;
+    const QString filler = QString("在实际项目中经常需要读取数据，下面的示例演示了如何使用连接对象和命令对象。").repeated(12);
+    for (int i = 0; i < 1000; ++i)
+        body += "<p class=a1>" + filler + d.keyword + filler.left(40) + "</p>\r\n";
+    const QString html = "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=gb2312\">"
+                         "<title>t</title></head><body>" +
+                         body + "</body></html>";
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(platform::gbk::encode(html));
+    return d;
+}
+
+void BM_extraction_step_1mb_1000_hits(benchmark::State& state) {
+    const QString folder = demoStore();
+    Reader r(folder);
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    const LargeDocument doc = writeLargeDocument(folder);
+    MainWindow* w = r.w;
+    int hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->keyData().stopRun();
+        w->ui.Text7->setText(doc.keyword);
+        w->keyData().run();
+        const int node = w->ui.TreeView1->findKey("n" + doc.number);
+        for (int n = 1; n < node; ++n)
+            w->keyData().tick();
+        const int before = w->st.reportHitCount;
+        state.ResumeTiming();
+        // Route, wait for the document to complete, find and mark every passage.
+        w->keyData().tick();
+        state.PauseTiming();
+        hits = w->st.reportHitCount - before;
+        state.ResumeTiming();
+    }
+    w->keyData().stopRun();
+    state.counters["hits"] = hits;
+    if (hits != 1000)
+        state.SkipWithError("the step did not find every hit");
+}
+BENCHMARK(BM_extraction_step_1mb_1000_hits)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_result_tree_100k(benchmark::State& state) {
+    Reader r(spreadStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    MainWindow* w = r.w;
+    const QString keyword = qEnvironmentVariable("DEX_BENCH_KEYWORD", "缓存。");
+    for (auto _ : state) {
+        w->ui.TreeView1->clearNodes();
+        resultgroups::addGroups(w->ui.TreeView1, w->keyData().matchGroups(keyword));
+    }
+    state.counters["matches"] = w->ui.TreeView1->nodeCount() - int(resultgroups::groupsOf(w->ui.TreeView1).size());
+}
+BENCHMARK(BM_result_tree_100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_history_listing_10000(benchmark::State& state) {
+    const QString folder = demoStore();
+    Reader r(folder);
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    MainWindow* w = r.w;
+    {
+        jet::Connection h;
+        h.open(jet::connectionString(HistoryListing::historyDatabase(), jet::Passwords::instance().index));
+        h.execute("delete from howsearch");
+        h.beginTrans();
+        static const QStringList words = {"GridView", "数据绑定", "Session 与 Cookie", "存储过程", "web.config 配置",
+                                          "分页控件的用法", "SqlDataAdapter", "母版页与主题的完整示例"};
+        for (int i = 0; i < 10000; ++i) {
+            const QString name = words[i % words.size()] + QString::number(i);
+            const QString date = QString("2026-%1-%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
+            h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('" + name + "','" + date +
+                      "','12:00:00'," + QString::number(i % 50) + ")");
+        }
+        h.commitTrans();
+    }
+    w->st.moduleGroup = "0";
+    w->modules().switchModule(1);
+    for (auto _ : state) {
+        w->historyListing().combo299free();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] = w->ui.dataList6->count();
+}
+BENCHMARK(BM_history_listing_10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchsupport::goal("BM_extraction_step_1mb_1000_hits/iterations:10", 100);
+    benchsupport::goal("BM_result_tree_100k/iterations:5", 150);
+    benchsupport::goal("BM_history_listing_10000/iterations:20", 50);
+    return benchsupport::run(argc, argv);
+}
