@@ -101,12 +101,14 @@ LargeDocument writeLargeDocument(const QString& folder) {
     jet::Connection c;
     c.open(Program::instance().mainConnectionString());
     jet::Recordset rs;
-    rs.open("select xxbh,name,link from jszx where eee is not null and len(link) > 4 and name = 'SqlDataReader 读取数据'",
-            c);
+    rs.open(
+        "select xxbh,name,link from jszx where eee is not null and len(link) > 4 and name = 'SqlDataReader 读取数据'",
+        c);
     LargeDocument d{rs.field("xxbh"), rs.field("name")};
     const QString path = folder + "/orvane/" + rs.field("link") + "/" + d.number + ".htm";
     QString body;
-    const QString filler = QString("在实际项目中经常需要读取数据，下面的示例演示了如何使用连接对象和命令对象。").repeated(12);
+    const QString filler =
+        QString("在实际项目中经常需要读取数据，下面的示例演示了如何使用连接对象和命令对象。").repeated(12);
     for (int i = 0; i < 1000; ++i)
         body += "<p class=a1>" + filler + d.keyword + filler.left(40) + "</p>\r\n";
     const QString html = "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=gb2312\">"
@@ -180,11 +182,13 @@ void BM_history_listing_10000(benchmark::State& state) {
         h.open(jet::connectionString(HistoryListing::historyDatabase(), jet::Passwords::instance().index));
         h.execute("delete from howsearch");
         h.beginTrans();
-        static const QStringList words = {"GridView", "数据绑定", "Session 与 Cookie", "存储过程", "web.config 配置",
-                                          "分页控件的用法", "SqlDataAdapter", "母版页与主题的完整示例"};
+        static const QStringList words = {
+            "GridView",        "数据绑定",       "Session 与 Cookie", "存储过程",
+            "web.config 配置", "分页控件的用法", "SqlDataAdapter",    "母版页与主题的完整示例"};
         for (int i = 0; i < 10000; ++i) {
             const QString name = words[i % words.size()] + QString::number(i);
-            const QString date = QString("2026-%1-%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
+            const QString date =
+                QString("2026-%1-%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
             h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('" + name + "','" + date +
                       "','12:00:00'," + QString::number(i % 50) + ")");
         }

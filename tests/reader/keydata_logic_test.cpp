@@ -45,6 +45,15 @@ TEST(KeyDataSql, TextsKeepTheirSpacingAndQuoteTheKeyword) {
         EXPECT_TRUE(keydatasql::anyMatches("R", c.keyword).endsWith("or mark like '%" + inside + "%'"));
         EXPECT_TRUE(keydatasql::explanations(" slzx", c.keyword).contains("jbmc like '%" + inside + "%'"));
     }
+    // With the index: a keyword of three characters or more is looked up there first, the LIKE stays.
+    EXPECT_EQ(keydatasql::titleMatches("R", "it's", "RI", "jszx_fts"),
+              "select distinct * from R  where  (rowid in (select rowid from RI where jszx_fts match "
+              "'name : \"it''s\"') and name like '%it''s%') order by xxbh");
+    EXPECT_EQ(keydatasql::contentMatches("R", "a\"b", "RI", "x_fts"),
+              "select distinct * from R  where  (rowid in (select rowid from RI where x_fts match "
+              "'mark : \"a\"\"b\"') and mark like '%a\"b%') order by xxbh");
+    for (const char* plain : {"ab", "a%b", "a_b"})
+        EXPECT_EQ(keydatasql::titleMatches("R", plain, "RI", "x_fts"), keydatasql::titleMatches("R", plain));
     EXPECT_EQ(keydatasql::sourceTable("C:\\app", keydatasql::sources()[3], "pw"),
               "[;database=C:\\app\\orvane\\5678909090\\109089090984.htm;pwd=pw].fazx");
 }

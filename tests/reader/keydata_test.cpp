@@ -4,6 +4,7 @@
 #include "jet/connection.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
+#include "jet/sqltext.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
@@ -18,6 +19,7 @@
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -210,6 +212,9 @@ private slots:
         MainWindow* w = inKeyDataPanel();
         QVERIFY(w);
         const qint16 history = w->st.historyPosition;
+        // Only 技术词典 ticked.
+        for (int box = 1; box <= 5; ++box)
+            w->ui.Check4[box]->setChecked(false);
         widgets::DialogScript script;
         w->ui.Text7->setText("凤梨酥");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
@@ -245,14 +250,14 @@ private slots:
         QVERIFY(w->ui.Timer5->isActive());
         QCOMPARE(w->ui.Timer5->interval(), 2000);
         QCOMPARE(w->st.batchState, QString("00"));
-        QCOMPARE(G::width(w->ui.Picture4), 100 + 50 * 12); // before and after each of six sources
+        QCOMPARE(G::width(w->ui.Picture4), 100 + 50 * 2); // before and after the one source
         const int step = w->st.progressStep;
-        QCOMPARE(step, (G::width(w->ui.Frame21) - 700) / 10);
+        QCOMPARE(step, (G::width(w->ui.Frame21) - 200) / 10);
 
         // One node a tick, the first group heading included.
         w->keyData().tick();
         QCOMPARE(reportLines(w), QStringList({"应用类别:技术中心标题中包含 凤梨酥 条数：3"}));
-        QCOMPARE(G::width(w->ui.Picture4), 100 + 600 + step);
+        QCOMPARE(G::width(w->ui.Picture4), 200 + step);
         QCOMPARE(w->ui.TreeView1->selectedNode(), 1);
         // The remaining nine nodes, then the end.
         QCOMPARE(runToEnd(w), 10);
@@ -311,8 +316,20 @@ private slots:
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 
+        {
+            // Without 视频词典 the record is not searched.
+            w->ui.Check4[5]->setChecked(false);
+            widgets::DialogScript script;
+            script.expectMessage("没有检索到您需要的数据!!");
+            w->ui.Text7->setText("蛋黄酥");
+            QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+            QVERIFY(script.ok());
+            w->ui.Check4[5]->setChecked(true);
+        }
         extract(w, "蛋黄酥");
         QCOMPARE(kinds(reportLines(w)), QString("GRPPGRPP"));
+        QCOMPARE(nodes(w)[0].key, QString("a2631"));
+        QCOMPARE(nodes(w)[2].key, QString("a2632"));
         QVERIFY(reportLines(w)[2].contains("蛋黄酥的视频简介"));
         QTest::qWait(300);
         QVERIFY(!QFile::exists(started));
@@ -516,9 +533,11 @@ private slots:
             h.execute("delete from howsearch");
             h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('sqlcommand 与','2026-12-01',"
                       "'09:00:00',3)");
-            h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('凤梨酥','2026-12-12','08:00:00',0)");
-            h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('控件控件控件控件控件','2026-12-12',"
-                      "'09:30:00',12)");
+            h.execute(
+                "insert into howsearch (name,datehow,timehow,readhow) values ('凤梨酥','2026-12-12','08:00:00',0)");
+            h.execute(
+                "insert into howsearch (name,datehow,timehow,readhow) values ('控件控件控件控件控件','2026-12-12',"
+                "'09:30:00',12)");
             h.execute("insert into howsearch (name,datehow,timehow) values ('数据绑定数据绑定数据绑定','2026-11-30',"
                       "'23:00:00')");
         }
@@ -557,15 +576,17 @@ private slots:
         QCOMPARE(listed().size(), 5);
 
         // The header does not search; a row searches its whole text.
-        w->ui.dataList6->setCurrentRow(0);
-        QTest::mouseDClick(w->ui.dataList6->viewport(), Qt::LeftButton, {},
-                           w->ui.dataList6->visualItemRect(w->ui.dataList6->item(0)).center());
+        auto doubleClick = [&](QListWidgetItem* item) {
+            const QPoint at = w->ui.dataList6->visualItemRect(item).center();
+            QTest::mouseClick(w->ui.dataList6->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(w->ui.dataList6->viewport(), Qt::LeftButton, {}, at);
+        };
+        doubleClick(w->ui.dataList6->item(0));
         QVERIFY(w->ui.dataList6->isVisible());
+        QCOMPARE(w->ui.dataList6->count(), 5);
         QListWidgetItem* item = w->ui.dataList6->item(2);
         QVERIFY(item->text().startsWith("sqlcommand"));
-        w->ui.dataList6->setCurrentItem(item);
-        QTest::mouseDClick(w->ui.dataList6->viewport(), Qt::LeftButton, {},
-                           w->ui.dataList6->visualItemRect(item).center());
+        doubleClick(item);
         QCOMPARE(w->ui.Combo2->currentText(), QString("sqlcommand 与"));
         QVERIFY(!w->ui.dataList6->isVisible());
         QVERIFY(!w->ui.Frame99->isVisible());

@@ -7,9 +7,11 @@
 #include "../program.h"
 #include "../router.h"
 #include "jet/connection.h"
+#include "jet/error.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
+#include "keywordsql.h"
 #include "readingbrowser.h"
 #include "reportlines.h"
 #include "retrievalpanels.h"
@@ -84,11 +86,25 @@ jet::Connection& KeyData::contentConnection() {
 }
 
 QList<resultgroups::Record> KeyData::matches(const keydatasql::Source& source, const QString& keyword, bool titles) {
-    const QString table =
-        keydatasql::sourceTable(Program::instance().dataRoot, source, jet::Passwords::instance().main);
+    const QString root = Program::instance().dataRoot;
+    const QString password = jet::Passwords::instance().main;
+    const QString table = keydatasql::sourceTable(root, source, password);
+    const auto sql = [&](const QString& index, const QString& name) {
+        return titles ? keydatasql::titleMatches(table, keyword, index, name)
+                      : keydatasql::contentMatches(table, keyword, index, name);
+    };
     jet::Recordset rs;
-    rs.open(titles ? keydatasql::titleMatches(table, keyword) : keydatasql::contentMatches(table, keyword),
-            searchConnection());
+    const bool indexed = keywordsql::indexable(keyword);
+    try {
+        rs.open(indexed ? sql(keydatasql::sourceIndex(root, source, password), keywordsql::indexTable(source.table))
+                        : sql({}, {}),
+                searchConnection());
+    } catch (const jet::Error&) {
+        if (!indexed)
+            throw;
+        // A store made without the index.
+        rs.open(sql({}, {}), searchConnection());
+    }
     QList<resultgroups::Record> out;
     out.reserve(rs.recordCount());
     const QStringList names = rs.fieldNames();

@@ -1,12 +1,26 @@
 #include "keydatasql.h"
 
 #include "jet/sqltext.h"
+#include "keywordsql.h"
 
 namespace reader::keydatasql {
 
 namespace {
 QString containing(const QString& keyword) {
     return "'%" + jet::quote(keyword) + "%'";
+}
+
+// "column like '%keyword%'", first narrowed by the index when it can answer the keyword.
+QString matching(const QString& column, const QString& keyword, const QString& indexReference,
+                 const QString& indexName) {
+    const QString like = column + " like " + containing(keyword);
+    if (indexReference.isEmpty() || !keywordsql::indexable(keyword))
+        return like;
+    QString phrase = keyword;
+    phrase.replace('"', "\"\"");
+    const QString match = column + " : \"" + phrase + "\"";
+    return "(rowid in (select rowid from " + indexReference + " where " + indexName + " match '" + jet::quote(match) +
+           "') and " + like + ")";
 }
 } // namespace
 
@@ -31,12 +45,20 @@ QString sourceTable(const QString& dataRoot, const Source& source, const QString
     return jet::externalTable(searchFolder(dataRoot) + source.file, password, source.table);
 }
 
-QString titleMatches(const QString& table, const QString& keyword) {
-    return "select distinct * from " + table + "  where  name like " + containing(keyword) + " order by xxbh";
+QString sourceIndex(const QString& dataRoot, const Source& source, const QString& password) {
+    return jet::externalTable(searchFolder(dataRoot) + source.file, password, keywordsql::indexTable(source.table));
 }
 
-QString contentMatches(const QString& table, const QString& keyword) {
-    return "select distinct * from " + table + "  where  mark like " + containing(keyword) + " order by xxbh";
+QString titleMatches(const QString& table, const QString& keyword, const QString& indexReference,
+                     const QString& indexName) {
+    return "select distinct * from " + table + "  where  " + matching("name", keyword, indexReference, indexName) +
+           " order by xxbh";
+}
+
+QString contentMatches(const QString& table, const QString& keyword, const QString& indexReference,
+                       const QString& indexName) {
+    return "select distinct * from " + table + "  where  " + matching("mark", keyword, indexReference, indexName) +
+           " order by xxbh";
 }
 
 QString anyMatches(const QString& table, const QString& keyword) {

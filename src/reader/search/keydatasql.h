@@ -25,9 +25,15 @@ const QList<Source>& sources();
 QString searchFolder(const QString& dataRoot);
 // The external reference of a source's table: "[;database=...;pwd=...]." + table.
 QString sourceTable(const QString& dataRoot, const Source& source, const QString& password);
+// The same for the source's full-text index table.
+QString sourceIndex(const QString& dataRoot, const Source& source, const QString& password);
 
-QString titleMatches(const QString& table, const QString& keyword);
-QString contentMatches(const QString& table, const QString& keyword);
+// With an index table reference (and the index's name), a keyword the trigram index answers is
+// looked up there first; the LIKE keeps the result exactly that of the plain text.
+QString titleMatches(const QString& table, const QString& keyword, const QString& indexReference = {},
+                     const QString& indexName = {});
+QString contentMatches(const QString& table, const QString& keyword, const QString& indexReference = {},
+                       const QString& indexName = {});
 // Records whose title or content holds the keyword (the second keyword of "内部结果中查询").
 QString anyMatches(const QString& table, const QString& keyword);
 
