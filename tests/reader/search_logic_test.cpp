@@ -119,9 +119,27 @@ TEST(KeywordSql, OnlyLongPlainKeywordsGoToTheIndex) {
     for (const Case& c : cases)
         EXPECT_EQ(kw::indexable(QString::fromUtf8(c.keyword)), c.indexable) << c.keyword;
     // The index narrows the rows; the LIKE beside it decides.
-    EXPECT_EQ(kw::keywordCondition("abc", true, false, "ix", "n"),
-              "(rowid in (select rowid from ix where n match 'name : \"abc\"') and name like '%abc%')");
-    EXPECT_EQ(kw::keywordCondition("ab", true, false, "ix", "n"), "name like '%ab%'");
+    EXPECT_EQ(kw::condition({{"abc"}, {}, true}, "ix", "n"),
+              "rowid in (select rowid from ix where n match 'name : \"abc\"') and name like '%abc%'");
+    EXPECT_EQ(kw::condition({{"ab"}, {}, true}, "ix", "n"), "name like '%ab%'");
+    // One lookup for the whole query: a short keyword joined by 与 needs none, one joined by 或 needs all records.
+    struct Join {
+        QStringList keywords;
+        QList<kw::Join> joins;
+        const char* expression;
+    } joins[] = {
+        {{"abc", "de"}, {kw::Join::And}, "\"abc\""},
+        {{"de", "abc"}, {kw::Join::And}, "\"abc\""},
+        {{"abc", "de"}, {kw::Join::Or}, ""},
+        {{"abc", "xyz"}, {kw::Join::Or}, "(\"abc\" OR \"xyz\")"},
+        {{"abc", "xyz", "uvw"}, {kw::Join::Or, kw::Join::And}, "((\"abc\" OR \"xyz\") AND \"uvw\")"},
+        {{"de", "fg", "uvw"}, {kw::Join::Or, kw::Join::And}, "\"uvw\""},
+        {{"abc", "de", "uvw"}, {kw::Join::Or, kw::Join::Or}, ""},
+        {{"a%c", "uvw"}, {kw::Join::And}, "\"uvw\""},
+    };
+    for (const Join& c : joins)
+        EXPECT_EQ(kw::matchExpression({c.keywords, c.joins, false}), QString(c.expression))
+            << c.keywords.join(' ').toStdString();
     // Taken literally, the wildcards are escaped and the index can answer.
     EXPECT_TRUE(kw::indexable("a%c", true));
     EXPECT_EQ(kw::keywordCondition("1%_\\", true, true), "name like '%1\\%\\_\\\\%' escape '\\'");
@@ -138,9 +156,9 @@ TEST(KeywordSql, KeywordsStayInsideTheirLiterals) {
                  {"[x]", "[x]", "\"[x]\""},
                  {"NEAR(a b)", "NEAR(a b)", "\"NEAR(a b)\""}};
     for (const Case& c : cases) {
-        const QString cond = kw::keywordCondition(QString::fromUtf8(c.keyword), false, false, "ix", "n");
-        EXPECT_EQ(cond, QString("(rowid in (select rowid from ix where n match '") + c.match + "') and (name like '%" +
-                            c.like + "%' or mark like '%" + c.like + "%'))")
+        const QString cond = kw::condition({{QString::fromUtf8(c.keyword)}, {}, false}, "ix", "n");
+        EXPECT_EQ(cond, QString("rowid in (select rowid from ix where n match '") + c.match + "') and (name like '%" +
+                            c.like + "%' or mark like '%" + c.like + "%')")
             << c.keyword;
     }
     EXPECT_EQ(kw::bareTable("[;database=C:\\a.mdb;pwd=x].jszx"), "jszx");

@@ -202,6 +202,8 @@ void StoreWriter::writeUserDatabases() {
     history.execute(QStringLiteral(
         "create table howsearch (name varchar(255), datehow datetime, timehow datetime, readhow integer)"));
     history.execute(QStringLiteral("create index name on howsearch (name)"));
+    // Every search writes a row: a write-ahead log spares each one the rewrite of a journal.
+    history.execute(QStringLiteral("pragma journal_mode=wal"));
     history.close();
 }
 

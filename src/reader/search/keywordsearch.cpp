@@ -34,9 +34,7 @@ QString KeywordSearch::sql(const keywordsql::Query& query, const Centre& centre,
 
 QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, const Centre& centre) {
     jet::Recordset rs;
-    bool indexUsed = false;
-    for (const QString& k : query.keywords)
-        indexUsed = indexUsed || keywordsql::indexable(k, query.literal);
+    const bool indexUsed = !keywordsql::matchExpression(query).isEmpty();
     try {
         rs.open(sql(query, centre, indexUsed), connection());
     } catch (const jet::Error&) {

@@ -52,8 +52,7 @@ QString matchText(const QString& keyword, bool titlesOnly) {
     return (titlesOnly ? QStringLiteral("name : \"") : QStringLiteral("\"")) + phrase + '"';
 }
 
-QString keywordCondition(const QString& keyword, bool titlesOnly, bool literal, const QString& indexReference,
-                         const QString& indexName) {
+QString keywordCondition(const QString& keyword, bool titlesOnly, bool literal) {
     QString inner = keyword;
     QString escape;
     if (literal) {
@@ -64,25 +63,47 @@ QString keywordCondition(const QString& keyword, bool titlesOnly, bool literal, 
     QString like = "name like " + pattern;
     if (!titlesOnly)
         like = "(" + like + " or mark like " + pattern + ")";
-    if (indexReference.isEmpty() || !indexable(keyword, literal))
-        return like;
-    return "(rowid in (select rowid from " + indexReference + " where " + indexName + " match '" +
-           jet::quote(matchText(keyword, titlesOnly)) + "') and " + like + ")";
+    return like;
+}
+
+namespace {
+Join joinBefore(const Query& query, qsizetype i) {
+    return i - 1 < query.joins.size() ? query.joins[i - 1] : Join::And;
+}
+} // namespace
+
+QString matchExpression(const Query& query) {
+    QString out;
+    for (qsizetype i = 0; i < query.keywords.size(); ++i) {
+        const QString& k = query.keywords[i];
+        const QString term = indexable(k, query.literal) ? matchText(k, query.titlesOnly) : QString();
+        if (i == 0) {
+            out = term;
+        } else if (joinBefore(query, i) == Join::And) {
+            // Either side alone narrows the records enough.
+            if (out.isEmpty() || term.isEmpty())
+                out = out.isEmpty() ? term : out;
+            else
+                out = "(" + out + " AND " + term + ")";
+        } else {
+            // A keyword the index cannot answer may match any record (an empty expression stands for all).
+            out = out.isEmpty() || term.isEmpty() ? QString() : "(" + out + " OR " + term + ")";
+        }
+    }
+    return out;
 }
 
 QString condition(const Query& query, const QString& indexReference, const QString& indexName) {
     QString out;
     for (qsizetype i = 0; i < query.keywords.size(); ++i) {
-        const QString term =
-            keywordCondition(query.keywords[i], query.titlesOnly, query.literal, indexReference, indexName);
-        if (i == 0) {
-            out = term;
-            continue;
-        }
-        const Join join = i - 1 < query.joins.size() ? query.joins[i - 1] : Join::And;
-        out = "(" + out + (join == Join::And ? " and " : " or ") + term + ")";
+        const QString term = keywordCondition(query.keywords[i], query.titlesOnly, query.literal);
+        out = i == 0 ? term : "(" + out + (joinBefore(query, i) == Join::And ? " and " : " or ") + term + ")";
     }
-    return out;
+    const QString expression = indexReference.isEmpty() ? QString() : matchExpression(query);
+    if (expression.isEmpty())
+        return out;
+    return "rowid in (select rowid from " + indexReference + " where " + indexName + " match '" +
+           jet::quote(expression) + "') and " + out;
 }
 
 QString select(const QString& tableReference, const QString& condition) {

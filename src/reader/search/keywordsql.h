@@ -41,10 +41,14 @@ struct Query {
 // the keyword is taken literally.
 bool indexable(const QString& keyword, bool literal = false);
 
-// The condition for one keyword: a LIKE on the title (and the mark unless titlesOnly). With an index
-// table reference, an indexable keyword is first looked up in the index; the LIKE keeps the result exact.
-QString keywordCondition(const QString& keyword, bool titlesOnly, bool literal = false,
-                         const QString& indexReference = {}, const QString& indexName = {});
+// The condition for one keyword: a LIKE on the title, and on the mark unless titlesOnly.
+QString keywordCondition(const QString& keyword, bool titlesOnly, bool literal = false);
+// What the index is asked for: one expression that finds every record the query can match (a keyword joined
+// by 与 to an indexable one needs no lookup of its own). Empty when a record could match through keywords the
+// index cannot answer alone: then LIKE reads every record.
+QString matchExpression(const Query& query);
+// The query's condition. With an index table reference the records are first looked up in the index; the
+// LIKE conditions beside the lookup keep the result exactly that of LIKE.
 QString condition(const Query& query, const QString& indexReference = {}, const QString& indexName = {});
 // Name and number of every matching record, in number order.
 QString select(const QString& tableReference, const QString& condition);

@@ -94,7 +94,7 @@ void SearchCentre::showHits(const QList<KeywordSearch::Hit>& hits) {
 }
 
 void SearchCentre::recordSearch(const QString& text) {
-    tryStep([&] { SearchHistory::record(Program::instance().dataRoot, text, QDateTime::currentDateTime()); });
+    tryStep([&] { history_.record(Program::instance().dataRoot, text, QDateTime::currentDateTime()); });
 }
 
 void SearchCentre::query() {

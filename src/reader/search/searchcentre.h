@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keywordsearch.h"
+#include "searchhistory.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,7 @@ public:
 private:
     MainWindow& w_;
     KeywordSearch keywords_;
+    SearchHistory history_;
 };
 
 } // namespace reader

@@ -7,11 +7,19 @@
 
 namespace reader {
 
+SearchHistory::SearchHistory() : connection_(std::make_unique<jet::Connection>()) {}
+SearchHistory::~SearchHistory() = default;
+
 void SearchHistory::record(const QString& dataRoot, const QString& text, const QDateTime& when) {
     if (text.trimmed().isEmpty())
         return;
-    jet::Connection db;
-    db.open(jet::connectionString(dataRoot + database, jet::Passwords::instance().index));
+    jet::Connection& db = *connection_;
+    const QString target = jet::connectionString(dataRoot + database, jet::Passwords::instance().index);
+    if (!db.isOpen() || db.connectionString() != target) {
+        db.open(target);
+        // A search must not wait for the disk: a history row lost to a power failure is of no harm.
+        db.execute("pragma synchronous=normal");
+    }
     jet::Recordset rs;
     rs.open("select * from howsearch where name='" + jet::quote(text) + "'", db);
     // The comparison may ignore case; the row kept is the one whose text is exactly this one.
@@ -33,7 +41,6 @@ void SearchHistory::record(const QString& dataRoot, const QString& text, const Q
     rs.setField("timehow", when.toString("HH:mm:ss"));
     rs.update();
     rs.close();
-    db.close();
 }
 
 } // namespace reader
