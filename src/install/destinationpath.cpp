@@ -1,0 +1,69 @@
+#include "destinationpath.h"
+
+#include "platform/drivetable.h"
+#include "platform/fileerror.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace install {
+
+std::optional<QString> DestinationPath::folder(const QString& typed) {
+    QString text = typed.trimmed();
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:\\\\"));
+    if (!drive.match(text).hasMatch())
+        return std::nullopt;
+    if (!platform::DriveTable::instance().folder(text.at(0).toUpper()))
+        return std::nullopt;
+    while (text.length() > 3 && text.endsWith(QLatin1Char('\\')))
+        text.chop(1);
+    const QStringList names = text.mid(3).split(QLatin1Char('\\'));
+    static const QRegularExpression forbidden(QStringLiteral("[<>:\"/|?*\\x00-\\x1f]"));
+    for (const QString& name : names) {
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(forbidden) ||
+            name.trimmed() != name)
+            return std::nullopt;
+    }
+    return text.left(2).toUpper() + text.mid(2);
+}
+
+QStringList DestinationPath::createAll(const QString& folder) {
+    QStringList missing;
+    QString level = folder;
+    while (level.length() > 3 && !platform::files::folderExists(level)) {
+        if (platform::files::exists(level))
+            throw platform::FileError(platform::PathFileAccessError, level);
+        missing.prepend(level);
+        level = level.left(level.lastIndexOf(QLatin1Char('\\')));
+        if (level.length() == 2)
+            level += QLatin1Char('\\');
+    }
+    QStringList created;
+    try {
+        for (const QString& path : missing) {
+            platform::files::createFolder(path);
+            created << path;
+        }
+    } catch (...) {
+        removeIfEmpty(created);
+        throw;
+    }
+    return created;
+}
+
+void DestinationPath::removeIfEmpty(const QStringList& created) {
+    for (auto it = created.crbegin(); it != created.crend(); ++it) {
+        try {
+            QDir dir(platform::hostPath(*it));
+            if (!dir.exists() || !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                return;
+            dir.rmdir(dir.absolutePath());
+        } catch (...) {
+            return;
+        }
+    }
+}
+
+} // namespace install

@@ -1,0 +1,122 @@
+#include "shortcuts.h"
+
+#include "module1.h"
+
+#include "platform/desktopentry.h"
+#include "platform/files.h"
+#include "platform/launcher.h"
+#include "platform/paths.h"
+#include "platform/shelllink.h"
+#include "widgets/steps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace install {
+
+namespace {
+
+QString withoutLnk(const QString& name) {
+    return name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+platform::DesktopEntry launcherFor(const QString& name, const QString& folder, const QString& fileName,
+                                   const QString& argument, const QString& iconFile) {
+    platform::DesktopEntry entry;
+    entry.name = name;
+    entry.comment = QStringLiteral("ASP.NET 中文编程参考");
+    entry.program = platform::hostPath(folder + QLatin1Char('\\') + fileName);
+    if (!argument.isEmpty())
+        entry.arguments << argument;
+    entry.workingFolder = platform::hostPath(folder);
+    // A desktop shows pictures, not program files: the icon installed beside the reader.
+    const QString png = platform::hostPath(folder + QLatin1Char('\\') + QLatin1String(Shortcuts::iconName));
+    entry.icon = QFileInfo::exists(png) ? png : platform::hostPath(iconFile);
+    return entry;
+}
+
+} // namespace
+
+void Shortcuts::setkjfslink(const Module1& module) {
+    widgets::tryStep([&] {
+        if (module.shortcutChoices.left(1) == QLatin1String("y"))
+            mShellLnk(module.productName, module.targetFolder + "\\" + module.readerExe, module.targetFolder,
+                      module.readerExe, QStringLiteral("0"), QStringLiteral(" "), {}, {});
+    });
+    widgets::tryStep([&] {
+        if (module.shortcutChoices.mid(1, 1) == QLatin1String("y") ||
+            module.shortcutChoices.mid(2, 1) == QLatin1String("y"))
+            launcherFor(module.productName, module.targetFolder, module.readerExe, QStringLiteral("0"),
+                        module.targetFolder + "\\" + module.readerExe)
+                .write(menuEntryPath());
+    });
+}
+
+void Shortcuts::mShellLnk(const QString& LnkName, const QString& IconFileIconIndex, const QString& FilePath,
+                          const QString& FileName, const QString& StrArg, const QString& HookKey,
+                          const QString& StrRemark, const QString& strDesktop) {
+    QString folder = strDesktop;
+    widgets::tryStep([&] {
+        if (folder.isEmpty())
+            folder = platform::launcher::specialFolder(QStringLiteral("Desktop"));
+    });
+    const QString file = LnkName.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)
+                             ? folder + "\\" + LnkName
+                             : folder + "\\" + LnkName + QStringLiteral(".lnk");
+    widgets::tryStep([&] {
+        platform::ShellLink link;
+        link.target = FilePath + "\\" + FileName;
+        link.arguments = StrArg;
+        link.showCommand = platform::ShellLink::Normal;
+        link.iconLocation = IconFileIconIndex;
+        link.description = StrRemark;
+        link.workingFolder = FilePath;
+        link.write(file);
+    });
+    widgets::tryStep([&] {
+        const QString launcher = platform::hostPath(folder + "\\" + withoutLnk(LnkName) + QStringLiteral(".desktop"));
+        launcherFor(withoutLnk(LnkName), FilePath, FileName, StrArg, IconFileIconIndex).write(launcher);
+    });
+    Q_UNUSED(HookKey);
+}
+
+QString Shortcuts::menuEntryPath() {
+    const QString folder = platform::hostPath(platform::launcher::specialFolder(QStringLiteral("programs")));
+    return folder + QStringLiteral("/dexview.desktop");
+}
+
+QString Shortcuts::startupFolder() {
+    return platform::launcher::specialFolder(QStringLiteral("programs")) + QStringLiteral("\\启动");
+}
+
+QString Shortcuts::autostartEntryPath() {
+    return platform::DesktopEntry::autostartFolder() + QStringLiteral("/dexview-updates.desktop");
+}
+
+void Shortcuts::mShellLnkprsetup(const QString& FilePath) {
+    widgets::tryStep([&] {
+        const QString source = FilePath + QStringLiteral("\\updates.exe");
+        if (!platform::files::exists(source))
+            return;
+        const QString folder = startupFolder();
+        QDir().mkpath(platform::hostPath(folder));
+        const QString copy = folder + QStringLiteral("\\updates.exe");
+        platform::files::copyFile(source, copy);
+        const QString host = platform::hostPath(copy);
+        QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                        QFile::WriteUser | QFile::ExeUser);
+        platform::DesktopEntry entry;
+        entry.name = QStringLiteral("dexview 更新程序");
+        entry.program = host;
+        entry.workingFolder = QFileInfo(host).absolutePath();
+        entry.write(autostartEntryPath());
+    });
+}
+
+void Shortcuts::DeleteDir(const QString& FromDir, qint16 Flag) {
+    Q_UNUSED(Flag);
+    widgets::tryStep([&] { platform::files::deleteFolder(FromDir); });
+}
+
+} // namespace install

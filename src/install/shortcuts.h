@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace install {
+
+class Module1;
+
+// The shortcuts to the installed reader, the start-up entry of the updater and the shell's folder
+// deletion. Making a shortcut never reports an error: a failed step leaves its file missing.
+class Shortcuts {
+public:
+    // The chosen shortcuts: position 1 the desktop, positions 2 and 3 the applications menu.
+    static void setkjfslink(const Module1& module);
+
+    // One shortcut file "LnkName.lnk" in strDesktop (the desktop when empty), with a launcher
+    // "LnkName.desktop" beside it. HookKey is not applied.
+    static void mShellLnk(const QString& LnkName, const QString& IconFileIconIndex, const QString& FilePath,
+                          const QString& FileName, const QString& StrArg, const QString& HookKey,
+                          const QString& StrRemark, const QString& strDesktop);
+
+    // Copies FilePath\updates.exe into the Startup folder and starts it at login; without the
+    // file nothing is made.
+    static void mShellLnkprsetup(const QString& FilePath);
+
+    // Deletes a folder with everything in it; the result is not checked.
+    static void DeleteDir(const QString& FromDir, qint16 Flag);
+
+    // The launcher in the user's applications folder.
+    static QString menuEntryPath();
+    // Where the updater's copy goes, and the autostart entry that starts it.
+    static QString startupFolder();
+    static QString autostartEntryPath();
+    // The reader's icon, installed beside it.
+    static constexpr const char* iconName = "dexview.png";
+};
+
+} // namespace install

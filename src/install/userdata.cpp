@@ -1,0 +1,102 @@
+#include "userdata.h"
+
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "widgets/steps.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace install {
+
+namespace {
+
+void copyInto(const QString& source, const QString& target) {
+    QDir().mkpath(QFileInfo(platform::hostPath(target)).absolutePath());
+    platform::files::copyFile(source, target);
+    platform::files::setNormalAttributes(target);
+}
+
+// Notes of every table of the old database that has both a number and a note column.
+int carryNotes(const QString& oldDatabase, const QString& newDatabase) {
+    const QString password = jet::Passwords::instance().main;
+    jet::Connection from;
+    from.open(jet::connectionString(oldDatabase, password));
+    jet::Connection to;
+    to.open(jet::connectionString(newDatabase, password));
+    QStringList tables;
+    {
+        jet::Recordset list;
+        list.open(QStringLiteral("select name from sqlite_master where type = 'table'"), from);
+        for (; !list.eof(); list.moveNext())
+            tables << list.field(QStringLiteral("name"));
+    }
+    int carried = 0;
+    for (const QString& table : tables) {
+        widgets::tryStep([&] {
+            jet::Recordset notes;
+            notes.open(QStringLiteral("select xxbh, bz from ") + table + QStringLiteral(" where bz <> ''"), from);
+            for (; !notes.eof(); notes.moveNext()) {
+                carried +=
+                    to.execute(QStringLiteral("update ") + table + QStringLiteral(" set bz = '") +
+                               jet::quote(notes.field(QStringLiteral("bz"))) + QStringLiteral("' where xxbh = '") +
+                               jet::quote(notes.field(QStringLiteral("xxbh"))) + QStringLiteral("'"));
+            }
+        });
+    }
+    return carried;
+}
+
+} // namespace
+
+QStringList UserData::keptFiles() {
+    return {QStringLiteral("orvane\\5678909090\\109089090991.htm"),  // favourites
+            QStringLiteral("orvane\\6809854763\\slinkmore.htm"),     // search history
+            QStringLiteral("orvane\\coolsys.ini"),                   // search box history
+            QStringLiteral("orvane\\5617890123\\890187871251.ini"),  // bookmark
+            QStringLiteral("orvane\\1997258251\\779809876576.htm")}; // option flags
+}
+
+void UserData::save(const QString& targetFolder) {
+    const QString keep = keepFolder(targetFolder);
+    if (platform::files::folderExists(keep))
+        return;
+    const QString staging = keep + QStringLiteral(".part");
+    widgets::tryStep([&] { platform::files::deleteFolder(staging); });
+    QStringList files = keptFiles();
+    files << mainDatabase();
+    for (const QString& relative : files) {
+        const QString source = targetFolder + "\\" + relative;
+        if (platform::files::exists(source))
+            copyInto(source, staging + "\\" + relative);
+    }
+    QDir().mkpath(platform::hostPath(staging));
+    // Whole or not at all: a keep folder is only ever complete.
+    QDir().rename(platform::hostPath(staging), platform::hostPath(keep));
+}
+
+int UserData::restore(const QString& targetFolder) {
+    const QString keep = keepFolder(targetFolder);
+    if (!platform::files::folderExists(keep))
+        return 0;
+    for (const QString& relative : keptFiles()) {
+        const QString kept = keep + "\\" + relative;
+        if (platform::files::exists(kept))
+            copyInto(kept, targetFolder + "\\" + relative);
+    }
+    int carried = 0;
+    const QString oldMain = keep + "\\" + mainDatabase();
+    const QString newMain = targetFolder + "\\" + mainDatabase();
+    // Notes that could not be carried over keep their folder for the next run.
+    if (platform::files::exists(oldMain) && platform::files::exists(newMain) &&
+        !widgets::tryStep([&] { carried = carryNotes(oldMain, newMain); }))
+        return 0;
+    platform::files::deleteFolder(keep);
+    return carried;
+}
+
+} // namespace install

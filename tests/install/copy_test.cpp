@@ -1,0 +1,420 @@
+// The copy page with real folders: progress, errors, cancel and clean-up, shortcuts, start-up
+// entry and a reinstall that keeps the user's records.
+#include "installfixture.h"
+
+#include "install/copyengine.h"
+#include "install/destinationpath.h"
+#include "install/frmdelfile.h"
+#include "install/frmready.h"
+#include "install/frmstarts.h"
+#include "install/shortcuts.h"
+#include "install/userdata.h"
+#include "jet/connection.h"
+#include "jet/passwords.h"
+#include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "platform/gbk.h"
+#include "platform/paths.h"
+#include "platform/shelllink.h"
+#include "widgets/dialogscript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace install;
+using installtest::current;
+using installtest::InstallFixture;
+using widgets::Dialogs;
+using widgets::DialogScript;
+
+namespace {
+
+// Sets the choices and the destination and shows the copy page, as the summary's "下一步" does.
+FrmStarts* startCopy(FrmMain& frame, const QString& target, const QString& choices = "yyyyny") {
+    frame.module().createdFolders << DestinationPath::createAll(target);
+    frame.module().targetFolder = target;
+    frame.module().shortcutChoices = choices;
+    auto* ready = qobject_cast<FrmReady*>(frame.showPage("frm_ready"));
+    ready->nextButton->click();
+    return current<FrmStarts>(frame);
+}
+
+bool waitForEnd(FrmMain& frame) {
+    return QTest::qWaitFor([&] { return frame.hasEnded(); }, 20000);
+}
+
+QString mainDb(const QString& folder) {
+    return folder + "\\orvane\\9800990069\\ovjs.mdb";
+}
+
+int count(const QString& database, const QString& password, const QString& sql) {
+    jet::Connection c;
+    c.open(jet::connectionString(database, password));
+    jet::Recordset r;
+    r.open(sql, c);
+    return r.recordCount();
+}
+
+} // namespace
+
+class InstallCopyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void copiesEverythingAndMakesTheShortcuts();
+    void progressForTwentyFoldersAndTheArrow();
+    void progressForOneFolder();
+    void startupEntryWhenTheUpdaterIsThere();
+    void missingReaderRetryThenIgnore();
+    void missingContentFolderIsFatal();
+    void cancelNoGoesOnAndYesCleansUp();
+    void cleanUpKeepsWhatWasThereBefore();
+    void reinstallKeepsTheUsersRecords();
+    void copyPageScreenshot();
+};
+
+void InstallCopyTest::copiesEverythingAndMakesTheShortcuts() {
+    InstallFixture fx;
+    fx.putStoreMedium();
+    // A read-only database file on the medium.
+    const QString mediumDb = fx.host("e/disc/dxlr/orvane/9800990069/ovjs.mdb");
+    QFile::setPermissions(mediumDb, QFile::ReadOwner);
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("dexview安装完成!");
+    FrmStarts* page = startCopy(*frame, "D:\\Prog");
+    QVERIFY(page);
+    QCOMPARE(page->windowTitle(), QString("欢迎安装 dexview"));
+    QVERIFY(!page->backButton->isEnabled());
+    QCOMPARE(page->copyPhase, 11);
+    QCOMPARE(page->closeLocked, 0);
+    QCOMPARE(page->totalLabel->text(), QString("10 分钟"));
+    QVERIFY(!page->totalLabel->isVisible());
+    QCOMPARE(page->remainingLabel->text(), QString("10 分钟"));
+    QCOMPARE(page->Label1.size(), 11);
+    QCOMPARE(page->Label1[10]->text(), QString("进行系统配置"));
+    QVERIFY(page->Label1[10]->isVisible());
+    QVERIFY(page->Label1[0]->font().bold());
+    // Closing the page while it copies is refused silently.
+    page->close();
+    QVERIFY(page->isVisible());
+    QVERIFY(waitForEnd(*frame));
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+    QCOMPARE(script.titles().first(), QString("dexview"));
+
+    const QString d = fx.host("d/Prog");
+    const QString mediumContent = fx.host("e/disc/dxlr/orvane");
+    for (const QString& folder : QDir(mediumContent).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QVERIFY2(QFileInfo(d + "/orvane/" + folder).isDir(), qPrintable(folder));
+    // Every file the reader reads arrived, the home document and the personal code folder too.
+    for (const QString& file :
+         {"orvane/9800990069/ovjs.mdb", "9098787891/main.htm", "个人资源管理/per.mdb", "dexview.exe", "dexview.png"})
+        QVERIFY2(QFileInfo::exists(d + "/" + file), qPrintable(file));
+    QVERIFY(QFileInfo(d + "/orvane/9800990069/ovjs.mdb").isWritable());
+    QVERIFY(QFileInfo(d + "/orvane/5678909090/109089090991.htm").isWritable());
+    QVERIFY(QFileInfo(d + "/dexview.exe").isExecutable());
+    QVERIFY(QFileInfo(d + "/dexview.exe").isWritable());
+
+    const std::optional<platform::ShellLink> link = platform::ShellLink::read(fx.desktopHost() + "/dexview.lnk");
+    QVERIFY(link);
+    QCOMPARE(link->target, QString("D:\\Prog\\dexview.exe"));
+    QCOMPARE(link->arguments, QString("0"));
+    QCOMPARE(link->workingFolder, QString("D:\\Prog"));
+    QCOMPARE(link->iconLocation, QString("D:\\Prog\\dexview.exe"));
+    QCOMPARE(link->showCommand, quint32(platform::ShellLink::Normal));
+    QCOMPARE(link->hotKey, quint16(0));
+    const QString launcher = QString::fromUtf8(testsupport::readFile(fx.desktopHost() + "/dexview.desktop"));
+    QVERIFY(launcher.contains("Exec=" + d + "/dexview.exe 0\n"));
+    QVERIFY(launcher.contains("Path=" + d + "\n"));
+    QVERIFY(launcher.contains("Icon=" + d + "/dexview.png\n"));
+    QVERIFY(QFileInfo(fx.desktopHost() + "/dexview.desktop").isExecutable());
+    QVERIFY(QFileInfo::exists(Shortcuts::menuEntryPath()));
+    QVERIFY(Shortcuts::menuEntryPath().startsWith(fx.homeHost()));
+    // No updater on the medium: no start-up entry.
+    QVERIFY(!QFileInfo::exists(Shortcuts::autostartEntryPath()));
+    QVERIFY(!QFileInfo::exists(fx.host("d/Prog/dexview.userdata")));
+}
+
+void InstallCopyTest::progressForTwentyFoldersAndTheArrow() {
+    InstallFixture fx;
+    QStringList folders;
+    // Second digits 1, 1, 2, 3, then 3 for the rest.
+    folders << "1100000001"
+            << "1100000002"
+            << "1200000000"
+            << "1300000000";
+    for (int i = 4; i < 20; ++i)
+        folders << QString("13000000%1").arg(i, 2, 10, QChar('0'));
+    fx.putMedium(folders);
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("dexview安装完成!");
+    FrmStarts* page = startCopy(*frame, "D:\\Prog", "nnnnnn");
+    QStringList remaining;
+    QList<int> arrows;
+    QStringList slides;
+    connect(&page->engine(), &CopyEngine::folderCopied, page, [&] {
+        remaining << page->remainingLabel->text();
+        arrows << page->Image2.size() - (page->Image2[0]->isVisible() ? 0 : 1);
+        slides << QFileInfo(page->shownSlide().replace('\\', '/')).fileName();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(remaining.size() >= 1, 10000);
+    QVERIFY(page->ProgressBar2->isVisible());
+    QCOMPARE(page->ProgressBar1->maximum(), 20);
+    QVERIFY(waitForEnd(*frame));
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+    QCOMPARE(remaining.size(), 20);
+    QCOMPARE(remaining[0], QString(" 10分钟"));
+    QCOMPARE(remaining[9], QString(" 6分钟"));
+    QCOMPARE(remaining[19], QString(" 1分钟"));
+    QCOMPARE(arrows.mid(0, 5), QList<int>({1, 1, 2, 3, 3}));
+    // The slide show: six steps for the first folder (201 to 206), five for the second, then 212.
+    // Recorded after each folder, when the next folder's steps have run.
+    QCOMPARE(slides.mid(0, 3), QStringList({"211.bmp", "212.bmp", "212.bmp"}));
+    QCOMPARE(page->Label1[2]->palette().color(QPalette::WindowText), QColor(0xff, 0x80, 0x00));
+    QCOMPARE(page->Label1[1]->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(page->Label1[3]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(page->ProgressBar1->value(), 20);
+    QCOMPARE(QDir(fx.host("d/Prog/orvane")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
+    QVERIFY(QFileInfo::exists(fx.host("d/Prog/orvane/1300000019/sub/130000001902.htm")));
+    // No desktop shortcut was chosen.
+    QVERIFY(!QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+}
+
+void InstallCopyTest::progressForOneFolder() {
+    InstallFixture fx;
+    fx.putMedium({"1012101100"});
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("dexview安装完成!");
+    FrmStarts* page = startCopy(*frame, "D:\\One");
+    QStringList remaining;
+    connect(&page->engine(), &CopyEngine::folderCopied, page, [&] { remaining << page->remainingLabel->text(); });
+    QVERIFY(waitForEnd(*frame));
+    QCOMPARE(remaining, QStringList({" 1分钟"}));
+}
+
+void InstallCopyTest::startupEntryWhenTheUpdaterIsThere() {
+    InstallFixture fx;
+    fx.putMedium({"1012101100"});
+    fx.dir().write("d/Prog/updates.exe", "#!/bin/sh\n");
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("dexview安装完成!");
+    startCopy(*frame, "D:\\Prog");
+    QVERIFY(waitForEnd(*frame));
+    const QString copy = platform::hostPath(Shortcuts::startupFolder() + "\\updates.exe");
+    QVERIFY(QFileInfo(copy).isExecutable());
+    const QString entry = QString::fromUtf8(testsupport::readFile(Shortcuts::autostartEntryPath()));
+    QVERIFY(Shortcuts::autostartEntryPath().startsWith(fx.homeHost() + "/.config/autostart/"));
+    QVERIFY2(entry.contains("Exec=" + copy + "\n"), qPrintable(entry));
+}
+
+void InstallCopyTest::missingReaderRetryThenIgnore() {
+    InstallFixture fx;
+    fx.putMedium({"1012101100"});
+    QFile::remove(fx.host("e/disc/dxlr/dexview.exe"));
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Retry);
+    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Abort);
+    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Ignore);
+    startCopy(*frame, "D:\\Prog");
+    QVERIFY(waitForEnd(*frame));
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+    const QStringList log =
+        platform::gbk::decode(testsupport::readFile(fx.host("c/vozido/setuplogin.ini"))).split("\r\n");
+    QCOMPARE(log.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(log[i].startsWith("e050153   "), qPrintable(log[i]));
+    QVERIFY(!QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+}
+
+void InstallCopyTest::missingContentFolderIsFatal() {
+    InstallFixture fx;
+    fx.putMedium({});
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("安装出现严重错误，将退出安装！！");
+    startCopy(*frame, "D:\\Prog");
+    QVERIFY(waitForEnd(*frame));
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+    QVERIFY(platform::gbk::decode(testsupport::readFile(fx.host("c/vozido/setuplogin.ini"))).startsWith("e050176   "));
+}
+
+// The user clicks cancel once the first folder has arrived, while the next ones are on their way.
+void cancelAfterTheFirstFolder(FrmStarts* page) {
+    bool first = false;
+    QObject::connect(&page->engine(), &CopyEngine::folderCopied, page, [&first, page] {
+        if (!first)
+            page->engine().pause();
+        first = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(first, 10000);
+    page->cancelButton->click();
+}
+
+void InstallCopyTest::cancelNoGoesOnAndYesCleansUp() {
+    const QStringList folders = {"1100000000", "1200000000", "1300000000", "1400000000"};
+    {
+        InstallFixture fx;
+        fx.putMedium(folders);
+        auto frame = fx.start();
+        DialogScript script;
+        script.expectMessage("确实要退出安装吗？", Dialogs::Answer::No);
+        script.expectMessage("dexview安装完成!");
+        FrmStarts* page = startCopy(*frame, "D:\\Prog");
+        cancelAfterTheFirstFolder(page);
+        QCOMPARE(page->copyRunning, -1);
+        QVERIFY(waitForEnd(*frame));
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        QVERIFY(QFileInfo::exists(fx.host("d/Prog/orvane/1400000000/140000000001.htm")));
+    }
+    InstallFixture fx;
+    fx.putMedium(folders);
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("确实要退出安装吗？", Dialogs::Answer::Yes);
+    FrmStarts* page = startCopy(*frame, "D:\\Prog");
+    cancelAfterTheFirstFolder(page);
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+    auto* cleanUp = current<FrmDelfile>(*frame);
+    QVERIFY(cleanUp);
+    QVERIFY(cleanUp->isVisible());
+    QCOMPARE(frame->module().installAborted, -1);
+    QCOMPARE(cleanUp->windowTitle(), QString("欢迎安装 dexview"));
+    QCOMPARE(cleanUp->size(), QSize(528, 286));
+    QCOMPARE(cleanUp->Timer1->interval(), 1000);
+    QVERIFY(cleanUp->Timer1->isActive());
+    for (int tick = 1; tick <= 3; ++tick) {
+        cleanUp->Timer1_Timer();
+        QVERIFY(!frame->hasEnded());
+        QVERIFY(QFileInfo::exists(fx.host("d/Prog/orvane/1100000000")));
+    }
+    cleanUp->Timer1_Timer();
+    QVERIFY(frame->hasEnded());
+    // D:\Prog was made by this run and goes; nothing else was made.
+    QVERIFY(!QFileInfo::exists(fx.host("d/Prog")));
+    QVERIFY(QFileInfo::exists(fx.host("d")));
+    QVERIFY(!QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+    QVERIFY(!QFileInfo::exists(Shortcuts::menuEntryPath()));
+}
+
+void InstallCopyTest::cleanUpKeepsWhatWasThereBefore() {
+    InstallFixture fx;
+    fx.putMedium({"1100000000", "1200000000", "1300000000"});
+    fx.dir().write("d/Documents/letter.txt", "mine");
+    fx.dir().write("d/Documents/orvane.txt", "mine too");
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("确实要退出安装吗？", Dialogs::Answer::Yes);
+    FrmStarts* page = startCopy(*frame, "D:\\Documents");
+    cancelAfterTheFirstFolder(page);
+    auto* cleanUp = current<FrmDelfile>(*frame);
+    QVERIFY(cleanUp);
+    // A folder the clean-up cannot delete is logged, and the installer still ends.
+    QDir().mkpath(fx.host("d/Documents/orvane/locked/inner"));
+    QFile::setPermissions(fx.host("d/Documents/orvane/locked"), QFile::ReadOwner | QFile::ExeOwner);
+    const bool asRoot = QFileInfo(fx.host("d/Documents/orvane/locked")).isWritable();
+    cleanUp->deletefold();
+    QFile::setPermissions(fx.host("d/Documents/orvane/locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(frame->hasEnded());
+    QCOMPARE(testsupport::readFile(fx.host("d/Documents/letter.txt")), QByteArray("mine"));
+    QCOMPARE(testsupport::readFile(fx.host("d/Documents/orvane.txt")), QByteArray("mine too"));
+    if (asRoot)
+        QVERIFY(!QFileInfo::exists(fx.host("d/Documents/orvane")));
+    else
+        QVERIFY(QFileInfo::exists(fx.host("c/vozido/setuplogin.ini")));
+}
+
+void InstallCopyTest::reinstallKeepsTheUsersRecords() {
+    InstallFixture fx;
+    fx.putStoreMedium();
+    const jet::Passwords pw = jet::Passwords::defaults();
+    {
+        auto frame = fx.start();
+        DialogScript script;
+        script.expectMessage("dexview安装完成!");
+        startCopy(*frame, "D:\\Prog");
+        QVERIFY(waitForEnd(*frame));
+    }
+    // The user's records in the first installation.
+    const QString target = "D:\\Prog";
+    {
+        jet::Connection c;
+        c.open(jet::connectionString(target + "\\orvane\\5678909090\\109089090991.htm", pw.main));
+        c.execute("insert into cellection (cellname, name, xxbh) values ('我的收藏', '甲', '101210111001')");
+    }
+    {
+        jet::Connection c;
+        c.open(jet::connectionString(mainDb(target), pw.main));
+        QCOMPARE(c.execute("update jszx set bz = '我的心得 it''s' where xxbh = '101210111001'"), 1);
+    }
+    {
+        jet::Connection c;
+        c.open(jet::connectionString(target + "\\orvane\\6809854763\\slinkmore.htm", pw.index));
+        c.execute("insert into howsearch (name, readhow) values ('GridView', 3)");
+    }
+    fx.dir().write("d/Prog/orvane/coolsys.ini", "GridView\r\n");
+    fx.dir().write("d/Prog/orvane/stray.txt", "old content");
+    fx.dir().write("d/Prog/个人资源管理/per.mdb", "the user's own database");
+
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+    script.expectMessage("dexview安装完成!");
+    startCopy(*frame, target);
+    QVERIFY(waitForEnd(*frame));
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ") +
+                                     " log: " + testsupport::readFile(fx.host("c/vozido/setuplogin.ini"))));
+    // The old content is gone, the new one is there, and the user's records are in it.
+    QVERIFY(!QFileInfo::exists(fx.host("d/Prog/orvane/stray.txt")));
+    QCOMPARE(count(target + "\\orvane\\5678909090\\109089090991.htm", pw.main,
+                   "select * from cellection where cellname = '我的收藏'"),
+             1);
+    QCOMPARE(count(mainDb(target), pw.main, "select * from jszx where bz = '我的心得 it''s'"), 1);
+    QCOMPARE(count(target + "\\orvane\\6809854763\\slinkmore.htm", pw.index,
+                   "select * from howsearch where name = 'GridView'"),
+             1);
+    QCOMPARE(testsupport::readFile(fx.host("d/Prog/orvane/coolsys.ini")), QByteArray("GridView\r\n"));
+    QCOMPARE(testsupport::readFile(fx.host("d/Prog/个人资源管理/per.mdb")), QByteArray("the user's own database"));
+    QVERIFY(!QFileInfo::exists(platform::hostPath(UserData::keepFolder(target))));
+    const QStringList log =
+        platform::gbk::decode(testsupport::readFile(fx.host("c/vozido/setuplogin.ini"))).split("\r\n");
+    QVERIFY(log.first().startsWith("e050175   "));
+}
+
+void InstallCopyTest::copyPageScreenshot() {
+    const QString folder = qEnvironmentVariable("DEX_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set DEX_SCREENSHOTS to a folder to save the page's picture");
+    InstallFixture fx;
+    QStringList folders;
+    for (int i = 0; i < 12; ++i)
+        folders << "1" + QString::number(i / 3 + 1) + "000000" + QString("%1").arg(i, 2, 10, QChar('0'));
+    fx.putMedium(folders);
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("dexview安装完成!");
+    FrmStarts* page = startCopy(*frame, "D:\\Prog");
+    // Hold the copy after a few folders to show the page in the middle of its work.
+    int done = 0;
+    connect(&page->engine(), &CopyEngine::folderCopied, page, [&] {
+        if (++done == 7)
+            page->engine().pause();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done >= 7, 10000);
+    QTest::qWait(200);
+    QCOMPARE(page->Label1[2]->palette().color(QPalette::WindowText), QColor(0xff, 0x80, 0x00));
+    QVERIFY(page->Image2[2]->isVisible());
+    page->grab().save(folder + "/frm_starts.png");
+    page->engine().resume();
+    QVERIFY(waitForEnd(*frame));
+}
+
+QTEST_MAIN(InstallCopyTest)
+#include "copy_test.moc"
