@@ -249,12 +249,13 @@ void InstallCopyTest::missingContentFolderIsFatal() {
 // The user clicks cancel once the first folder has arrived, while the next ones are on their way.
 void cancelAfterTheFirstFolder(FrmStarts* page) {
     bool first = false;
-    QObject::connect(&page->engine(), &CopyEngine::folderCopied, page, [&first, page] {
-        if (!first)
+    const QMetaObject::Connection hold =
+        QObject::connect(&page->engine(), &CopyEngine::folderCopied, page, [&first, page] {
             page->engine().pause();
-        first = true;
-    });
+            first = true;
+        });
     QTRY_VERIFY_WITH_TIMEOUT(first, 10000);
+    QObject::disconnect(hold);
     page->cancelButton->click();
 }
 
