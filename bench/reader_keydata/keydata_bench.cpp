@@ -2,9 +2,11 @@
 // the result tree of a keyword with thousands of matches on a 100,000-record store, and the
 // history listing of 10,000 rows.
 #include "contentc/compiler.h"
+#include "html/document.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
+#include "jet/sqltext.h"
 #include "platform/drivetable.h"
 #include "platform/gbk.h"
 #include "platform/paths.h"
@@ -13,6 +15,7 @@
 #include "reader/program.h"
 #include "reader/search/historylisting.h"
 #include "reader/search/keydata.h"
+#include "reader/search/reportlines.h"
 #include "reader/search/resultgroups.h"
 #include "reader/startupscreen.h"
 #include "scalegen/scalegenerator.h"
@@ -95,6 +98,7 @@ struct Reader {
 struct LargeDocument {
     QString number;
     QString keyword;
+    QString path; // program path
 };
 
 LargeDocument writeLargeDocument(const QString& folder) {
@@ -104,7 +108,8 @@ LargeDocument writeLargeDocument(const QString& folder) {
     rs.open(
         "select xxbh,name,link from jszx where eee is not null and len(link) > 4 and name = 'SqlDataReader 读取数据'",
         c);
-    LargeDocument d{rs.field("xxbh"), rs.field("name")};
+    LargeDocument d{rs.field("xxbh"), rs.field("name"),
+                    "C:\\orvane\\" + rs.field("link") + "\\" + rs.field("xxbh") + ".htm"};
     const QString path = folder + "/orvane/" + rs.field("link") + "/" + d.number + ".htm";
     QString body;
     const QString filler =
@@ -153,6 +158,41 @@ void BM_extraction_step_1mb_1000_hits(benchmark::State& state) {
 }
 BENCHMARK(BM_extraction_step_1mb_1000_hits)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The parts of the step: loading the document, and finding and marking its passages.
+void BM_load_1mb_document(benchmark::State& state) {
+    const QString folder = demoStore();
+    Reader r(folder);
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    const LargeDocument doc = writeLargeDocument(folder);
+    const QString path = doc.path;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(html::Document::load(path));
+}
+BENCHMARK(BM_load_1mb_document)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_passages_1mb_1000_hits(benchmark::State& state) {
+    const QString folder = demoStore();
+    Reader r(folder);
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    const LargeDocument doc = writeLargeDocument(folder);
+    int hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const html::Document d = html::Document::load(doc.path);
+        state.ResumeTiming();
+        QStringList lines;
+        hits = reportlines::collectPassages(d, doc.keyword, [&](const QString& p) { lines << p; });
+    }
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_passages_1mb_1000_hits)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_result_tree_100k(benchmark::State& state) {
     Reader r(spreadStore());
     if (!r.w) {
@@ -160,7 +200,7 @@ void BM_result_tree_100k(benchmark::State& state) {
         return;
     }
     MainWindow* w = r.w;
-    const QString keyword = qEnvironmentVariable("DEX_BENCH_KEYWORD", "缓存。");
+    const QString keyword = qEnvironmentVariable("DEX_BENCH_KEYWORD", "的页面。");
     for (auto _ : state) {
         w->ui.TreeView1->clearNodes();
         resultgroups::addGroups(w->ui.TreeView1, w->keyData().matchGroups(keyword));

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace reader {
@@ -59,22 +60,30 @@ void HistoryListing::combo299free() {
     const bool byCount = ui.Option99[0]->isChecked();
     jet::Recordset rs;
     rs.open(historylines::query(ui.Combo99->currentText(), byCount), *connection_);
-    QListWidget* list = ui.dataList6;
-    list->setUpdatesEnabled(false);
-    list->clear();
-    list->addItem(historylines::header());
     const QStringList names = rs.fieldNames();
     const int name = int(names.indexOf(QStringLiteral("name")));
     const int date = int(names.indexOf(QStringLiteral("datehow")));
     const int count = int(names.indexOf(QStringLiteral("readhow")));
+    QStringList lines{historylines::header()};
+    QStringList texts{QString()};
+    lines.reserve(rs.recordCount() + 1);
+    texts.reserve(rs.recordCount() + 1);
     for (; !rs.eof(); rs.moveNext()) {
         const QString text = rs.field(name);
-        auto* item = new QListWidgetItem(historylines::line(text, rs.field(date), rs.field(count), !byCount));
-        // The whole search text, for the double click: the line may cut it short.
-        item->setData(Qt::UserRole, text);
-        list->addItem(item);
+        lines << historylines::line(text, rs.field(date), rs.field(count), !byCount);
+        texts << text;
     }
-    list->setUpdatesEnabled(true);
+    rs.close();
+    QListWidget* list = ui.dataList6;
+    list->clear();
+    list->addItems(lines);
+    {
+        // The whole search text of each row, for the double click (the line may cut it short). It
+        // is not shown, so the view need not hear of it.
+        const QSignalBlocker quiet(list->model());
+        for (int i = 1; i < lines.size(); ++i)
+            list->item(i)->setData(Qt::UserRole, texts[i]);
+    }
 }
 
 void HistoryListing::connectControls() {
