@@ -10,10 +10,12 @@
 #include "platform/paths.h"
 #include "program.h"
 #include "router.h"
+#include "widgets/codefont.h"
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
+#include "zoomsetting.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 namespace reader {
@@ -176,9 +179,45 @@ void Viewer::listDoubleClick() {
     setBrowserVisible(ui.WebBrowser1, true);
 }
 
+namespace {
+// The documents' body text size; the source box shows code at the same size.
+constexpr double bodyPointSize = 10.5;
+} // namespace
+
+void Viewer::zoomBy(int steps) {
+    const double factor = widgets::WebBrowser::zoomStep(w_.ui.WebBrowser1->zoomFactor(), steps);
+    applyZoom(factor);
+    ZoomSetting::write(factor);
+}
+
+void Viewer::zoomReset() {
+    applyZoom(1.0);
+    ZoomSetting::write(1.0);
+}
+
+void Viewer::applyZoom(double factor) {
+    Controls& ui = w_.ui;
+    ui.WebBrowser1->setZoomFactor(factor);
+    // Code keeps its columns in the source box: one fixed-pitch face, no wrapping.
+    ui.Text15->setFont(widgets::CodeFont::font(bodyPointSize * ui.WebBrowser1->zoomFactor()));
+    ui.Text15->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
 void Viewer::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
+    applyZoom(ZoomSetting::read());
+    const auto shortcut = [&](const QKeySequence& keys, std::function<void()> action) {
+        auto* s = new QShortcut(keys, ui.frmmain);
+        s->setContext(Qt::WindowShortcut);
+        QObject::connect(s, &QShortcut::activated, ui.frmmain, guarded(std::move(action)));
+    };
+    shortcut(QKeySequence::ZoomIn, [this] { zoomBy(1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomBy(1); });
+    shortcut(QKeySequence::ZoomOut, [this] { zoomBy(-1); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoomReset(); });
+    QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::zoomStepRequested, ui.frmmain,
+                     [this](int steps) { widgets::guarded([this, steps] { zoomBy(steps); })(); });
     for (int i = 0; i < int(ui.Command6.size()); ++i)
         QObject::connect(ui.Command6[i], &QPushButton::clicked, ui.frmmain, guarded([this, i] { documentButton(i); }));
     QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::documentComplete, ui.frmmain,

@@ -25,6 +25,12 @@ public:
     void selectionGuard();
     void listDoubleClick();
 
+    // Ctrl + plus / minus / 0 and Ctrl + wheel: the zoom of the document view and the source box,
+    // stored for the next run.
+    void zoomBy(int steps);
+    void zoomReset();
+    void applyZoom(double factor);
+
     // Loads the last extracted source code into WebBrowser3, which is left until it is needed.
     void loadSourceBrowser();
 

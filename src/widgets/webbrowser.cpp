@@ -1,5 +1,6 @@
 #include "webbrowser.h"
 
+#include "codefont.h"
 #include "platform/fileerror.h"
 #include "platform/paths.h"
 
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
 
@@ -51,6 +53,125 @@ void dump(xmlOutputBuffer* out, xmlDoc* doc, xmlNode* node) {
 
 void write(xmlOutputBuffer* out, const char* text) {
     xmlOutputBufferWriteString(out, text);
+}
+
+void write(xmlOutputBuffer* out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    xmlOutputBufferWrite(out, int(utf8.size()), utf8.constData());
+}
+
+bool named(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+QString attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    const QString text = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString();
+    xmlFree(value);
+    return text;
+}
+
+bool isCodeParagraph(const xmlNode* node) {
+    if (!named(node, "p"))
+        return false;
+    const QString cls = attribute(node, "class").toLower();
+    return cls == QLatin1String("a2") || cls == QLatin1String("a3");
+}
+
+// Every element that holds a code paragraph somewhere below it.
+void collectCodeAncestors(xmlNode* node, QSet<const xmlNode*>& ancestors) {
+    for (xmlNode* n = node->children; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (isCodeParagraph(n)) {
+            for (const xmlNode* a = n->parent; a && a->type == XML_ELEMENT_NODE && !ancestors.contains(a);
+                 a = a->parent)
+                ancestors.insert(a);
+        } else {
+            collectCodeAncestors(n, ancestors);
+        }
+    }
+}
+
+// A start tag with its attributes; extraStyle goes after the element's own style, so it wins.
+void writeStartTag(xmlOutputBuffer* out, const xmlNode* node, const QString& extraStyle = {}) {
+    QString tag = QLatin1Char('<') + QString::fromUtf8(reinterpret_cast<const char*>(node->name));
+    QString style = extraStyle;
+    for (xmlAttr* a = node->properties; a; a = a->next) {
+        xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
+        QString value = QString::fromUtf8(reinterpret_cast<const char*>(raw));
+        xmlFree(raw);
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(a->name));
+        if (!extraStyle.isEmpty() && name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
+            style = value + QLatin1Char(';') + extraStyle;
+            continue;
+        }
+        tag += QLatin1Char(' ') + name + QStringLiteral("=\"") + value.toHtmlEscaped() + QLatin1Char('"');
+    }
+    if (!style.isEmpty())
+        tag += QStringLiteral(" style=\"") + style.toHtmlEscaped() + QLatin1Char('"');
+    write(out, tag + QLatin1Char('>'));
+}
+
+void writeEndTag(xmlOutputBuffer* out, const xmlNode* node) {
+    static const QSet<QByteArray> voidNames = {"br", "img", "hr", "input", "wbr", "col", "area", "meta", "link"};
+    const QByteArray name(reinterpret_cast<const char*>(node->name));
+    if (voidNames.contains(name.toLower()))
+        return;
+    write(out, "</");
+    write(out, name.constData());
+    write(out, ">");
+}
+
+// Code is drawn in a box of its own: a one-cell table gives it an inner margin, a border and one
+// background painted behind all its lines. The paragraph itself must stay transparent, or Qt
+// copies its background onto every run of text and each line paints over the descenders of the
+// line above.
+const char* const codeBoxOpen =
+    "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"10\" border=\"1\" bgcolor=\"#f3f4f6\" "
+    "style=\"border-color: #d5d9de; border-style: solid; border-collapse: collapse; margin-top: 4px; "
+    "margin-bottom: 10px;\"><tr><td>";
+const char* const codeBoxClose = "</td></tr></table>";
+
+QString codeParagraphStyle() {
+    return QStringLiteral("margin: 0px; background-color: transparent; white-space: pre; font-family: ") +
+           widgets::CodeFont::cssFamilies();
+}
+
+// Search marks keep their background; on code their text turns white, so that no syntax colour
+// sits on a background of its own hue.
+const QString markOnCodeStyle = QStringLiteral("color: #ffffff");
+
+void writeCodeContent(xmlOutputBuffer* out, xmlDoc* doc, xmlNode* node) {
+    for (xmlNode* n = node->children; n; n = n->next) {
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+            write(out, QString::fromUtf8(reinterpret_cast<const char*>(n->content)).toHtmlEscaped());
+        } else if (n->type == XML_ELEMENT_NODE) {
+            const bool mark = attribute(n, "style").contains(QLatin1String("background"), Qt::CaseInsensitive);
+            writeStartTag(out, n, mark ? markOnCodeStyle : QString());
+            writeCodeContent(out, doc, n);
+            writeEndTag(out, n);
+        } else if (n->type == XML_ENTITY_REF_NODE) {
+            dump(out, doc, n);
+        }
+    }
+}
+
+void writeNode(xmlOutputBuffer* out, xmlDoc* doc, xmlNode* node, const QSet<const xmlNode*>& codeAncestors) {
+    if (isCodeParagraph(node)) {
+        write(out, codeBoxOpen);
+        writeStartTag(out, node, codeParagraphStyle());
+        writeCodeContent(out, doc, node);
+        writeEndTag(out, node);
+        write(out, codeBoxClose);
+    } else if (codeAncestors.contains(node)) {
+        writeStartTag(out, node);
+        for (xmlNode* n = node->children; n; n = n->next)
+            writeNode(out, doc, n, codeAncestors);
+        writeEndTag(out, node);
+    } else {
+        dump(out, doc, node);
+    }
 }
 
 // A reference as the document wrote it: "E:\\x.jpg" parses as scheme "e", "..\\x.jpg" as a path.
@@ -149,18 +270,9 @@ QString WebBrowser::displayHtml() {
             dump(out, doc, n);
     }
     if (body) {
-        write(out, "<body");
-        for (xmlAttr* a = body->properties; a; a = a->next) {
-            xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
-            const QByteArray escaped = QString::fromUtf8(reinterpret_cast<const char*>(value)).toHtmlEscaped().toUtf8();
-            xmlFree(value);
-            write(out, " ");
-            write(out, reinterpret_cast<const char*>(a->name));
-            write(out, "=\"");
-            write(out, escaped.constData());
-            write(out, "\"");
-        }
-        write(out, ">");
+        writeStartTag(out, body);
+        QSet<const xmlNode*> codeAncestors;
+        collectCodeAncestors(body, codeAncestors);
         bool inRun = false;
         for (xmlNode* n = body->children; n; n = n->next) {
             const bool wrap = isInline(n);
@@ -169,7 +281,7 @@ QString WebBrowser::displayHtml() {
             else if (!wrap && inRun)
                 write(out, "</div>");
             inRun = wrap;
-            dump(out, doc, n);
+            writeNode(out, doc, n, codeAncestors);
         }
         if (inRun)
             write(out, "</div>");
@@ -203,6 +315,53 @@ void WebBrowser::scrollBy(int dx, int dy) {
     ensureLayout();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
     verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+}
+
+qreal WebBrowser::zoomStep(qreal factor, int steps) {
+    static const qreal ladder[] = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+    const int count = int(std::size(ladder));
+    int at = 0;
+    while (at + 1 < count && ladder[at + 1] <= factor + 0.001)
+        ++at;
+    // Off the ladder, a step down first lands on the step just below.
+    if (steps < 0 && factor > ladder[at] + 0.001)
+        ++steps;
+    return ladder[std::clamp(at + steps, 0, count - 1)];
+}
+
+void WebBrowser::setZoomFactor(qreal factor) {
+    factor = std::clamp(factor, minZoom, maxZoom);
+    if (qFuzzyCompare(factor, zoom_))
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const qreal at = bar->maximum() > 0 ? qreal(bar->value()) / bar->maximum() : 0.0;
+    zoom_ = factor;
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    if (qFuzzyCompare(zoom_, 1.0)) {
+        layout->setPaintDevice(nullptr);
+    } else {
+        const int dotsPerMeter = qRound(logicalDpiY() * zoom_ / 0.0254);
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(dotsPerMeter);
+        device.setDotsPerMeterY(dotsPerMeter);
+        zoomDevice_ = device;
+        layout->setPaintDevice(&zoomDevice_);
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+    ensureLayout();
+    bar->setValue(qRound(at * bar->maximum()));
+}
+
+void WebBrowser::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QTextBrowser::wheelEvent(event);
+        return;
+    }
+    // Qt's own wheel zoom changes only the default font, which a document's style sheet overrides.
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        emit zoomStepRequested(steps);
+    event->accept();
 }
 
 void WebBrowser::contextMenuEvent(QContextMenuEvent* event) {

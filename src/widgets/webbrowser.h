@@ -2,6 +2,7 @@
 
 #include "html/document.h"
 
+#include <QImage>
 #include <QString>
 #include <QTextBrowser>
 #include <functional>
@@ -44,14 +45,26 @@ public:
     // ranges are final.
     void ensureLayout();
 
+    // Zoom of the whole page (text, margins and pictures) as a factor, 1 being the document's own
+    // size; kept across navigations. Held between minZoom and maxZoom.
+    void setZoomFactor(qreal factor);
+    qreal zoomFactor() const { return zoom_; }
+    // The zoom steps steps away from factor on the ladder of steps (negative: smaller).
+    static qreal zoomStep(qreal factor, int steps);
+    static constexpr qreal minZoom = 0.5;
+    static constexpr qreal maxZoom = 3.0;
+
     // Pictures of the document, resolved against its folder ("\" or "/", any letter case).
     QVariant loadResource(int type, const QUrl& name) override;
 
 signals:
     void documentComplete(const QString& path);
+    // Ctrl + wheel: the user asks for steps of zoom (positive: larger).
+    void zoomStepRequested(int steps);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void showDocument(const html::Document& loaded, const QString& path);
@@ -65,6 +78,10 @@ private:
     int errorNumber_ = 0;
     int generation_ = 0;
     ContextMenuHandler contextMenuHandler_;
+    // Zoom works through the layout's paint device: a device of higher resolution makes Qt lay
+    // out every point size and pixel length larger.
+    QImage zoomDevice_;
+    qreal zoom_ = 1.0;
 };
 
 } // namespace widgets

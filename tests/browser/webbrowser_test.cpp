@@ -6,11 +6,15 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtMath>
 #include <support/tempdir.h>
 
 using widgets::WebBrowser;
@@ -20,6 +24,16 @@ class WebBrowserTest : public QObject {
 
 private:
     testsupport::TempDir dir_;
+
+    // The ink below a baseline: how dark the rows from the baseline to depth rows below it are
+    // between the columns left and right (light backgrounds count as none).
+    static int inkBelow(const QImage& image, int left, int right, int baseline, int depth) {
+        int ink = 0;
+        for (int y = baseline + 1; y < image.height() && y <= baseline + depth; ++y)
+            for (int x = std::max(0, left); x <= right && x < image.width(); ++x)
+                ink += std::max(0, 230 - qGray(image.pixel(x, y)));
+        return ink;
+    }
 
     QString writeGbk(const QString& name, const QString& html) { return dir_.write(name, platform::gbk::encode(html)); }
 
@@ -109,7 +123,129 @@ private slots:
         QStringList blocks;
         for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next())
             blocks << b.text();
-        QCOMPARE(blocks, (QStringList{"aaa bbb ccc", "Dim x", "    x = 1", "para", "ddd"}));
+        // A code paragraph is drawn in a box (a frame), and a frame is followed by a block of its own.
+        QCOMPARE(blocks, (QStringList{"aaa bbb ccc", "Dim x", "    x = 1", "", "para", "ddd"}));
+    }
+
+    // Descenders of one code line must not be painted over by the next line: under each line's
+    // baseline there is as much ink as under the same text drawn alone in its font.
+    void paintsCodeLinesWhole_data() {
+        // Text lines of these heights above put the code at fractional heights, as in the content.
+        QTest::addColumn<int>("lineHeight");
+        for (int percent : {150, 155, 160, 165, 170, 175})
+            QTest::addRow("%d%%", percent) << percent;
+    }
+    void paintsCodeLinesWhole() {
+        QFETCH(int, lineHeight);
+        const QString path =
+            writeGbk(QStringLiteral("code.htm"),
+                     QStringLiteral("<html><head><style>body { font-size: 10.5pt; } p.a1 { line-height: %1%; } "
+                                    "p.a2 { white-space: pre; font-family: \"Courier New\", monospace; font-size: 9pt; "
+                                    "background: #f4f4f4; padding: 6px; }</style></head><body>"
+                                    "<p class=a1>gjpqy</p>\r\n<p class=a2>gjpqy gjpqy\r\ngjpqy gjpqy\r\n"
+                                    "    gjpqy</p>\r\n<p class=a1>gjpqy</p></body></html>")
+                         .arg(lineHeight));
+        WebBrowser browser;
+        browser.resize(500, 300);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(browser.navigate(path));
+        browser.ensureLayout();
+        const QImage shot = browser.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int checked = 0;
+        for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next()) {
+            if (!b.text().contains(QStringLiteral("gjpqy")) || !b.blockFormat().nonBreakableLines())
+                continue;
+            const QTextLine line = b.layout()->lineAt(0);
+            QTextCursor at(b);
+            at.setPosition(b.position() + int(b.text().indexOf(QLatin1Char('g'))));
+            const QRect start = browser.cursorRect(at);
+            at.setPosition(b.position() + b.length() - 1);
+            const int baseline = start.top() + int(line.ascent());
+            const int left = start.left();
+            const int right = browser.cursorRect(at).left();
+            QFont font = b.begin().fragment().charFormat().font();
+            QImage alone(right - left + 8, int(line.height()) * 2, QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            {
+                QPainter p(&alone);
+                p.setFont(font);
+                p.setPen(Qt::black);
+                p.drawText(QPointF(0, line.ascent()), b.text().trimmed());
+            }
+            // Deep enough for any descender, short of the next line's letters.
+            const int depth = qCeil(line.descent()) + 2;
+            const int expected = inkBelow(alone, 0, alone.width() - 1, int(line.ascent()), depth);
+            const int painted = inkBelow(shot, left - 2, right + 2, baseline, depth);
+            QVERIFY2(expected > 0, "the font draws descenders");
+            QVERIFY2(painted >= expected * 9 / 10,
+                     qPrintable(QStringLiteral("line \"%1\": ink under the baseline %2, drawn alone %3")
+                                    .arg(b.text())
+                                    .arg(painted)
+                                    .arg(expected)));
+            ++checked;
+        }
+        QCOMPARE(checked, 3);
+    }
+
+    void zoomsTheWholePageAndKeepsItAcrossDocuments() {
+        const QString style = QStringLiteral("<html><head><style>body { font-size: 10.5pt; margin: 12px; }</style>"
+                                             "</head><body>");
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("<p>第%1段 zoom</p>").arg(i);
+        const QString first = writeGbk(QStringLiteral("z1.htm"), style + text + QStringLiteral("</body></html>"));
+        const QString second =
+            writeGbk(QStringLiteral("z2.htm"), style + text + text + QStringLiteral("</body></html>"));
+        WebBrowser plain;
+        WebBrowser zoomed;
+        for (WebBrowser* b : {&plain, &zoomed}) {
+            b->resize(400, 300);
+            b->show();
+        }
+        QSignalSpy asked(&zoomed, &WebBrowser::zoomStepRequested);
+        zoomed.setZoomFactor(1.5);
+        for (const QString& path : {first, second}) {
+            QVERIFY(plain.navigate(path));
+            QVERIFY(zoomed.navigate(path));
+            plain.ensureLayout();
+            zoomed.ensureLayout();
+            QCOMPARE(zoomed.zoomFactor(), 1.5);
+            const qreal ratio = zoomed.document()->size().height() / plain.document()->size().height();
+            QVERIFY2(ratio > 1.4 && ratio < 1.6, qPrintable(QString::number(ratio)));
+        }
+        zoomed.setZoomFactor(1.0);
+        QCOMPARE(zoomed.document()->size().height(), plain.document()->size().height());
+        zoomed.setZoomFactor(10);
+        QCOMPARE(zoomed.zoomFactor(), WebBrowser::maxZoom);
+
+        // Ctrl + wheel asks for a step and leaves the fonts to the owner.
+        const QFont font = zoomed.font();
+        QWheelEvent wheel(QPointF(20, 20), zoomed.mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(zoomed.viewport(), &wheel);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toInt(), 1);
+        QCOMPARE(zoomed.font(), font);
+    }
+
+    void stepsZoomAlongItsLadder_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("to");
+        QTest::newRow("in") << 1.0 << 1 << 1.1;
+        QTest::newRow("out") << 1.0 << -1 << 0.9;
+        QTest::newRow("two in") << 1.0 << 2 << 1.25;
+        QTest::newRow("top") << 3.0 << 1 << 3.0;
+        QTest::newRow("bottom") << 0.5 << -1 << 0.5;
+        QTest::newRow("off the ladder, out") << 1.2 << -1 << 1.1;
+        QTest::newRow("off the ladder, in") << 1.2 << 1 << 1.25;
+    }
+    void stepsZoomAlongItsLadder() {
+        QFETCH(double, from);
+        QFETCH(int, steps);
+        QFETCH(double, to);
+        QCOMPARE(WebBrowser::zoomStep(from, steps), to);
     }
 
     void rendersChangesKeepingTheScrollPosition() {

@@ -25,6 +25,8 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -738,6 +740,51 @@ private slots:
         w->autoScroll().readingTick();
         QCOMPARE(w->ui.Label12->text(), QString());
         QCOMPARE(w->st.tickerOn, QString("0"));
+    }
+
+    // Ctrl + plus / minus / 0 zoom the document view; the zoom stays across documents and runs,
+    // and the source box shows code in the same fixed-pitch face at the same scale.
+    void zoomKeysOutliveDocumentsAndRuns() {
+        testsupport::TempDir config;
+        testsupport::ScopedEnv env("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QString stored = config.file("dexlore/reader.conf");
+        const auto press = [&](Qt::Key key) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QTest::keyClick(w, key, Qt::ControlModifier);
+        };
+        w = fx->start();
+        QVERIFY(w);
+        quiet();
+        widgets::WebBrowser* view = w->ui.WebBrowser1;
+        QCOMPARE(view->zoomFactor(), 1.0);
+        route("1012101110011001");
+        press(Qt::Key_Plus);
+        QCOMPARE(view->zoomFactor(), 1.1);
+        press(Qt::Key_Equal);
+        QCOMPARE(view->zoomFactor(), 1.25);
+        QCOMPARE(testsupport::readFile(stored), QByteArray("zoom=125\n"));
+        QPlainTextEdit* box = w->ui.Text15;
+        QVERIFY(QFontInfo(box->font()).fixedPitch());
+        QCOMPARE(QFontMetrics(box->font()).horizontalAdvance("iiii"),
+                 QFontMetrics(box->font()).horizontalAdvance("MMMM"));
+        QCOMPARE(box->font().pointSizeF(), 10.5 * 1.25);
+        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+        route("1012101110011002");
+        QCOMPARE(view->zoomFactor(), 1.25);
+
+        w = fx->start();
+        QVERIFY(w);
+        quiet();
+        view = w->ui.WebBrowser1;
+        QCOMPARE(view->zoomFactor(), 1.25);
+        QCOMPARE(w->ui.Text15->font().pointSizeF(), 10.5 * 1.25);
+        press(Qt::Key_Minus);
+        QCOMPARE(view->zoomFactor(), 1.1);
+        press(Qt::Key_0);
+        QCOMPARE(view->zoomFactor(), 1.0);
+        QCOMPARE(testsupport::readFile(stored), QByteArray("zoom=100\n"));
     }
 
     // On request (DEX_SCREENSHOT_DIR): the first lesson with three words marked and the count line.

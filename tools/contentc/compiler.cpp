@@ -6,12 +6,14 @@
 
 namespace content {
 
-void Compiler::compileFolder(const QString& sourceFolder, const QString& outDir, const jet::Passwords& passwords) {
-    compile(Sources::fromFolder(sourceFolder), outDir, passwords);
+void Compiler::compileFolder(const QString& sourceFolder, const QString& outDir, const jet::Passwords& passwords,
+                             bool highlightCode) {
+    compile(Sources::fromFolder(sourceFolder), outDir, passwords, highlightCode);
 }
 
-void Compiler::compile(const Sources& sources, const QString& outDir, const jet::Passwords& passwords) {
-    install(SourceCompiler::compile(sources), outDir, passwords);
+void Compiler::compile(const Sources& sources, const QString& outDir, const jet::Passwords& passwords,
+                       bool highlightCode) {
+    install(SourceCompiler::compile(sources, highlightCode), outDir, passwords);
 }
 
 void Compiler::install(const StoreModel& model, const QString& outDir, const jet::Passwords& passwords) {

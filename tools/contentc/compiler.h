@@ -15,10 +15,11 @@ namespace content {
 // no application object the compiler creates one (offscreen).
 class Compiler {
 public:
+    // highlightCode false writes code blocks without colours.
     static void compileFolder(const QString& sourceFolder, const QString& outDir,
-                              const jet::Passwords& passwords = jet::Passwords::instance());
+                              const jet::Passwords& passwords = jet::Passwords::instance(), bool highlightCode = true);
     static void compile(const Sources& sources, const QString& outDir,
-                        const jet::Passwords& passwords = jet::Passwords::instance());
+                        const jet::Passwords& passwords = jet::Passwords::instance(), bool highlightCode = true);
     // Writes a model as it is (tests can build or change one to make unusual stores).
     static void install(const StoreModel& model, const QString& outDir,
                         const jet::Passwords& passwords = jet::Passwords::instance());

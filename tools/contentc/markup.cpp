@@ -1,5 +1,7 @@
 #include "markup.h"
 
+#include "codehighlighter.h"
+
 #include <QRegularExpression>
 
 namespace content {
@@ -79,10 +81,15 @@ QString Markup::page(const QString& title, const QString& bodyHtml) {
                           "h2 { font-size: 13pt; color: #1f4e79; }\r\n"
                           "h3 { font-size: 11pt; color: #2e75b6; }\r\n"
                           "p.a1 { line-height: 160%; text-indent: 2em; }\r\n"
-                          "p.a2, p.a3 { white-space: pre; font-family: \"Courier New\", monospace; font-size: 9pt; "
-                          "border: 1px solid #d0d0d0; padding: 6px; }\r\n"
-                          "p.a2 { background: #f4f4f4; }\r\n"
-                          "p.a3 { background: #eef4fb; }\r\n"
+                          "p.a2, p.a3 { white-space: pre; font-family: \"DejaVu Sans Mono\", \"WenQuanYi Micro Hei "
+                          "Mono\", \"Courier New\", monospace; background: #f3f4f6; border: 1px solid #d5d9de; "
+                          "padding: 10px; }\r\n"
+                          "span.k { color: #1f5fa6; }\r\n"
+                          "span.t { color: #1d7a6c; }\r\n"
+                          "span.s { color: #a3521f; }\r\n"
+                          "span.c { color: #6b7580; }\r\n"
+                          "span.n { color: #8a4aa8; }\r\n"
+                          "span.p { color: #8a6a00; }\r\n"
                           "p.a4 { color: #7a5c00; background: #fff8e1; padding: 4px; }\r\n"
                           "table { border-collapse: collapse; }\r\n"
                           "th, td { border: 1px solid #b0b0b0; padding: 3px 8px; }\r\n"
@@ -93,7 +100,7 @@ QString Markup::page(const QString& title, const QString& bodyHtml) {
 }
 
 RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& body, const QString& file,
-                                Diagnostics& diagnostics) {
+                                Diagnostics& diagnostics, const CodeOptions& codeOptions) {
     RenderedDocument doc;
     QString html = QStringLiteral("<h1>") + escape(title) + QStringLiteral("</h1>") + crlf;
     QStringList plain{title};
@@ -130,7 +137,7 @@ RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& b
         if (line.startsWith(QLatin1String("```"))) {
             closeBlocks();
             const QStringList info = line.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const QString language = info.value(0).toLower();
+            const QString language = info.isEmpty() ? codeOptions.defaultLanguage : info[0].toLower();
             QString codeFile;
             for (qsizetype k = 1; k < info.size(); ++k) {
                 if (info[k].startsWith(QLatin1String("file=")) && fileName.match(info[k].mid(5)).hasMatch())
@@ -154,8 +161,11 @@ RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& b
             } else {
                 const QString cls = isMarkupLanguage(language) ? QStringLiteral("a3") : QStringLiteral("a2");
                 QStringList lines;
-                for (const QString& c : code)
-                    lines.append(escape(c));
+                if (codeOptions.highlighter)
+                    lines = codeOptions.highlighter->highlight(language, code);
+                else
+                    for (const QString& c : code)
+                        lines.append(escape(c));
                 lines.first().prepend(QStringLiteral("<p class=") + cls + QLatin1Char('>'));
                 lines.last().append(QStringLiteral("</p>"));
                 html += lines.join(crlf) + crlf;

@@ -26,6 +26,15 @@ struct RenderedDocument {
     bool hasCode = false;
 };
 
+class CodeHighlighter;
+
+// How code blocks are written: the language of a block without a tag, and the highlighter that
+// colours them (none: plain code).
+struct CodeOptions {
+    QString defaultLanguage = QStringLiteral("csharp");
+    CodeHighlighter* highlighter = nullptr;
+};
+
 // The document markup: "## " and "### " headings, paragraphs separated by blank lines, "- " and
 // "1. " lists, "> " notes, "|" table rows, ``` fenced code (``` LANG [file=NAME]), and inline
 // `code` and **bold**. Code becomes <p class=a2> paragraphs (markup languages <p class=a3>) that
@@ -33,7 +42,7 @@ struct RenderedDocument {
 class Markup {
 public:
     static RenderedDocument render(const QString& title, const QList<SourceLine>& body, const QString& file,
-                                   Diagnostics& diagnostics);
+                                   Diagnostics& diagnostics, const CodeOptions& code = {});
 
     // The HTML file around a rendered body (also used for the fixed pages).
     static QString page(const QString& title, const QString& bodyHtml);

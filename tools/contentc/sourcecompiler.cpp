@@ -1,6 +1,7 @@
 #include "sourcecompiler.h"
 
 #include "catalogueparser.h"
+#include "codehighlighter.h"
 #include "documentsource.h"
 #include "layout.h"
 #include "markup.h"
@@ -29,7 +30,8 @@ QString collapse(const QString& text) {
 
 class Compilation {
 public:
-    explicit Compilation(const Sources& sources) : sources_(sources), model_(StoreModel::withEmptyTables()) {}
+    Compilation(const Sources& sources, bool highlightCode)
+        : sources_(sources), model_(StoreModel::withEmptyTables()), highlightCode_(highlightCode) {}
 
     StoreModel run() {
         checkFileNames();
@@ -177,7 +179,8 @@ private:
                 diagnostics_.error(doc.file, doc.header[QStringLiteral("nycd")].line,
                                    QStringLiteral("pictures have no source-code folder"));
         } else {
-            const RenderedDocument rendered = Markup::render(row.name, doc.body, doc.file, diagnostics_);
+            const RenderedDocument rendered =
+                Markup::render(row.name, doc.body, doc.file, diagnostics_, codeOptions(centre.table));
             addFile(filePath, platform::gbk::encode(rendered.html), {doc.file, doc.line});
             text = rendered.plainText;
             if (rendered.hasCode)
@@ -288,7 +291,8 @@ private:
         QString home;
         if (pages.contains(QStringLiteral("home"))) {
             const DocumentSource& doc = pages[QStringLiteral("home")];
-            home = Markup::render(pageTitle(doc, QStringLiteral("ASP.NET Dexlore")), doc.body, doc.file, diagnostics_)
+            home = Markup::render(pageTitle(doc, QStringLiteral("ASP.NET Dexlore")), doc.body, doc.file, diagnostics_,
+                                  codeOptions(QString()))
                        .html;
         } else {
             home = Markup::page(
@@ -300,8 +304,9 @@ private:
         QString report;
         if (pages.contains(QStringLiteral("report"))) {
             const DocumentSource& doc = pages[QStringLiteral("report")];
-            report =
-                Markup::render(pageTitle(doc, QStringLiteral("关键数据报表")), doc.body, doc.file, diagnostics_).html;
+            report = Markup::render(pageTitle(doc, QStringLiteral("关键数据报表")), doc.body, doc.file, diagnostics_,
+                                    codeOptions(QString()))
+                         .html;
             if (report.count(layout::reportMarker) != 1)
                 diagnostics_.error(
                     doc.file, doc.line,
@@ -331,6 +336,14 @@ private:
         addFile(layout::optionFlagFile, QByteArrayLiteral("0\r\n"), {});
     }
 
+    // Code blocks without a language tag take their centre's language.
+    CodeOptions codeOptions(const QString& table) {
+        CodeOptions options;
+        options.defaultLanguage = SourceCompiler::defaultCodeLanguage(table);
+        options.highlighter = highlightCode_ ? &highlighter_ : nullptr;
+        return options;
+    }
+
     void addFile(const QString& path, const QByteArray& bytes, const Origin& origin) {
         const QString key = path.toLower();
         if (files_.contains(key)) {
@@ -351,12 +364,19 @@ private:
     QHash<QString, Origin> used_;
     QHash<QString, Origin> files_; // lower-case store path: the reader's file system ignores case
     QStringList indexTerms_;
+    bool highlightCode_ = true;
+    CodeHighlighter highlighter_;
 };
 
 } // namespace
 
-StoreModel SourceCompiler::compile(const Sources& sources) {
-    return Compilation(sources).run();
+QString SourceCompiler::defaultCodeLanguage(const QString& table) {
+    // The interface centre is about page design; every other centre teaches C# code-behind.
+    return table == QLatin1String("jmzx") ? QStringLiteral("html") : QStringLiteral("csharp");
+}
+
+StoreModel SourceCompiler::compile(const Sources& sources, bool highlightCode) {
+    return Compilation(sources, highlightCode).run();
 }
 
 } // namespace content

@@ -3,6 +3,8 @@
 #include "sources.h"
 #include "storemodel.h"
 
+#include <QString>
+
 namespace content {
 
 // Turns content sources into the model of a store: catalogue files ("centres/TABLE.txt"),
@@ -12,7 +14,10 @@ namespace content {
 // a QGuiApplication.
 class SourceCompiler {
 public:
-    static StoreModel compile(const Sources& sources);
+    // highlightCode false writes code blocks without colours.
+    static StoreModel compile(const Sources& sources, bool highlightCode = true);
+    // The language of a code block without a tag, by centre table ("" for the fixed pages).
+    static QString defaultCodeLanguage(const QString& table);
 };
 
 } // namespace content
