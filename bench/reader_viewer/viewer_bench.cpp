@@ -1,7 +1,11 @@
 // The reading tools on the 1 MB reference document (12,000 occurrences of "sql"): the highlighting
-// pass after a routing and the viewer step that collects the document's source code.
+// pass after a routing and the viewer step that collects the document's source code; and the opening
+// of a 1 MB document of coloured code.
+#include "contentc/codehighlighter.h"
+#include "contentc/markup.h"
 #include "html/document.h"
 #include "html/marking.h"
+#include "platform/gbk.h"
 #include "reader/browsing.h"
 #include "reader/highlighting.h"
 #include "reader/look.h"
@@ -43,6 +47,91 @@ Store& store() {
     static Store s;
     return s;
 }
+
+// About 1 MB (GBK) of coloured C# in the content's own format: code blocks of 30 lines, each after
+// a heading and a paragraph, as the content compiler writes them.
+QByteArray codeDocument() {
+    const QStringList block = {
+        "using System;",
+        "using System.Data.SqlClient;",
+        "",
+        "public partial class NewsList : System.Web.UI.Page",
+        "{",
+        "    private const int PageSize = 20; // 每页条数",
+        "",
+        "    protected void Page_Load(object sender, EventArgs e)",
+        "    {",
+        "        if (!IsPostBack)",
+        "        {",
+        "            BindNews(1);",
+        "        }",
+        "    }",
+        "",
+        "    /* 按页读取新闻，页码从 1 开始 */",
+        "    private void BindNews(int page)",
+        "    {",
+        "        string sql = \"select top 20 Id, Title from News order by Id desc\";",
+        "        using (SqlConnection conn = new SqlConnection(ConnectionString))",
+        "        using (SqlCommand cmd = new SqlCommand(sql, conn))",
+        "        {",
+        "            conn.Open();",
+        "            gvNews.DataSource = cmd.ExecuteReader();",
+        "            gvNews.DataBind();",
+        "        }",
+        "        lblPage.Text = \"第 \" + page + \" 页\";",
+        "    }",
+        "}",
+    };
+    QList<content::SourceLine> body;
+    int n = 0;
+    const auto add = [&](const QString& line) { body.append({++n, line}); };
+    for (int section = 0; section < 320; ++section) {
+        add(QStringLiteral("## 第%1节 分页显示新闻").arg(section));
+        add({});
+        add(QStringLiteral("下面的代码按页读取新闻列表，并把页码显示在标签中。"));
+        add({});
+        add(QStringLiteral("```csharp"));
+        for (const QString& line : block)
+            add(line);
+        add(QStringLiteral("```"));
+        add({});
+    }
+    content::CodeHighlighter highlighter;
+    content::CodeOptions options;
+    options.highlighter = &highlighter;
+    content::Diagnostics diagnostics;
+    return platform::gbk::encode(
+        content::Markup::render(QStringLiteral("分页"), body, QStringLiteral("bench"), diagnostics, options).html);
+}
+
+// The reader opening a large coloured code document: the browser loads and shows it, the viewer
+// collects its code, and the first screen is painted.
+void BM_open_code_document_1MB(benchmark::State& state) {
+    Store& s = store();
+    const QByteArray bytes = codeDocument();
+    QFile f(s.dir.path() + "/orvane/1012101100/101210111002.htm");
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        state.SkipWithError("cannot write the document");
+        return;
+    }
+    f.close();
+    MainWindow w;
+    w.resize(1280, 800);
+    w.show();
+    for (QTimer* t : {w.ui.Timer1, w.ui.Timer2, w.ui.Timer3, w.ui.Timer4})
+        t->stop();
+    w.st.documentButtonSet = 1;
+    w.st.documentPath = Program::instance().documentRoot + "\\orvane\\1012101100\\101210111002.htm";
+    for (auto _ : state) {
+        browse(w.ui.WebBrowser1, w.st.documentPath);
+        QCoreApplication::processEvents(); // document complete
+        w.viewer().visibleweb();
+        w.ui.WebBrowser1->grab();
+    }
+    state.counters["bytes"] = double(bytes.size());
+    state.counters["source"] = w.st.hasSourceCode;
+}
+BENCHMARK(BM_open_code_document_1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The marking alone, as the pass does it on the shown document.
 void BM_marking_12000_hits_1MB(benchmark::State& state) {
@@ -98,6 +187,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchsupport::goal("BM_marking_12000_hits_1MB", 150);
+    // The browser's render goal.
+    benchsupport::goal("BM_open_code_document_1MB/iterations:5", 600);
     // The marking plus one render of the document, whose goal is the browser's 600 ms.
     benchsupport::goal("BM_highlight_tick_1MB/iterations:5", 750);
     benchsupport::goal("BM_visibleweb_1MB", 20);

@@ -124,13 +124,14 @@ void writeEndTag(xmlOutputBuffer* out, const xmlNode* node) {
 }
 
 // Code is drawn in a box of its own: a one-cell table gives it an inner margin, a border and one
-// background painted behind all its lines. The paragraph itself must stay transparent, or Qt
-// copies its background onto every run of text and each line paints over the descenders of the
-// line above.
+// background painted behind all its lines (the table's, drawn only with separate borders: a cell
+// takes its paragraph's background).
+// The paragraph itself must stay transparent, or Qt copies its background onto every run of text
+// and each line paints over the descenders of the line above.
 const char* const codeBoxOpen =
     "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"10\" border=\"1\" bgcolor=\"#f3f4f6\" "
-    "style=\"border-color: #d5d9de; border-style: solid; border-collapse: collapse; margin-top: 4px; "
-    "margin-bottom: 10px;\"><tr><td>";
+    "style=\"border-color: #d5d9de; border-style: solid; border-collapse: separate; margin-top: 4px; "
+    "margin-bottom: 4px;\"><tr><td style=\"border: none; padding: 10px 12px;\">";
 const char* const codeBoxClose = "</td></tr></table>";
 
 QString codeParagraphStyle() {

@@ -183,6 +183,9 @@ private slots:
                                     .arg(b.text())
                                     .arg(painted)
                                     .arg(expected)));
+            // The box's own background shows around the code: an inner margin, not text on the edge.
+            QCOMPARE(QColor(shot.pixel(left - 6, baseline - 4)), QColor(shot.pixel(right + 6, baseline - 4)));
+            QVERIFY(QColor(shot.pixel(left - 6, baseline - 4)) != QColor(Qt::white));
             ++checked;
         }
         QCOMPARE(checked, 3);

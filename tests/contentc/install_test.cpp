@@ -165,6 +165,6 @@ TEST(StoreInstall, SourceFoldersMayUseByteOrderMarksAndCrLf) {
     EXPECT_EQ(rows[0]["name"], QStringLiteral("基础"));
     EXPECT_EQ(rows[1]["cc"], "1");
     const QString doc = docText(out.file("orvane/1012101100/101210111001.htm"));
-    EXPECT_TRUE(doc.contains("<p class=a2>int a;</p>\r\n"));
+    EXPECT_TRUE(doc.contains("<p class=a2><span class=t>int</span> a;</p>\r\n"));
     EXPECT_FALSE(doc.contains("\r\r"));
 }
