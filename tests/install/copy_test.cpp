@@ -22,8 +22,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace install;
@@ -132,6 +134,13 @@ void InstallCopyTest::copiesEverythingAndMakesTheShortcuts() {
     QVERIFY(launcher.contains("Path=" + d + "\n"));
     QVERIFY(launcher.contains("Icon=" + d + "/dexview.png\n"));
     QVERIFY(QFileInfo(fx.desktopHost() + "/dexview.desktop").isExecutable());
+    if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start("desktop-file-validate", {fx.desktopHost() + "/dexview.desktop", Shortcuts::menuEntryPath()});
+        QVERIFY(validate.waitForFinished(10000));
+        QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+    }
     QVERIFY(QFileInfo::exists(Shortcuts::menuEntryPath()));
     QVERIFY(Shortcuts::menuEntryPath().startsWith(fx.homeHost()));
     // No updater on the medium: no start-up entry.
