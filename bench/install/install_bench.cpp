@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "scalegen/scalegenerator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -68,6 +69,7 @@ BENCHMARK(BM_cp_r)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
     // At least 0.9 times the throughput of cp -r: at most 1/0.9 of its time.
     benchsupport::anchor("BM_install_copy/iterations:1/real_time", "BM_cp_r/iterations:1/real_time", 1.0 / 0.9);
     return benchsupport::run(argc, argv);
