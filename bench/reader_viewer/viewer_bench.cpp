@@ -85,7 +85,7 @@ QByteArray codeDocument() {
     QList<content::SourceLine> body;
     int n = 0;
     const auto add = [&](const QString& line) { body.append({++n, line}); };
-    for (int section = 0; section < 320; ++section) {
+    for (int section = 0; section < 660; ++section) {
         add(QStringLiteral("## 第%1节 分页显示新闻").arg(section));
         add({});
         add(QStringLiteral("下面的代码按页读取新闻列表，并把页码显示在标签中。"));
