@@ -70,19 +70,22 @@ int CopyEngine::copyNow(const QString& source, const QString& targetParent) {
     if (ec)
         return failed(ec);
     fs::permissions(to, userAccess | fs::perms::owner_exec, fs::perm_options::add, ec);
+    // Targets are named by cutting the source folder off each path: asking the file system for a
+    // relative path would look up every level of every file again.
+    const std::string& base = from.native();
+    const size_t cut = base.size() + (base.ends_with('/') ? 0 : 1);
     for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
         if (!mayGoOn())
             return stopped;
-        const fs::path target = to / fs::relative(it->path(), from, ec);
-        if (ec)
-            return failed(ec);
+        const fs::path target = to / it->path().native().substr(cut);
         if (it->is_directory(ec)) {
             fs::create_directories(target, ec);
             if (!ec)
                 fs::permissions(target, userAccess | fs::perms::owner_exec, fs::perm_options::add, ec);
         } else {
             fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-            if (!ec)
+            // Only a file the user could not change gets its rights widened: one look, no change otherwise.
+            if (!ec && (it->status(ec).permissions() & userAccess) != userAccess && !ec)
                 fs::permissions(target, userAccess, fs::perm_options::add, ec);
         }
         if (ec)
