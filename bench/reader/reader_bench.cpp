@@ -247,7 +247,8 @@ void contentSearch(benchmark::State& state, const QString& keyword, bool withInd
 void BM_content_search_cjk3_index_100k(benchmark::State& state) {
     contentSearch(state, "甲子金", true);
 }
-BENCHMARK(BM_content_search_cjk3_index_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// Fixed iterations: every repetition runs as often, as the median table needs.
+BENCHMARK(BM_content_search_cjk3_index_100k)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_content_search_cjk3_like_100k(benchmark::State& state) {
     contentSearch(state, "甲子金", false);
 }
@@ -255,7 +256,7 @@ BENCHMARK(BM_content_search_cjk3_like_100k)->Unit(benchmark::kMillisecond)->Iter
 void BM_content_search_ascii_index_100k(benchmark::State& state) {
     contentSearch(state, "KalomiHandler", true);
 }
-BENCHMARK(BM_content_search_ascii_index_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_content_search_ascii_index_100k)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_content_search_ascii_like_100k(benchmark::State& state) {
     contentSearch(state, "KalomiHandler", false);
 }
@@ -284,7 +285,7 @@ void BM_title_search_all_centres_window_100k(benchmark::State& state) {
         },
         "entries");
 }
-BENCHMARK(BM_title_search_all_centres_window_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_title_search_all_centres_window_100k)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // One keystroke in the search box: the index database's query and the suggestion list refilled.
 void BM_suggestion_keystroke_100k(benchmark::State& state) {
@@ -305,7 +306,7 @@ void BM_suggestion_keystroke_100k(benchmark::State& state) {
         },
         "suggestions");
 }
-BENCHMARK(BM_suggestion_keystroke_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_suggestion_keystroke_100k)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // Three keywords joined by 与 over all six centres: the query frame's "查询" in the window.
 void BM_three_keyword_and_query_window_100k(benchmark::State& state) {
@@ -325,7 +326,7 @@ void BM_three_keyword_and_query_window_100k(benchmark::State& state) {
         },
         "entries");
 }
-BENCHMARK(BM_three_keyword_and_query_window_100k)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_three_keyword_and_query_window_100k)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
@@ -337,14 +338,14 @@ int main(int argc, char** argv) {
     benchsupport::goal("BM_switch_to_technology_centre_100k/iterations:5", 150);
     benchsupport::goal("BM_build_catalogue_100k/iterations:5", 150);
     benchsupport::goal("BM_gototree_demo/min_time:1.000", 30);
-    benchsupport::goal("BM_content_search_cjk3_index_100k/min_time:0.500", 10);
-    benchsupport::goal("BM_content_search_ascii_index_100k/min_time:0.500", 10);
-    benchsupport::anchor("BM_content_search_cjk3_index_100k/min_time:0.500",
+    benchsupport::goal("BM_content_search_cjk3_index_100k/iterations:50", 10);
+    benchsupport::goal("BM_content_search_ascii_index_100k/iterations:20", 10);
+    benchsupport::anchor("BM_content_search_cjk3_index_100k/iterations:50",
                          "BM_content_search_cjk3_like_100k/iterations:5", 0.1);
-    benchsupport::anchor("BM_content_search_ascii_index_100k/min_time:0.500",
+    benchsupport::anchor("BM_content_search_ascii_index_100k/iterations:20",
                          "BM_content_search_ascii_like_100k/iterations:5", 0.1);
-    benchsupport::goal("BM_title_search_all_centres_window_100k/min_time:0.500", 10);
-    benchsupport::goal("BM_suggestion_keystroke_100k/min_time:0.500", 2);
-    benchsupport::goal("BM_three_keyword_and_query_window_100k/min_time:0.500", 20);
+    benchsupport::goal("BM_title_search_all_centres_window_100k/iterations:30", 10);
+    benchsupport::goal("BM_suggestion_keystroke_100k/iterations:200", 2);
+    benchsupport::goal("BM_three_keyword_and_query_window_100k/iterations:20", 20);
     return benchsupport::run(argc, argv);
 }
