@@ -83,11 +83,13 @@ Document Document::load(const QString& path) {
 Document Document::fromBytes(const QByteArray& bytes, const QString& path) {
     QByteArray utf8;
     QString encoding;
+    // A file that says UTF-8 may still hold bytes that are not: libxml2 copies them into the tree
+    // as they are, so they become replacement characters first.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        utf8 = bytes.mid(3);
+        utf8 = QString::fromUtf8(bytes.mid(3)).toUtf8();
         encoding = QStringLiteral("UTF-8");
     } else if (declaresUtf8(bytes)) {
-        utf8 = bytes;
+        utf8 = QString::fromUtf8(bytes).toUtf8();
         encoding = QStringLiteral("UTF-8");
     } else {
         utf8 = platform::gbk::decode(bytes).toUtf8();

@@ -146,6 +146,19 @@ int DocumentData::find(const QString& word, int from, int limit) {
     return at < 0 ? -1 : from + int(at);
 }
 
+bool DocumentData::coversBreak(int from, int to) {
+    from = std::clamp(from, 0, size());
+    to = std::clamp(to, from, size());
+    seekPosition(from);
+    int pos = gapPosition_;
+    for (std::ptrdiff_t i = segments_.gap(); i < segments_.size() && pos < to; ++i) {
+        if (segments_[i].separator != 0)
+            return true;
+        pos += segments_[i].length;
+    }
+    return false;
+}
+
 // Puts the segment gap in front of the segment that holds pos (or at the end).
 void DocumentData::seekPosition(int pos) {
     while (segments_.gap() > 0 && gapPosition_ > pos) {
@@ -204,9 +217,10 @@ void DocumentData::shiftPositions(int start, int end, int delta) {
 
 int DocumentData::paste(int start, int end, const QByteArray& utf8Html) {
     const int after = pasteRange(start, end, utf8Html);
-    // A block's line break only stands between texts: after the last one there is none.
+    // A block's line break only stands between texts: after the last one there is none. A cell's
+    // tab stays, as a fresh walk keeps the one before an empty last cell.
     const std::ptrdiff_t lastIndex = segments_.size() - 1;
-    if (lastIndex >= 0 && redundantBreak(lastIndex, u'\n')) {
+    if (lastIndex >= 0 && segments_[lastIndex].separator == u'\n' && redundantBreak(lastIndex, u'\n')) {
         const int oldSize = size();
         replace(oldSize - 1, oldSize, lastIndex, lastIndex + 1, {}, {});
         shiftPositions(oldSize - 1, oldSize, -1);

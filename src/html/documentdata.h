@@ -38,6 +38,8 @@ public:
     QString text(int from, int to) const;
     // First occurrence of word (not case-sensitive) starting in [from, limit) and ending by limit; -1 if none.
     int find(const QString& word, int from, int limit);
+    // Whether [from, to) covers a line or cell break that the markup makes (not one in preformatted text).
+    bool coversBreak(int from, int to);
     // Replaces [start, end) with an HTML fragment; returns the position right after the new content.
     int paste(int start, int end, const QByteArray& utf8Html);
 

@@ -101,31 +101,65 @@ void setText(xmlNode* node, const char* bytes, int length) {
     setSkip(node, 0);
 }
 
+int utf8Char(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    int length = 0;
+    char32_t min = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        cp = c & 0x1F;
+        min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        cp = c & 0x0F;
+        min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        cp = c & 0x07;
+        min = 0x10000;
+    }
+    if (length == 0 || end - p < length) {
+        cp = 0xFFFD;
+        return 1;
+    }
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            cp = 0xFFFD;
+            return 1;
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        cp = 0xFFFD;
+        return 1;
+    }
+    return length;
+}
+
 int utf8Bytes(const char* text, int units) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + std::strlen(text);
     int bytes = 0;
-    while (units > 0 && p[bytes]) {
-        const unsigned char c = p[bytes];
-        int len = 1;
-        if (c >= 0xF0)
-            len = 4;
-        else if (c >= 0xE0)
-            len = 3;
-        else if (c >= 0xC0)
-            len = 2;
-        units -= len == 4 ? 2 : 1;
-        bytes += len;
+    while (units > 0 && p + bytes < end) {
+        char32_t cp = 0;
+        bytes += utf8Char(p + bytes, end, cp);
+        units -= cp > 0xFFFF ? 2 : 1;
     }
     return bytes;
 }
 
 int utf16Units(const char* text, int bytes) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + bytes;
     int units = 0;
-    for (int i = 0; i < bytes; ++i) {
-        const unsigned char c = p[i];
-        if ((c & 0xC0) != 0x80)
-            units += c >= 0xF0 ? 2 : 1;
+    while (p < end) {
+        char32_t cp = 0;
+        p += utf8Char(p, end, cp);
+        units += cp > 0xFFFF ? 2 : 1;
     }
     return units;
 }

@@ -28,6 +28,11 @@ const char* textOf(const xmlNode* node);
 // Replaces a text node's content with a copy of the given bytes and drops its skip.
 void setText(xmlNode* node, const char* bytes, int length);
 
+// One character of UTF-8 at p (p < end): its length in bytes and its code point. A byte that
+// does not start a well-formed sequence stands alone as U+FFFD, so a malformed text never
+// leads a reader past its end. The text index and its offset maps all read through this.
+int utf8Char(const unsigned char* p, const unsigned char* end, char32_t& cp);
+
 // UTF-8 bytes covering the first `units` UTF-16 units of text.
 int utf8Bytes(const char* text, int units);
 // UTF-16 units of `bytes` bytes of UTF-8.

@@ -42,10 +42,21 @@ int markWord(const Document& document, const QString& word, const QString& openT
     int count = 0;
     TextRange range = document.bodyRange();
     while (range.findText(word)) {
+        // A mark is one span: it cannot hold a line break between blocks or cells, and pasting
+        // one over it would join them.
+        if (range.coversBreak()) {
+            range.collapse(false);
+            continue;
+        }
+        const int found = range.start();
         range.select();
         range.pasteHTML(openTag + escaped(range.rawText()) + markClose);
         range.collapse(false);
         ++count;
+        // Marks leave the text as it was, so the next find starts past this one; should a paste
+        // ever end before it, stop rather than mark the same place for ever.
+        if (range.start() <= found)
+            break;
         if (onMatch)
             onMatch(count);
     }

@@ -101,6 +101,10 @@ int TextRange::moveEnd(int count) {
     return moved;
 }
 
+bool TextRange::coversBreak() const {
+    return data_ && data_->coversBreak(start_, end_);
+}
+
 QString TextRange::rawText() const {
     return data_ ? data_->text(start_, end_) : QString();
 }

@@ -37,6 +37,9 @@ public:
     // far it moved. An end that passes the other one takes it along.
     int moveStart(int count);
     int moveEnd(int count);
+    // Whether the range covers a line or cell break made by the markup: pasting over it joins the
+    // blocks on either side.
+    bool coversBreak() const;
     // The range's plain text, with CR LF between lines (and no-break spaces as spaces).
     QString text() const;
     // The characters as the document has them: '\n' between lines, no-break spaces kept.

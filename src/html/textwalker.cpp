@@ -27,26 +27,22 @@ const std::unordered_set<std::string_view> hiddenNames = {"head",   "iframe", "n
                                                           "script", "style",  "template", "title"};
 const std::unordered_set<std::string_view> preNames = {"listing", "plaintext", "pre", "textarea", "xmp"};
 
-// libxml2 hands out valid UTF-8.
+// Malformed bytes read as U+FFFD, one per byte, the way the offset maps count them.
 void appendUtf16(std::u16string& out, const char* text, int length) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + length;
     while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            out.push_back(c);
-            ++p;
-        } else if (c < 0xE0) {
-            out.push_back(char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F)));
-            p += 2;
-        } else if (c < 0xF0) {
-            out.push_back(char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)));
-            p += 3;
-        } else {
-            const char32_t cp = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+        if (*p < 0x80) {
+            out.push_back(*p++);
+            continue;
+        }
+        char32_t cp = 0;
+        p += dom::utf8Char(p, end, cp);
+        if (cp > 0xFFFF) {
             out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
             out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-            p += 4;
+        } else {
+            out.push_back(char16_t(cp));
         }
     }
 }

@@ -30,7 +30,11 @@ bool isWordPart(QChar c) {
 }
 
 QString sqliteString(const QString& value) {
-    return QLatin1Char('\'') + quote(value) + QLatin1Char('\'');
+    // SQLite ends a statement at a NUL, even inside a literal. Stored text never holds a NUL nor
+    // the noncharacter U+FFFF, so the literal compares as it would with the NUL: it matches nothing.
+    QString text = value;
+    text.replace(QChar(0), QChar(0xFFFF));
+    return QLatin1Char('\'') + quote(text) + QLatin1Char('\'');
 }
 
 QString sqliteIdentifier(const QString& name) {

@@ -101,16 +101,18 @@ bool verify(sqlite3* db, const QString& schema, const QString& password) {
     if (sqlite3_step(stmt) == SQLITE_ROW) {
         const QByteArray kdf(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                              sqlite3_column_bytes(stmt, 0));
-        const int iterations = sqlite3_column_int(stmt, 1);
+        const sqlite3_int64 iterations = sqlite3_column_int64(stmt, 1);
         const QByteArray salt(static_cast<const char*>(sqlite3_column_blob(stmt, 2)), sqlite3_column_bytes(stmt, 2));
         const QByteArray hash(static_cast<const char*>(sqlite3_column_blob(stmt, 3)), sqlite3_column_bytes(stmt, 3));
-        if (kdf == kKdf && iterations > 0 && hash.size() == kHashBytes) {
+        // The row comes from the file: only the parameters protect() writes are run, so a forged
+        // count cannot hold the program in the key derivation for minutes.
+        if (kdf == kKdf && iterations == kIterations && salt.size() == kSaltBytes && hash.size() == kHashBytes) {
             const QByteArray pw = password.toUtf8();
-            const QByteArray key = cacheKey(salt, hash, iterations, pw);
+            const QByteArray key = cacheKey(salt, hash, kIterations, pw);
             if (verified().contains(key)) {
                 ok = true;
             } else {
-                const QByteArray derived = derive(pw, salt, iterations);
+                const QByteArray derived = derive(pw, salt, kIterations);
                 ok = CRYPTO_memcmp(derived.constData(), hash.constData(), size_t(kHashBytes)) == 0;
                 if (ok)
                     verified().insert(key);

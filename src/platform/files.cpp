@@ -5,8 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -115,6 +119,54 @@ void deleteFile(const QString& path) {
     fs::remove(file, ec);
     if (ec)
         fail(ec, path);
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    const QByteArray target = hostPath(path).toLocal8Bit();
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw FileError::fromErrno(errno, path, true);
+    auto abandon = [&](int err) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        throw FileError::fromErrno(err, path);
+    };
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            abandon(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+        ::fchmod(fd, existing.st_mode & 07777);
+    } else {
+        // mkstemp makes the file private; a new file gets the mode any other new file would get.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(errno);
+        }
+        data += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0)
+        abandon(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temporary.constData());
+        throw FileError::fromErrno(err, path);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.constData());
+        throw FileError::fromErrno(err, path);
+    }
 }
 
 void setNormalAttributes(const QString& path) {

@@ -29,6 +29,11 @@ void deleteFile(const QString& path);
 // The whole content of a file.
 QByteArray readAll(const QString& path);
 
+// Replaces a file's whole content: the bytes go to a temporary file in the same folder, which is
+// then renamed over the file, so a kill at any moment leaves the old content or the new one,
+// never a part. An existing file keeps its permissions.
+void writeAll(const QString& path, const QByteArray& bytes);
+
 // Clears read-only and similar attributes: the file becomes readable and writable by its owner.
 void setNormalAttributes(const QString& path);
 

@@ -1,6 +1,7 @@
 #include "gbktextfile.h"
 
 #include "fileerror.h"
+#include "files.h"
 #include "gbk.h"
 #include "paths.h"
 
@@ -25,10 +26,10 @@ QByteArray readBytes(const QString& path) {
     return file.readAll();
 }
 
-void writeBytes(const QString& path, const QStringList& lines, QIODevice::OpenMode mode) {
+void appendBytes(const QString& path, const QStringList& lines) {
     const QString host = hostPath(path);
     QFile file(host);
-    if (!file.open(mode)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         const QFileInfo info(host);
         throw FileError(info.absoluteDir().exists() ? PermissionDenied : PathNotFound, path);
     }
@@ -41,7 +42,9 @@ void writeBytes(const QString& path, const QStringList& lines, QIODevice::OpenMo
 
 } // namespace
 
-QString GbkTextFile::readAll(const QString& path) { return gbk::decode(readBytes(path)); }
+QString GbkTextFile::readAll(const QString& path) {
+    return gbk::decode(readBytes(path));
+}
 
 QStringList GbkTextFile::readLines(const QString& path) {
     QString text = readAll(path);
@@ -54,11 +57,14 @@ QStringList GbkTextFile::readLines(const QString& path) {
 }
 
 void GbkTextFile::writeLines(const QString& path, const QStringList& lines) {
-    writeBytes(path, lines, QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += gbk::encode(line) + "\r\n";
+    files::writeAll(path, bytes);
 }
 
 void GbkTextFile::appendLines(const QString& path, const QStringList& lines) {
-    writeBytes(path, lines, QIODevice::WriteOnly | QIODevice::Append);
+    appendBytes(path, lines);
 }
 
 } // namespace platform

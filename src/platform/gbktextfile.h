@@ -11,6 +11,7 @@ class GbkTextFile {
 public:
     static QStringList readLines(const QString& path);
     static QString readAll(const QString& path);
+    // Replaces the file whole, as files::writeAll does.
     static void writeLines(const QString& path, const QStringList& lines);
     static void appendLines(const QString& path, const QStringList& lines);
 };

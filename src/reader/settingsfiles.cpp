@@ -11,9 +11,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace reader {
 
@@ -72,11 +72,8 @@ void SettingsFiles::setdatalistviewhow(int line, int value) {
 
 void SettingsFiles::writeOptionFlag() {
     const QString path = Program::instance().documentRoot + optionFlagFile;
-    widgets::tryStep([&] {
-        if (platform::files::exists(path))
-            platform::files::deleteFile(path);
-    });
-    widgets::tryStep([&] { GbkTextFile::appendLines(path, {w_.ui.Option7->isChecked() ? "1" : "0"}); });
+    // Replaced whole rather than deleted and written again: a kill between the two lost the flag.
+    widgets::tryStep([&] { GbkTextFile::writeLines(path, {w_.ui.Option7->isChecked() ? "1" : "0"}); });
 }
 
 void SettingsFiles::readOptionFlag() {
@@ -123,16 +120,11 @@ QByteArray SettingsFiles::historyBytes(const QStringList& items) {
 void SettingsFiles::writeSearchHistory() {
     const Program& p = Program::instance();
     try {
-        const QString old = p.dataRoot + searchHistoryFile;
-        if (platform::files::exists(old))
-            platform::files::deleteFile(old);
         QStringList items;
         for (int i = 0; i < w_.ui.Combo2->count(); ++i)
             items << w_.ui.Combo2->itemText(i);
-        QFile file(platform::hostPath(p.documentRoot + searchHistoryFile));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        file.write(historyBytes(items));
+        // Replaced whole, never deleted first: a failed or killed write keeps the old history.
+        platform::files::writeAll(p.documentRoot + searchHistoryFile, historyBytes(items));
     } catch (...) {
         // Saving the history never keeps the program from ending.
     }
@@ -145,9 +137,19 @@ void SettingsFiles::readSearchHistory() {
     } catch (...) {
         return;
     }
+    // One look-up per line in a set, one insertion for all: a find in the box per line made a
+    // long history hold up the main window for seconds.
+    QComboBox* box = w_.ui.Combo2;
+    QSet<QString> seen;
+    for (int i = 0; i < box->count(); ++i)
+        seen.insert(box->itemText(i));
+    QStringList items;
     for (const QString& line : lines)
-        if (!line.isEmpty() && w_.ui.Combo2->findText(line, Qt::MatchExactly) < 0)
-            w_.ui.Combo2->addItem(line);
+        if (!line.isEmpty() && !seen.contains(line)) {
+            seen.insert(line);
+            items << line;
+        }
+    box->addItems(items);
 }
 
 } // namespace reader

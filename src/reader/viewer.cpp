@@ -5,6 +5,7 @@
 #include "look.h"
 #include "mainwindow.h"
 #include "platform/fileerror.h"
+#include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
@@ -18,7 +19,6 @@
 #include "zoomsetting.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -53,6 +53,9 @@ void Viewer::visibleweb() {
     ui.Text15->hide();
     if (st.documentPath.right(3) != "htm")
         return;
+    // A document too large to show has no source view either: reading it would cost what showing it did.
+    if (ui.WebBrowser1 && ui.WebBrowser1->refused() && ui.WebBrowser1->locationPath() == st.documentPath)
+        return;
     html::SourceCode code;
     try {
         code = html::readSourceCode(st.documentPath);
@@ -63,13 +66,7 @@ void Viewer::visibleweb() {
     if (!code.found)
         return;
     st.hasSourceCode = 1;
-    tryStep([&] {
-        const QString host = platform::hostPath(scratchPath());
-        QFile::remove(host);
-        QFile file(host);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(platform::gbk::encode(code.text + "\r\n"));
-    });
+    tryStep([&] { platform::files::writeAll(scratchPath(), platform::gbk::encode(code.text + "\r\n")); });
     sourcePending_ = true;
     if (st.documentButtonSet == 1)
         ui.Command6[1]->setEnabled(true);

@@ -197,7 +197,20 @@ bool WebBrowser::navigate(const QString& path) {
     const QString suffix = suffixOf(path);
     try {
         if (documentSuffixes.contains(suffix)) {
+            const QFileInfo info(platform::hostPath(path));
+            if (info.isFile() && info.size() > largestDocument) {
+                const QString notice =
+                    QStringLiteral("<html><body><p>该文档太大（%1 MB），无法显示：可显示的文档最大为 %2 MB。</p>"
+                                   "<p>%3</p></body></html>")
+                        .arg((info.size() + (1 << 20) - 1) >> 20)
+                        .arg(largestDocument >> 20)
+                        .arg(path.toHtmlEscaped());
+                showDocument(html::Document::fromHtml(notice, path), path);
+                refused_ = true;
+                return true;
+            }
             showDocument(html::Document::load(path), path);
+            refused_ = false;
             return true;
         }
         if (pictureSuffixes.contains(suffix)) {
@@ -213,6 +226,7 @@ bool WebBrowser::navigate(const QString& path) {
                                                       QStringLiteral("\"></body></html>"),
                                                   path),
                          path);
+            refused_ = false;
             return true;
         }
         errorNumber_ = platform::BadFileName;

@@ -21,8 +21,13 @@ public:
     // The load is synchronous; documentComplete follows on the next turn of the event loop.
     // Returns false, and leaves the view as it was, when the file is missing, unreadable or of
     // another kind; errorNumber() then tells why (the platform's file error numbers).
+    // A document file larger than largestDocument is not loaded: the view shows a notice saying so
+    // instead (laying out tens of megabytes froze the window for minutes), navigate() returns true
+    // and refused() tells.
     bool navigate(const QString& path);
     int errorNumber() const { return errorNumber_; }
+    bool refused() const { return refused_; }
+    static constexpr qint64 largestDocument = 8 * 1024 * 1024;
     // The path last navigated to successfully.
     QString locationPath() const { return path_; }
 
@@ -76,6 +81,7 @@ private:
     QString path_;
     QString folder_;
     int errorNumber_ = 0;
+    bool refused_ = false;
     int generation_ = 0;
     ContextMenuHandler contextMenuHandler_;
     // Zoom works through the layout's paint device: a device of higher resolution makes Qt lay

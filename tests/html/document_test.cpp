@@ -1,4 +1,5 @@
 #include "html/document.h"
+#include "html/marking.h"
 #include "platform/fileerror.h"
 #include "platform/gbk.h"
 
@@ -41,6 +42,29 @@ TEST(Document, DecodesUtf8WhenMarkedOrDeclared) {
     const QByteArray httpEquiv =
         "<meta http-equiv=Content-Type content='text/html; charset=utf-8'><p>" + text.toUtf8() + "</p>";
     EXPECT_EQ(Document::fromBytes(httpEquiv).bodyText(), text);
+}
+
+// A file that claims UTF-8 and breaks it: every bad byte reads as a replacement character, and
+// marking and serialising work on the result.
+TEST(Document, MalformedUtf8ReadsAsReplacementCharacters) {
+    const QString r(QChar(0xFFFD));
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {QByteArray("\xEF\xBB\xBF\xFF"), r},
+        {QByteArray("\xEF\xBB\xBF<p>a\xF0\x9F</p>"), QStringLiteral("a") + r + r},
+        {QByteArray("<meta charset=\"utf-8\"><p>x\xffy</p>"), QStringLiteral("x") + r + QStringLiteral("y")},
+        {QByteArray("<meta charset=\"utf-8\"><p>\xC0\xAF\xED\xA0\x80z</p>"), QString(5, QChar(0xFFFD)) + "z"},
+    };
+    for (const Case& c : cases) {
+        const Document d = Document::fromBytes(c.bytes);
+        EXPECT_EQ(d.bodyText(), c.text) << c.bytes.toHex().constData();
+        EXPECT_EQ(html::markWord(d, r, html::markRed), c.text.count(r)) << c.bytes.toHex().constData();
+        EXPECT_EQ(d.bodyText(), c.text);
+        EXPECT_EQ(Document::fromBytes("\xEF\xBB\xBF" + d.toHtml()).bodyText(), c.text);
+    }
 }
 
 TEST(Document, SloppyHtml4LosesNoText) {

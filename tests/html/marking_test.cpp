@@ -102,3 +102,33 @@ TEST(Marking, ManyHitsInOneLongTextNode) {
     EXPECT_EQ(again.bodyText(), before);
     EXPECT_EQ(again.elementCount(), 2 + 3000); // html, body and the marks
 }
+
+// A mark is one span inside one block: a word that is or holds a break between blocks or cells is
+// not marked (it used to grow the document for ever, or join the blocks), and the text stays.
+TEST(Marking, WordsAcrossBlocksAreLeftUnmarked) {
+    struct Case {
+        const char* html;
+        const char* word;
+        int count;
+    };
+    const Case cases[] = {
+        {"<p>a</p>b", "\r", 0},
+        {"<p>a</p>b", "\n", 0},
+        {"<p>a</p>b", "\r\n", 0},
+        {"<p>a</p><p>b</p>", "a\rb", 0},
+        {"<p>a<br>b</p>", "a\nb", 0},
+        {"<table><tr><td>a</td><td>b</td></tr></table>", "a\tb", 0},
+        // A line break inside preformatted text is text: that one is marked.
+        {"<pre>a\nb</pre><p>a</p><p>b</p>", "a\nb", 1},
+        {"<p>a</p><p>ab</p>", "a", 2},
+    };
+    for (const Case& c : cases) {
+        const Document d = doc(c.html);
+        const QString before = d.bodyText();
+        const QByteArray html = d.toHtml();
+        EXPECT_EQ(html::markWord(d, QString::fromUtf8(c.word), html::markRed), c.count) << c.html;
+        EXPECT_EQ(d.bodyText(), before) << c.html;
+        if (c.count == 0)
+            EXPECT_EQ(d.toHtml(), html) << c.html;
+    }
+}

@@ -176,3 +176,27 @@ TEST(TextRange, IndexAgreesWithAFreshWalkAfterRandomPastes) {
         ASSERT_EQ(incremental, d.bodyText()) << "seed " << seed;
     }
 }
+
+// Pastes beside empty cells and blocks, each checked against a fresh walk of the changed tree.
+TEST(TextRange, IndexAgreesWithAFreshWalkBesideEmptyCells) {
+    struct Case {
+        const char* html;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"<table><tr><td>ab</td><td></td></tr></table>", "ab"},
+        {"<table><tr><td></td><td>ab</td></tr></table>", "ab"},
+        {"<table><tr><td>ab</td><td></td><td></td></tr><tr><td></td></tr></table>x", "ab"},
+        {"<table><tr><td>ab</td><td><p></p></td></tr></table>", "ab"},
+        {"<p>ab</p><p></p><table><tr><td></td></tr></table>", "ab"},
+    };
+    for (const Case& c : cases) {
+        Document d = doc(c.html);
+        TextRange r = d.bodyRange();
+        ASSERT_TRUE(r.findText(QString::fromUtf8(c.word))) << c.html;
+        r.pasteHTML(QStringLiteral("<span style='background:RED'>ab</span>"));
+        const QString incremental = d.bodyText();
+        d.reindex();
+        EXPECT_EQ(incremental, d.bodyText()) << c.html;
+    }
+}

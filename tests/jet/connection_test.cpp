@@ -132,6 +132,40 @@ TEST(Connection, VerifiedPairIsRemembered) {
     EXPECT_EQ(gate::derivations(), before + 2);
 }
 
+// The gate row is outside input: a file that asks for two billion rounds must fail at once, as a
+// wrong password does, without running the key derivation.
+TEST(Connection, AForgedGateRowFailsWithoutADerivation) {
+    testsupport::TempDir dir;
+    const QString original = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(original, QStringLiteral("pw"));
+    const char* forgeries[] = {
+        "update jet_gate set iterations = 2000000000",
+        "update jet_gate set iterations = 8000000000",
+        "update jet_gate set iterations = 0",
+        "update jet_gate set iterations = -1",
+        "update jet_gate set iterations = 60001",
+        "update jet_gate set salt = 'x'",
+        "update jet_gate set kdf = 'none'",
+    };
+    int n = 0;
+    for (const char* forgery : forgeries) {
+        const QString path = dir.file(QStringLiteral("forged%1.mdb").arg(++n));
+        ASSERT_TRUE(QFile::copy(original, path));
+        {
+            Connection c;
+            c.open(connectionString(path, QStringLiteral("pw")));
+            c.execute(QString::fromUtf8(forgery));
+        }
+        Connection c;
+        const int before = gate::derivations();
+        EXPECT_EQ(errorText([&] { c.open(connectionString(path, QStringLiteral("pw"))); }),
+                  QStringLiteral("Could not open the database %1").arg(path))
+            << forgery;
+        EXPECT_EQ(gate::derivations(), before) << forgery;
+        EXPECT_FALSE(c.isOpen());
+    }
+}
+
 TEST(Connection, RecreatedFileWithAnotherPasswordIsNotTakenFromTheCache) {
     testsupport::TempDir dir;
     const QString path = dir.file(QStringLiteral("a.mdb"));
@@ -216,4 +250,34 @@ TEST(Redact, BlanksPasswords) {
               QStringLiteral("select * from [;database=C:\\a.mdb;pwd=].t, [;database=b;PWD=].u"));
     EXPECT_EQ(redact(connectionString(QStringLiteral("C:\\a"), QStringLiteral("xyz"))),
               connectionString(QStringLiteral("C:\\a"), QString()));
+}
+
+// A NUL in user text must neither cut the statement short nor match stored text.
+TEST(Connection, ANulInALiteralMatchesNothing) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("a.mdb"));
+    Connection::createDatabase(path, QStringLiteral("pw"));
+    Connection c;
+    c.open(connectionString(path, QStringLiteral("pw")));
+    c.execute(QStringLiteral("create table t (name text(50))"));
+    c.execute(QStringLiteral("insert into t (name) values ('ab')"));
+    c.execute(QStringLiteral("insert into t (name) values ('a')"));
+    const QString nul(QChar(0));
+    struct Case {
+        QString where;
+        int rows;
+    };
+    const Case cases[] = {
+        {QStringLiteral("name like '%a") + nul + QStringLiteral("b%'"), 0},
+        {QStringLiteral("name like '") + quote(QStringLiteral("a") + nul) + QStringLiteral("%'"), 0},
+        {QStringLiteral("name = \"a") + nul + QStringLiteral("\""), 0},
+        {QStringLiteral("name <> 'a") + nul + QStringLiteral("'"), 2},
+        {QStringLiteral("len('a") + nul + QStringLiteral("b') = 3"), 2},
+    };
+    for (const Case& k : cases) {
+        Recordset rs;
+        EXPECT_EQ(errorText([&] { rs.open(QStringLiteral("select * from t where ") + k.where, c); }),
+                  QStringLiteral("(no error)"));
+        EXPECT_EQ(rs.recordCount(), k.rows);
+    }
 }

@@ -1,0 +1,29 @@
+// A child for the kill tests: rewrites one file of the given kind in a loop, the way the programs
+// rewrite it, until it is killed. Round i writes the line "i" 3 times when i is even and 203 times
+// when it is odd; "ready" goes to stdout once the first round is on disk.
+#include "platform/files.h"
+#include "platform/gbktextfile.h"
+#include "reader/settingsfiles.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QString kind = QString::fromUtf8(argv[1]);
+    const QString path = QString::fromUtf8(argv[2]);
+    for (long i = 0;; ++i) {
+        const QStringList lines(i % 2 == 0 ? 3 : 203, QString::number(i));
+        if (kind == QLatin1String("history"))
+            platform::files::writeAll(path, reader::SettingsFiles::historyBytes(lines));
+        else
+            platform::GbkTextFile::writeLines(path, lines);
+        if (i == 0) {
+            std::puts("ready");
+            std::fflush(stdout);
+        }
+    }
+}
