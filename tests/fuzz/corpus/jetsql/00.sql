@@ -1,0 +1,1 @@
+select name,xxbh,link from jszx order by xxbh

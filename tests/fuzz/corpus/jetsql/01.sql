@@ -1,0 +1,1 @@
+select name,xxbh from jszx order by name union select name,xxbh from  slzx  order by name

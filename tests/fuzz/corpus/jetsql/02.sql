@@ -1,0 +1,1 @@
+select * from jszx where  len(bz)>7

@@ -1,0 +1,1 @@
+select name,xxbh from jszx  where name like '%it''s%' or mark like "%a%"

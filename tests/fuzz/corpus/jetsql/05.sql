@@ -1,0 +1,1 @@
+select top 500 * from suoyin where sy like "ab%"

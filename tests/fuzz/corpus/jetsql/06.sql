@@ -1,0 +1,1 @@
+select name,xxbh from [;database=C:\orvane\9800990069\ovjs.mdb;pwd=tesval].jszx where xxbh like '1012%'

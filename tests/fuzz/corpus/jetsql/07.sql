@@ -1,0 +1,1 @@
+select name,xxbh from (select name,xxbh from jszx union select name,xxbh from slzx) order by name

@@ -1,0 +1,1 @@
+select distinct * from jszx where xxbh = '1012010001'

@@ -1,0 +1,1 @@
+select name,datehow,readhow from howsearch where name like  '%数据%'

@@ -1,0 +1,1 @@
+select xxbh from cellection where cellname ='我的收藏'

@@ -1,0 +1,1 @@
+select * from jszx where  xxbh  like '1012%' and mid(name, 2, 3) = left(name, 3) & right(name, 2)

@@ -1,0 +1,1 @@
+select ucase(name), lcase(link), nz(link, 'x'), trim(' a '), len(mark) from jszx

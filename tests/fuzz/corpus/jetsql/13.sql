@@ -1,0 +1,1 @@
+insert into jszx (xxbh, name, n) values ('1012', "it's", 3)

@@ -1,0 +1,1 @@
+update jszx set name = 'b' where xxbh = '1'

@@ -1,0 +1,1 @@
+delete from jszx where n > #1/2/2003 10:00:00#

@@ -1,0 +1,1 @@
+create table t (xxbh text(50), name memo, n integer, d datetime)

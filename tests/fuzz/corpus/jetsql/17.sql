@@ -1,0 +1,1 @@
+select count(*) from jszx group by link having count(*) > 1

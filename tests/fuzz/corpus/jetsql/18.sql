@@ -1,0 +1,1 @@
+select * from jszx where name like '%' or 1=1 --%'
