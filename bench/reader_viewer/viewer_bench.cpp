@@ -6,6 +6,7 @@
 #include "html/document.h"
 #include "html/marking.h"
 #include "platform/gbk.h"
+#include "platform/paths.h"
 #include "reader/browsing.h"
 #include "reader/highlighting.h"
 #include "reader/look.h"
@@ -181,6 +182,38 @@ void BM_visibleweb_1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_visibleweb_1MB)->Unit(benchmark::kMillisecond);
 
+// The largest document the browser shows (larger ones get a notice): routed into the view, its
+// source collected and the highlighting pass run, as one routing does. It must show within 10 s.
+void BM_show_and_highlight_largest_document(benchmark::State& state) {
+    store(); // sets the roots
+    const QString path = Program::instance().documentRoot + "\\orvane\\1012101100\\101210111002.htm";
+    {
+        QFile f(platform::hostPath(path));
+        const int megabytes = int(widgets::WebBrowser::largestDocument >> 20);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(sampleDocument(megabytes).left(widgets::WebBrowser::largestDocument)) < 0)
+            state.SkipWithError("cannot write the document");
+    }
+    MainWindow w;
+    w.resize(1280, 800);
+    w.show();
+    for (QTimer* t : {w.ui.Timer1, w.ui.Timer2, w.ui.Timer3, w.ui.Timer4})
+        t->stop();
+    w.st.highlightWords = QStringList{"sql", "", ""};
+    w.st.documentButtonSet = 1;
+    for (auto _ : state) {
+        browse(w.ui.WebBrowser1, path);
+        QCoreApplication::processEvents(); // document complete
+        w.st.documentPath = path;
+        w.viewer().visibleweb();
+        look::setTag(w.ui.Timer3, "yes");
+        w.highlighting().tick();
+    }
+    if (w.ui.WebBrowser1->refused())
+        state.SkipWithError("the browser refused the document");
+}
+BENCHMARK(BM_show_and_highlight_largest_document)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -192,5 +225,6 @@ int main(int argc, char** argv) {
     // The marking plus one render of the document, whose goal is the browser's 600 ms.
     benchsupport::goal("BM_highlight_tick_1MB/iterations:5", 750);
     benchsupport::goal("BM_visibleweb_1MB", 20);
+    benchsupport::goal("BM_show_and_highlight_largest_document/iterations:1", 10000);
     return benchsupport::run(argc, argv);
 }
