@@ -128,7 +128,8 @@ TEST(Marking, WordsAcrossBlocksAreLeftUnmarked) {
         const QByteArray html = d.toHtml();
         EXPECT_EQ(html::markWord(d, QString::fromUtf8(c.word), html::markRed), c.count) << c.html;
         EXPECT_EQ(d.bodyText(), before) << c.html;
-        if (c.count == 0)
+        if (c.count == 0) {
             EXPECT_EQ(d.toHtml(), html) << c.html;
+        }
     }
 }
