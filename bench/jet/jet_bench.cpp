@@ -189,6 +189,16 @@ void BM_jet_mark_like(benchmark::State& state) {
     jetQuery(state, markSql);
 }
 
+// The "检索" list and every "order by name": 100,000 titles in pinyin order, against SQLite's own
+// order of the same column (its NOCASE index, no sort at all).
+const QString sortedSql = QStringLiteral("select name,xxbh from jszx order by name");
+void BM_raw_order_by_name_100k(benchmark::State& state) {
+    rawQuery(state, "select name,xxbh from jszx order by name");
+}
+void BM_jet_order_by_name_100k_pinyin(benchmark::State& state) {
+    jetQuery(state, sortedSql);
+}
+
 // One keystroke of the index suggestions: the top 500 terms with the typed prefix.
 void BM_jet_top500_prefix(benchmark::State& state) {
     jet::Connection c;
@@ -253,6 +263,8 @@ BENCHMARK(BM_raw_mark_like)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_jet_mark_like)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw_mmap_title_like)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw_mmap_mark_like)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_raw_order_by_name_100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_jet_order_by_name_100k_pinyin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_jet_top500_prefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_jet_reopen_verified)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_jet_first_open_kdf)->Unit(benchmark::kMillisecond)->Iterations(5);

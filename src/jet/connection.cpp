@@ -3,6 +3,7 @@
 #include "error.h"
 #include "functions.h"
 #include "gate.h"
+#include "pinyin.h"
 #include "session.h"
 #include "sqltext.h"
 
@@ -23,21 +24,17 @@ struct Parsed {
     bool hasPath = false;
 };
 
-// "Provider=…;Data Source= PATH;Persist Security Info=false;Jet OLEDB:Database Password=PW".
+// "Provider=…;Data Source= PATH;Persist Security Info=false;Jet OLEDB:Database Password=PW",
+// a value in double quotes when it holds ";" (see settingValue).
 Parsed parse(const QString& connectionString) {
     Parsed parsed;
-    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
-        const int eq = int(part.indexOf(QLatin1Char('=')));
-        if (eq < 0)
-            continue;
-        const QString key = part.left(eq).trimmed().toLower();
-        const QString value = part.mid(eq + 1);
-        if (key == QLatin1String("data source")) {
-            parsed.path = value.trimmed();
+    for (const Setting& setting : readSettings(connectionString)) {
+        if (setting.key == QLatin1String("data source")) {
+            parsed.path = setting.quoted ? setting.value : setting.value.trimmed();
             parsed.hasPath = true;
-        } else if (key == QLatin1String("jet oledb:database password") || key == QLatin1String("password") ||
-                   key == QLatin1String("pwd")) {
-            parsed.password = value;
+        } else if (setting.key == QLatin1String("jet oledb:database password") ||
+                   setting.key == QLatin1String("password") || setting.key == QLatin1String("pwd")) {
+            parsed.password = setting.value;
         }
     }
     return parsed;
@@ -77,6 +74,7 @@ void Connection::open(const QString& connectionString) {
         Session::cannotOpen(parsed.path);
     }
     registerFunctions(db);
+    pinyin::registerCollation(db);
     sqlite3_busy_timeout(db, 2000);
     // Searches scan whole centre tables: reading them through a memory map instead of a copy per
     // page halves the time of a scan. Databases attached later take the same limit.

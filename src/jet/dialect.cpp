@@ -1,6 +1,7 @@
 #include "dialect.h"
 
 #include "error.h"
+#include "pinyin.h"
 #include "sqltext.h"
 
 #include <QHash>
@@ -19,7 +20,8 @@ struct Token {
     QString text;  // the text to emit (literals and identifiers already in SQLite form)
     QString lower; // words: lower case; identifiers: the bare name
     int external = -1;
-    int match = -1; // parentheses: index of the partner
+    int match = -1;       // parentheses: index of the partner
+    bool collate = false; // a column an ORDER BY sorts by: text sorts as a Chinese-locale database sorts it
 };
 
 bool isWordStart(QChar c) {
@@ -83,7 +85,9 @@ public:
                 const QString value = literal(i, c);
                 tokens.append({Kind::String, sqliteString(value), {}});
             } else if (c == QLatin1Char('[')) {
-                const int close = int(s_.indexOf(QLatin1Char(']'), i + 1));
+                // An external reference's values may be quoted and hold "]".
+                const bool reference = i + 1 < n && s_.at(i + 1) == QLatin1Char(';');
+                const int close = reference ? externalReferenceEnd(s_, i) : int(s_.indexOf(QLatin1Char(']'), i + 1));
                 if (close < 0)
                     fail(QStringLiteral("Unclosed bracket"));
                 const QString inside = s_.mid(i + 1, close - i - 1);
@@ -154,16 +158,12 @@ private:
     int external(const QString& inside) {
         ExternalDatabase db;
         bool hasDatabase = false;
-        for (const QString& part : inside.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const int eq = int(part.indexOf(QLatin1Char('=')));
-            if (eq < 0)
-                continue;
-            const QString key = part.left(eq).trimmed().toLower();
-            if (key == QLatin1String("database")) {
-                db.path = part.mid(eq + 1).trimmed();
+        for (const Setting& setting : readSettings(inside)) {
+            if (setting.key == QLatin1String("database")) {
+                db.path = setting.quoted ? setting.value : setting.value.trimmed();
                 hasDatabase = true;
-            } else if (key == QLatin1String("pwd") || key == QLatin1String("password")) {
-                db.password = part.mid(eq + 1);
+            } else if (setting.key == QLatin1String("pwd") || setting.key == QLatin1String("password")) {
+                db.password = setting.value;
             }
         }
         if (!hasDatabase)
@@ -251,6 +251,7 @@ public:
         tokens_ = Tokenizer(jetSql_, result_.externals).run();
         matchParentheses();
         stripTrailingSemicolon();
+        markSortColumns();
         schemas_.resize(result_.externals.size());
         for (int i = 0; i < result_.externals.size(); ++i)
             schemas_[i] = resolve(i);
@@ -323,6 +324,57 @@ private:
         }
     }
 
+    // The plain columns of every ORDER BY ("name", "t.name", "[name] desc") take the pinyin
+    // collation; positions and expressions stay as they are. Numbers sort as numbers whatever
+    // the collation, and texts of ASCII characters as they always did.
+    void markSortColumns() {
+        for (int i = 0; i < end_; ++i) {
+            if (!isWord(tokens_[i], "order"))
+                continue;
+            const int by = next(i + 1, end_);
+            if (by >= end_ || !isWord(tokens_[by], "by"))
+                continue;
+            QList<int> term; // the term's tokens, white space left out
+            for (int j = by + 1; j <= end_; ++j) {
+                const bool stop = j == end_ || isWord(tokens_[j], "union") ||
+                                  (tokens_[j].kind == Kind::Punct && tokens_[j].text == QLatin1String(")"));
+                const bool comma = !stop && tokens_[j].kind == Kind::Punct && tokens_[j].text == QLatin1String(",");
+                if (stop || comma) {
+                    markColumn(term);
+                    term.clear();
+                    if (stop)
+                        break;
+                    continue;
+                }
+                if (isOpen(j)) {
+                    term.append(j);
+                    j = tokens_[j].match;
+                    continue;
+                }
+                if (tokens_[j].kind != Kind::Space)
+                    term.append(j);
+            }
+        }
+    }
+
+    void markColumn(QList<int> term) {
+        if (!term.isEmpty() && (isWord(tokens_[term.last()], "asc") || isWord(tokens_[term.last()], "desc")))
+            term.removeLast();
+        const auto name = [&](int k) {
+            const Token& t = tokens_[term[k]];
+            return t.kind == Kind::Identifier ||
+                   (t.kind == Kind::Word && t.lower != QLatin1String("asc") && t.lower != QLatin1String("desc"));
+        };
+        const bool plain =
+            (term.size() == 1 && name(0)) || (term.size() == 3 && name(0) && tokens_[term[1]].kind == Kind::Punct &&
+                                              tokens_[term[1]].text == QLatin1String(".") && name(2));
+        // Code columns hold digits, which sort alike under every collation: they keep the use of
+        // their indexes.
+        static const QSet<QString> codes{QStringLiteral("xxbh"), QStringLiteral("link"), QStringLiteral("numall")};
+        if (plain && !codes.contains(tokens_[term.last()].lower.toLower()))
+            tokens_[term.last()].collate = true;
+    }
+
     // Index of the next token from i that is not white space (or e).
     int next(int i, int e) const {
         while (i < e && tokens_[i].kind == Kind::Space)
@@ -345,6 +397,8 @@ private:
     // Emits one token (with the renames that apply anywhere).
     QString render(int i, int e) const {
         const Token& t = tokens_[i];
+        if (t.collate)
+            return t.text + QStringLiteral(" collate ") + QLatin1String(pinyin::name);
         if (t.kind == Kind::External)
             return schemas_[t.external];
         if (t.kind == Kind::Word) {

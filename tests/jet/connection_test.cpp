@@ -281,3 +281,54 @@ TEST(Connection, ANulInALiteralMatchesNothing) {
         EXPECT_EQ(rs.recordCount(), k.rows);
     }
 }
+
+// Any folder name, the database password too: the connection text and the external reference
+// carry them whole, and a failure names neither password nor part of it.
+TEST(Connection, AnyFolderNameInConnectionTextsAndExternalReferences) {
+    const QStringList folders = {QStringLiteral("plain"),
+                                 QStringLiteral("a;b"),
+                                 QStringLiteral("x]y"),
+                                 QStringLiteral("[;database=z]"),
+                                 QStringLiteral("say \"hi\"; ok]"),
+                                 QStringLiteral(" blank ends "),
+                                 QStringLiteral("it's")};
+    for (const QString& name : folders) {
+        SCOPED_TRACE(name.toStdString());
+        testsupport::TempDir dir;
+        const QString folder = dir.makeFolder(name);
+        const QString main = folder + QStringLiteral("/main.mdb");
+        const QString other = folder + QStringLiteral("/other.mdb");
+        const QString mainPassword = QStringLiteral("p;w]\"1");
+        Connection::createDatabase(main, mainPassword);
+        Connection::createDatabase(other, QStringLiteral("two;]"));
+        {
+            Connection c;
+            c.open(connectionString(other, QStringLiteral("two;]")));
+            c.execute(QStringLiteral("create table t (xxbh text(50), name text(255))"));
+            c.execute(QStringLiteral("insert into t (xxbh, name) values ('1', 'one')"));
+        }
+        Connection c;
+        ASSERT_NO_THROW(c.open(connectionString(main, mainPassword)));
+        EXPECT_EQ(c.hostPath(), main);
+        Recordset rs;
+        ASSERT_NO_THROW(rs.open(QStringLiteral("select name from ") +
+                                    externalTable(other, QStringLiteral("two;]"), QStringLiteral("t")) +
+                                    QStringLiteral(" where xxbh='1'"),
+                                c));
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rs.field(QStringLiteral("name")), QStringLiteral("one"));
+        rs.close();
+
+        const QString failure = errorText([&] {
+            rs.open(QStringLiteral("select * from ") +
+                        externalTable(other, QStringLiteral("wrong;]pw"), QStringLiteral("t")),
+                    c);
+        });
+        EXPECT_NE(failure, QStringLiteral("(no error)"));
+        EXPECT_FALSE(failure.contains(QStringLiteral("wrong"))) << failure.toStdString();
+        EXPECT_FALSE(failure.contains(QStringLiteral("]pw"))) << failure.toStdString();
+    }
+    // Plain values stay exactly as they are written.
+    EXPECT_EQ(settingValue(QStringLiteral("E:\\orvane\\ovjs.mdb")), QStringLiteral("E:\\orvane\\ovjs.mdb"));
+    EXPECT_EQ(settingValue(QStringLiteral("a;\"b\"")), QStringLiteral("\"a;\"\"b\"\"\""));
+}

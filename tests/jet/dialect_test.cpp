@@ -23,9 +23,10 @@ TEST(Dialect, TopBecomesLimitAndDoubleQuotesBecomeLiterals) {
 }
 
 TEST(Dialect, OnlyTheLastOrderByOfAUnionStays) {
-    EXPECT_EQ(sql(QStringLiteral(
-                  "select name,xxbh from jszx order by name union select name,xxbh from  slzx  order by name")),
-              QStringLiteral("select name,xxbh from jszx union select name,xxbh from  slzx order by name"));
+    EXPECT_EQ(
+        sql(QStringLiteral(
+            "select name,xxbh from jszx order by name union select name,xxbh from  slzx  order by name")),
+        QStringLiteral("select name,xxbh from jszx union select name,xxbh from  slzx order by name collate pinyin"));
 }
 
 TEST(Dialect, ExternalReferencesBecomeSchemas) {
@@ -89,9 +90,9 @@ TEST(Dialect, CreateTableTakesJetTypes) {
 TEST(Dialect, TopInsideUnionMembersStaysWithTheMember) {
     EXPECT_EQ(sql(QStringLiteral("select top 2 a from t order by a union select top 1 a from u order by a")),
               QStringLiteral("select * from (select a from t limit 2) union select * from (select a from u limit 1) "
-                             "order by a"));
+                             "order by a collate pinyin"));
     EXPECT_EQ(sql(QStringLiteral("select a from t where a in (select top 3 b from u order by b)")),
-              QStringLiteral("select a from t where a in (select b from u order by b limit 3)"));
+              QStringLiteral("select a from t where a in (select b from u order by b collate pinyin limit 3)"));
 }
 
 TEST(Dialect, OrderByPositionKeepsThePlainForm) {
@@ -106,4 +107,18 @@ TEST(Dialect, JetOddments) {
     EXPECT_EQ(sql(QStringLiteral("select distinctrow [my name] from [t]")),
               QStringLiteral("select distinct \"my name\" from \"t\""));
     EXPECT_EQ(sql(QStringLiteral("drop index iname on jszx")), QStringLiteral("drop index \"jszx.iname\""));
+}
+
+TEST(Dialect, SortedColumnsTakeThePinyinCollation) {
+    EXPECT_EQ(sql(QStringLiteral("select * from t order by name desc, t.jbmc,[my name] asc")),
+              QStringLiteral("select * from t order by name collate pinyin desc, t.jbmc collate pinyin,\"my name\" "
+                             "collate pinyin asc"));
+    // Columns of digit codes sort alike either way and keep their indexes.
+    EXPECT_EQ(sql(QStringLiteral("select * from t order by xxbh, t.link, numall desc")),
+              QStringLiteral("select * from t order by xxbh, t.link, numall desc"));
+    // Positions and expressions, and what is not an ORDER BY, stay as they are.
+    EXPECT_EQ(sql(QStringLiteral("select name from t where name > 'a' order by 1, len(name), readhow desc")),
+              QStringLiteral("select name from t where name > 'a' order by 1, len(name), readhow collate pinyin desc"));
+    EXPECT_EQ(sql(QStringLiteral("select a from (select a from t order by a) group by a")),
+              QStringLiteral("select a from (select a from t order by a collate pinyin) group by a"));
 }

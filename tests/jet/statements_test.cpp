@@ -262,9 +262,10 @@ TEST_F(Statements, ModuleSwitchAlphabeticalIndexOfSixCentres) {
                             "select name,xxbh from  xmzx order by name", "select name,xxbh from  fazx  order by name",
                             "select name,xxbh from  spzx order by name", "select name,xxbh from  jmzx order by name"};
     const QStringList names = onMain(texts.join(" union "), {QStringLiteral("name")});
-    EXPECT_EQ(names, codes({"ASP.NET 入门", "It's a test", "SQL Group 用法", "sql project", "SQL 实例", "sql 界面",
-                            "sql 视频", "sqlDataSource 控件", "Sq方案", "实例一", "控件", "数据库连接", "方案一",
-                            "界面一", "视频一", "项目一"}));
+    // Chinese in pinyin order (jie, shi2, shi4; fang, jie, kong ...); ASCII as it always sorted.
+    EXPECT_EQ(names, codes({"ASP.NET 入门", "It's a test", "SQL Group 用法", "sql project", "sql 界面", "SQL 实例",
+                            "sql 视频", "sqlDataSource 控件", "Sq方案", "方案一", "界面一", "控件", "实例一", "视频一",
+                            "数据库连接", "项目一"}));
 }
 
 TEST_F(Statements, ModuleSwitchSourceAndToolModules) {
@@ -376,7 +377,7 @@ QString sixCentreTitles(const QString& T) {
 TEST_F(Statements, QuickIndexAllCentreTitleFilter) {
     EXPECT_EQ(
         onMain(sixCentreTitles(QStringLiteral("sq")), {"name"}),
-        codes({"SQL Group 用法", "sql project", "SQL 实例", "sql 界面", "sql 视频", "sqlDataSource 控件", "Sq方案"}));
+        codes({"SQL Group 用法", "sql project", "sql 界面", "SQL 实例", "sql 视频", "sqlDataSource 控件", "Sq方案"}));
     // Works on whatever database the shared connection is open on? No: the plain names need the main database.
     EXPECT_THROW(rows(indexS, p.index, sixCentreTitles(QStringLiteral("sq"))), Error);
     // User text through quote(): hostile input only changes what is searched for.
