@@ -22,18 +22,62 @@ bool startProgram(const QString& program, const QStringList& arguments, const QS
     }
 }
 
-bool openFolder(const QString& folder) {
-    try {
-        const QString host = hostPath(folder);
-        if (!QFileInfo(host).isDir())
-            return false;
-        QString opener = qEnvironmentVariable("DEXLORE_OPENER");
-        if (opener.isEmpty())
-            opener = QStringLiteral("xdg-open");
-        return QProcess::startDetached(opener, {host});
-    } catch (const FileError&) {
+namespace {
+
+// Not detached: the exit code is the only word on whether the program did its work. The process
+// object lives until the program ends, also past the caller.
+bool startAndWatch(const QString& program, const QStringList& arguments, const QString& folder,
+                   std::function<void(int)> failed) {
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    if (!folder.isEmpty())
+        process->setWorkingDirectory(folder);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || exitCode != 0) && failed)
+                             failed(status == QProcess::NormalExit ? exitCode : -1);
+                     });
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        delete process;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+Start startWatched(const QString& program, std::function<void(int)> failed) {
+    QString host;
+    try {
+        host = hostPath(program);
+    } catch (const FileError&) {
+        return Start::Missing;
+    }
+    const QFileInfo info(host);
+    if (!info.isFile())
+        return Start::Missing;
+    return startAndWatch(host, {}, info.absolutePath(), std::move(failed)) ? Start::Started : Start::CannotStart;
+}
+
+FolderOpening openFolder(const QString& folder, std::function<void(int)> failed) {
+    QString host;
+    try {
+        host = hostPath(folder);
+    } catch (const FileError&) {
+        return FolderOpening::Missing;
+    }
+    if (!QFileInfo(host).isDir())
+        return FolderOpening::Missing;
+    QString opener = qEnvironmentVariable("DEXLORE_OPENER");
+    if (opener.isEmpty())
+        opener = QStringLiteral("xdg-open");
+    return startAndWatch(opener, {host}, {}, std::move(failed)) ? FolderOpening::Started : FolderOpening::NoOpener;
 }
 
 QString specialFolder(const QString& name) {

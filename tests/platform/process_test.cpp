@@ -108,9 +108,22 @@ TEST(Launcher, OpensFoldersWithTheDesktopOpener) {
     const QString out = dir.file("opened.txt");
     ScopedEnv opener("DEXLORE_OPENER", script(dir, "opener", out).toUtf8());
     const QString folder = dir.makeFolder("src code");
-    ASSERT_TRUE(launcher::openFolder(folder));
+    ASSERT_EQ(launcher::openFolder(folder), launcher::FolderOpening::Started);
     EXPECT_EQ(waitForFile(out), (folder + "|\n").toUtf8());
-    EXPECT_FALSE(launcher::openFolder(dir.file("nope")));
+    // A missing folder and a missing opener are told apart.
+    EXPECT_EQ(launcher::openFolder(dir.file("nope")), launcher::FolderOpening::Missing);
+    ScopedEnv missing("DEXLORE_OPENER", dir.file("no-opener").toUtf8());
+    EXPECT_EQ(launcher::openFolder(folder), launcher::FolderOpening::NoOpener);
+}
+
+TEST(Launcher, WatchedProgramsTellMissingFromUnstartable) {
+    TempDir dir;
+    const QString out = dir.file("ran.txt");
+    EXPECT_EQ(launcher::startWatched(script(dir, "lesson.exe", out)), launcher::Start::Started);
+    EXPECT_EQ(waitForFile(out), "|\n");
+    EXPECT_EQ(launcher::startWatched(dir.file("missing.exe")), launcher::Start::Missing);
+    const QString plain = dir.write("plain.exe", "not a program");
+    EXPECT_EQ(launcher::startWatched(plain), launcher::Start::CannotStart);
 }
 
 TEST(Launcher, SpecialFolders) {
@@ -124,4 +137,3 @@ TEST(Launcher, SpecialFolders) {
     EXPECT_TRUE(launcher::specialFolder("Startup-nothing").isEmpty());
     DriveTable::reload();
 }
-

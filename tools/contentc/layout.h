@@ -49,7 +49,7 @@ const QList<Centre>& centres();
 const Centre* centre(const QString& table);
 
 // The file name of the document of an entry below its link folder: number + ".htm", or ".jpg"
-// for the interface centre. (The video centre's ".exe" programs are not part of a store.)
+// for the interface centre. (The video centre's entries are started as number + ".exe".)
 QString documentFileName(const QString& xxbh);
 
 } // namespace content::layout

@@ -200,7 +200,31 @@ private:
                 }
             }
         }
+        // The demo's lessons play as their page, shown by the desktop's opener: the video centre's
+        // entry program next to the page, and the learning-video program a bb names.
+        if (centre.table == QLatin1String("spzx"))
+            addFile(layout::contentFolder + QLatin1Char('/') + link + QLatin1Char('/') + row.xxbh +
+                        QStringLiteral(".exe"),
+                    lessonProgram(layout::documentFileName(row.xxbh)), {doc.file, doc.line}, true);
+        if (!row.bb.isEmpty())
+            addFile(layout::videoFolder + QLatin1Char('/') + row.bb + QStringLiteral(".exe"),
+                    lessonProgram(QStringLiteral("../") + link + QLatin1Char('/') + layout::documentFileName(row.xxbh)),
+                    {doc.file, doc.header[QStringLiteral("bb")].line}, true);
         row.mark = collapse(keywords + QLatin1Char(' ') + text);
+    }
+
+    // A program that shows a page of the store (relative to the program's folder) with the
+    // desktop's opener, as the reader opens folders; its exit code is the opener's.
+    static QByteArray lessonProgram(const QString& page) {
+        const int slash = int(page.lastIndexOf(QLatin1Char('/')));
+        const QString folder = slash < 0 ? QStringLiteral(".") : page.left(slash);
+        const QString file = page.mid(slash + 1);
+        return QStringLiteral("#!/bin/sh\n"
+                              "# 演示内容的视频课程：用桌面的打开程序显示本讲的页面。\n"
+                              "page=\"$(cd \"$(dirname \"$0\")/%1\" && pwd)/%2\" || exit 1\n"
+                              "exec \"${DEXLORE_OPENER:-xdg-open}\" \"$page\"\n")
+            .arg(folder, file)
+            .toUtf8();
     }
 
     void applyPictureHeader(const DocumentSource& doc, Picture& pic) {
@@ -344,7 +368,7 @@ private:
         return options;
     }
 
-    void addFile(const QString& path, const QByteArray& bytes, const Origin& origin) {
+    void addFile(const QString& path, const QByteArray& bytes, const Origin& origin, bool executable = false) {
         const QString key = path.toLower();
         if (files_.contains(key)) {
             const Origin& first = files_[key];
@@ -353,7 +377,7 @@ private:
             return;
         }
         files_.insert(key, origin);
-        model_.files.append({path, bytes});
+        model_.files.append({path, bytes, executable});
     }
 
     const Sources& sources_;

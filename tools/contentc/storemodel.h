@@ -47,6 +47,7 @@ struct Category {
 struct StoreFile {
     QString path;
     QByteArray bytes;
+    bool executable = false; // a program the reader starts
 };
 
 // Everything a content store holds. The store writer turns it into databases and files; tests

@@ -84,6 +84,8 @@ void StoreWriter::writeFile(const StoreFile& file) {
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(file.bytes) != file.bytes.size())
         throw std::runtime_error("cannot write " + target.toStdString() + ": " + out.errorString().toStdString());
+    if (file.executable)
+        out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
 }
 
 void StoreWriter::create(jet::Connection& connection, const QString& relative, const QString& password) {
