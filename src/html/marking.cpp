@@ -1,5 +1,7 @@
 #include "marking.h"
 
+#include "markingpass.h"
+
 namespace html {
 
 namespace {
@@ -29,11 +31,15 @@ QString escaped(const QString& text) {
     return out;
 }
 
+} // namespace
+
 QString countLine(int n, const QString& words) {
     return QStringLiteral("   共找到 ") + QString::number(n) + QStringLiteral(" 个") + words;
 }
 
-} // namespace
+QString markedText(const QString& found, const QString& openTag) {
+    return openTag + escaped(found) + markClose;
+}
 
 int markWord(const Document& document, const QString& word, const QString& openTag,
              const std::function<void(int)>& onMatch) {
@@ -50,7 +56,7 @@ int markWord(const Document& document, const QString& word, const QString& openT
         }
         const int found = range.start();
         range.select();
-        range.pasteHTML(openTag + escaped(range.rawText()) + markClose);
+        range.pasteHTML(markedText(range.rawText(), openTag));
         range.collapse(false);
         ++count;
         // Marks leave the text as it was, so the next find starts past this one; should a paste
@@ -65,24 +71,9 @@ int markWord(const Document& document, const QString& word, const QString& openT
 
 HighlightResult highlightWords(const Document& document, const QString& first, const QString& second,
                                const QString& third) {
-    HighlightResult result;
-    const QString or_ = QStringLiteral("或");
-    if (!first.isEmpty()) {
-        result.count = markWord(document, first, markRed);
-        result.label = countLine(result.count, first);
-    }
-    if (!second.isEmpty()) {
-        const int before = result.count;
-        markWord(document, second, markBlue, [&](int n) {
-            result.count = before + n;
-            result.label = countLine(result.count, first + or_ + second);
-        });
-    }
-    if (!third.isEmpty()) {
-        result.count += markWord(document, third, markGreen);
-        result.label = countLine(result.count, first + or_ + second + or_ + third);
-    }
-    return result;
+    MarkingPass pass(document, first, second, third);
+    pass.run();
+    return {pass.count(), pass.label()};
 }
 
 } // namespace html

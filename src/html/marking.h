@@ -21,6 +21,11 @@ inline const QString markClose = QStringLiteral("</span>");
 int markWord(const Document& document, const QString& word, const QString& openTag,
              const std::function<void(int)>& onMatch = {});
 
+// The marked form of a found text: openTag + the text (as text, not markup) + markClose.
+QString markedText(const QString& found, const QString& openTag);
+// The count line of the search-count strip: "   共找到 " + n + " 个" + words.
+QString countLine(int n, const QString& words);
+
 struct HighlightResult {
     int count = 0;
     // The count line for the search-count strip; none when no word gave one.

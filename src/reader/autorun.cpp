@@ -12,6 +12,7 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -195,7 +196,8 @@ void AutoRun::setimagesmall(int page) {
         });
         look::setTag(element, number);
         element->show();
-        element->raise();
+        // The page lies below the main browser: it shows only while the browser is hidden.
+        element->stackUnder(ui.WebBrowser1);
     }
 }
 
@@ -213,7 +215,7 @@ void AutoRun::showThumbnails() {
     ui.Command50->setEnabled(st.thumbnailLastPage > 0);
     for (QPushButton* b : {ui.Command49, ui.Command50}) {
         b->show();
-        b->raise();
+        b->stackUnder(ui.WebBrowser1);
     }
 }
 

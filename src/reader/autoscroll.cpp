@@ -109,14 +109,23 @@ std::optional<QString> AutoScroll::probeLine(const QString& clipboardText) {
 }
 
 void AutoScroll::clipboardGuard() {
+    guard(QClipboard::Clipboard);
+    // The primary selection carries a selection to a middle click: it is guarded as the copy is.
+    if (QGuiApplication::clipboard()->supportsSelection())
+        guard(QClipboard::Selection);
+}
+
+void AutoScroll::guard(int modeNumber) {
     Controls& ui = w_.ui;
     State& st = w_.st;
+    const auto mode = QClipboard::Mode(modeNumber);
+    Guard& g = guards_[modeNumber];
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString text = clipboard->text();
+    const QString text = clipboard->text(mode);
     if (text.isEmpty() || text == "Clipboard.GetText")
         return;
     // Code copied from the source-code box is the copy the guard exists to steer the user to.
-    if (text == allowed_)
+    if (text == g.allowed)
         return;
     if (!ui.Text15->isHidden() && withLineFeeds(ui.Text15->textCursor().selectedText()) == withLineFeeds(text))
         return;
@@ -125,15 +134,28 @@ void AutoScroll::clipboardGuard() {
         return;
     widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.WebBrowser1 : ui.WebBrowser2;
     st.currentDocument = source->htmlDocument();
-    if (text == keptText_ && st.currentDocument.xml() == keptDocument_.xml())
+    if (text == g.keptText && st.currentDocument.xml() == g.keptDocument.xml())
         return;
     if (!probe->isEmpty() && !st.currentDocument.bodyText().isEmpty() &&
         st.currentDocument.bodyRange().findText(*probe)) {
-        clipboard->clear();
+        clipboard->clear(mode);
         return;
     }
-    keptText_ = text;
-    keptDocument_ = st.currentDocument;
+    g.keptText = text;
+    g.keptDocument = st.currentDocument;
+}
+
+void AutoScroll::noteSourceCopy(int modeNumber) {
+    if (modeNumber != QClipboard::Clipboard && modeNumber != QClipboard::Selection)
+        return;
+    QPlainTextEdit* box = w_.ui.Text15;
+    if (box->isHidden())
+        return;
+    // The clipboard tells of the change while the box still holds the selection it came from.
+    const QString selected = withLineFeeds(box->textCursor().selectedText());
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Mode(modeNumber));
+    if (!selected.isEmpty() && withLineFeeds(text) == selected)
+        guards_[modeNumber].allowed = text;
 }
 
 void AutoScroll::tickerStep(QString& text, QString& tickerOn) {
@@ -172,6 +194,8 @@ void AutoScroll::connectControls() {
                              scrollTick();
                      }));
     QObject::connect(ui.Timer4, &QTimer::timeout, ui.frmmain, guarded([this] { readingTick(); }));
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, ui.frmmain,
+                     [this](QClipboard::Mode mode) { tryStep([&] { noteSourceCopy(int(mode)); }); });
 }
 
 } // namespace reader

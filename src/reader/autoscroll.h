@@ -25,7 +25,7 @@ public:
     void readingTick();
 
     // Text the reader itself put on the clipboard from the source-code box: the guard keeps it.
-    void allowClipboardText(const QString& text) { allowed_ = text; }
+    void allowClipboardText(const QString& text) { guards_[0].allowed = text; }
 
     // The line the guard looks for in the document: for text of more than one line, the first
     // non-empty line but the last; none for one line.
@@ -34,13 +34,22 @@ public:
     static void tickerStep(QString& text, QString& tickerOn);
 
 private:
+    // What the guard knows of one clipboard: the copy (Clipboard) or the primary selection that a
+    // middle click pastes (Selection).
+    struct Guard {
+        QString allowed; // text copied out of the source-code box
+        // The text last found in no document, and that document: a foreign copy is looked for once.
+        QString keptText;
+        html::Document keptDocument; // held, so that its tree is not reused by another document
+    };
+
     void clipboardGuard();
+    void guard(int mode);
+    // A copy or selection made in the source-code box goes through, as "复制" does.
+    void noteSourceCopy(int mode);
 
     MainWindow& w_;
-    QString allowed_;
-    // The text last found in no document, and that document: a foreign copy is looked for once.
-    QString keptText_;
-    html::Document keptDocument_; // held, so that its tree is not reused by another document
+    Guard guards_[2]; // by QClipboard::Mode: Clipboard, Selection
 };
 
 } // namespace reader

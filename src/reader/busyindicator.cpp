@@ -1,6 +1,7 @@
 #include "busyindicator.h"
 
 #include "browsing.h"
+#include "highlighting.h"
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
@@ -102,19 +103,9 @@ void BusyIndicator::toolbarHoverReset() {
 }
 
 void BusyIndicator::highlightLabelClick(int index) {
-    Controls& ui = w_.ui;
-    if (index == 1) {
-        tryStep([&] { ui.check1[1]->setChecked(!ui.check1[1]->isChecked()); });
-    } else if (index == 0) {
-        tryStep([&] {
-            if (ui.check1[0]->isChecked()) {
-                ui.check1[0]->setChecked(false);
-            } else {
-                ui.check1[0]->setChecked(true);
-                ui.check1[1]->setChecked(false);
-            }
-        });
-    }
+    // A caption selects its option, as a click on the option itself does.
+    if (index == 0 || index == 1)
+        tryStep([&] { w_.highlighting().optionClick(index); });
 }
 
 } // namespace reader

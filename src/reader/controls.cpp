@@ -302,11 +302,6 @@ void Controls::build(QWidget* form) {
     Option7 = check(lp, "Option7", "查询时是否显示心得查看按钮", 60, 3700, 3800, 300);
     Option7->hide();
 
-    Frame13 = frame(lp, "Frame13", 0, 615, 4100, 400, true);
-    Frame13->setAutoFillBackground(true); // the strip covers what lies below it
-    Label7 = label(Frame13, "Label7", {}, 60, 60, 3900, 280);
-    look::setForeColour(Label7, Qt::red);
-    Frame13->hide();
     Frame18 = frame(lp, "Frame18", 0, 3000, 4100, 1250, true);
     Frame18->setAutoFillBackground(true);
     batchTitle = label(Frame18, "batchTitle", "自动批量检索", 100, 80, 2000, 260);
@@ -408,8 +403,10 @@ void Controls::build(QWidget* form) {
 
     check1[0] = option(Frame4, arrayName("check1", 0), {}, 6600, 40, 240, 240);
     check1[1] = option(Frame4, arrayName("check1", 1), {}, 6600, 300, 240, 240);
-    check1[0]->setAutoExclusive(false);
-    check1[1]->setAutoExclusive(false);
+    // One pair of options: exactly one of the two modes is selected.
+    auto* modes = new QButtonGroup(Frame4);
+    modes->addButton(check1[0], 0);
+    modes->addButton(check1[1], 1);
     check1[0]->setChecked(true); // 快速描红
     Label25[0] = label(Frame4, arrayName("Label25", 0), "快速描红", 6840, 40, 1000, 240);
     Label25[1] = label(Frame4, arrayName("Label25", 1), "逐渐描红", 6840, 300, 1000, 240);
@@ -430,6 +427,14 @@ void Controls::build(QWidget* form) {
     WebBrowser2->hide();
     WebBrowser3 = browser(Picture1, "WebBrowser3", 0, 590, 100, 100);
     WebBrowser3->hide();
+
+    // The search-count strip, above the document it counts: in the toolbar's free end, or over the
+    // document's top edge where the pane is too narrow for that (the layout decides).
+    Frame13 = frame(Picture1, "Frame13", 9600, 40, 3000, 480, true);
+    Frame13->setAutoFillBackground(true);
+    Label7 = label(Frame13, "Label7", {}, 60, 100, 2880, 280);
+    look::setForeColour(Label7, Qt::red);
+    Frame13->hide();
 
     Picture11 = frame(Picture1, "Picture11", -20, 7640, 10540, 400);
     const char* documentButtons[] = {"显示文档",     "显示文档中的源代码", "打开源代码文件夹",

@@ -10,6 +10,8 @@
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -54,20 +56,38 @@ void Highlighting::tick() {
     const bool quick = ui.check1[0]->isChecked();
     if (!quick && !ui.check1[1]->isChecked())
         return;
+    // A new document (or none begun) starts a new pass; a pass under way goes on where it stopped.
+    if (pass_.isNull() || pass_.isDone() || pass_.document().xml() != st.currentDocument.xml())
+        pass_ = html::MarkingPass(st.currentDocument, st.highlightWords.value(0), st.highlightWords.value(1),
+                                  st.highlightWords.value(2));
     if (quick)
         setBrowserVisible(ui.WebBrowser1, false);
-    const QString word1 = st.highlightWords.value(0);
-    const QString word2 = st.highlightWords.value(1);
-    const QString word3 = st.highlightWords.value(2);
+    bool done = true;
     tryStep([&] {
-        const html::HighlightResult result = html::highlightWords(st.currentDocument, word1, word2, word3);
-        if (result.label)
-            ui.Label7->setText(*result.label);
+        const int before = pass_.count();
+        // 快速描红 marks all at once behind the hidden browser; 逐渐描红 a slice per tick in sight,
+        // each slice at least as long as showing the last one took, so the showing stays a fraction.
+        QDeadlineTimer deadline(QDeadlineTimer::Forever);
+        if (!quick)
+            deadline = QDeadlineTimer(std::max<qint64>(sliceMilliseconds_, lastRenderMilliseconds_));
+        done = pass_.run(deadline);
+        if (pass_.label()) {
+            ui.Label7->setText(*pass_.label());
+            ui.Frame13->show();
+            ui.Frame13->raise();
+        }
         // The marks show after one render; an unmarked document need not be laid out again.
-        if (result.count > 0)
+        if (pass_.count() > before) {
+            QElapsedTimer rendering;
+            rendering.start();
             renderCurrentDocument();
+            lastRenderMilliseconds_ = rendering.elapsed();
+        }
     });
     setBrowserVisible(ui.WebBrowser1, true);
+    if (!done)
+        return;
+    pass_ = html::MarkingPass();
     ui.Timer3->stop();
     widgets::TwipsGeometry::setWidth(ui.Frame12, 0);
     ui.Frame12->hide();
@@ -75,9 +95,8 @@ void Highlighting::tick() {
 }
 
 void Highlighting::optionClick(int index) {
-    Controls& ui = w_.ui;
-    QRadioButton* other = ui.check1[index == 0 ? 1 : 0];
-    other->setChecked(!ui.check1[index]->isChecked());
+    // The pair is exclusive: the clicked option is the selected one.
+    w_.ui.check1[index]->setChecked(true);
 }
 
 void Highlighting::keywordExplanation() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "html/markingpass.h"
+
 #include <QString>
 #include <QVector>
 
@@ -23,8 +25,10 @@ public:
 
     // Timer3: marks the search words in the shown document once and counts them.
     void tick();
-    // A click on check1(index): exactly one of 快速描红 and 逐渐描红 stays selected.
+    // A click on check1(index) or its caption Label25(index): that option is selected, the other not.
     void optionClick(int index);
+    // How long a tick of 逐渐描红 marks at least before it shows the marks so far.
+    void setSliceMilliseconds(qint64 ms) { sliceMilliseconds_ = ms; }
     // Command28: renders the key-data report into the report page and marks its keyword.
     void keywordExplanation();
     // The same for any report: its heading and its lines (entries from 1, up to the first empty
@@ -45,6 +49,9 @@ private:
     void renderCurrentDocument();
 
     MainWindow& w_;
+    html::MarkingPass pass_; // the pass of the shown document while 逐渐描红 spreads it over ticks
+    qint64 sliceMilliseconds_ = 80;
+    qint64 lastRenderMilliseconds_ = 0;
 };
 
 } // namespace reader

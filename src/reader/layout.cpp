@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace reader {
 
@@ -96,6 +97,14 @@ void Layout::rightPaneResize() {
     tryStep([&] { G::setLeft(ui.Check6, G::left(ui.Label25[1]) + G::width(ui.Label25[1])); });
     tryStep([&] { G::setTop(ui.Check6, G::top(ui.check1[0])); });
     tryStep([&] { G::move(ui.check6label, G::left(ui.Check6) + 300, G::top(ui.Check6)); });
+    tryStep([&] {
+        const int left = G::left(ui.check6label) + G::width(ui.check6label) + 200;
+        if (width - left - 100 >= 4000)
+            G::set(ui.Frame13, left, 40, width - left - 100, 480);
+        else
+            G::set(ui.Frame13, 0, G::top(browser), G::width(browser), 480);
+        G::setWidth(ui.Label7, G::width(ui.Frame13) - 120);
+    });
     tryStep([&] { G::setTop(ui.Picture11, G::top(browser) + G::height(browser)); });
     tryStep([&] { G::setWidth(ui.Picture11, width + 40); });
 }

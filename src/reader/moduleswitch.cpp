@@ -51,6 +51,8 @@ const QStringList learningButtons = {"显示文档", "显现文档中的源程�
 
 void ModuleSwitch::showGroup(const QString& group) {
     Controls& ui = w_.ui;
+    // The tab strip shows the group chosen, whoever chose it (a tab or a bookmark).
+    ui.Picture13->setPixmap(widgets::Pictures::get(modules::tabPicture(group)));
     ui.Imagebar->setPixmap(widgets::Pictures::get(modules::barPicture(group)));
     ui.Imagebar1->setPixmap(widgets::Pictures::get(modules::barPicture(group))
                                 .copy(widgets::Pictures::get(modules::barPicture(group)).width() - 2, 0, 2,
@@ -248,6 +250,8 @@ void ModuleSwitch::groupStart() {
          {static_cast<QWidget*>(ui.Command48), static_cast<QWidget*>(ui.Command49), static_cast<QWidget*>(ui.Command50),
           static_cast<QWidget*>(ui.Command51), static_cast<QWidget*>(ui.Frame99)})
         x->hide();
+    // A thumbnail page belongs to the module left: the browser, with the new module's picture, covers it.
+    setBrowserVisible(ui.WebBrowser1, true);
     if (!tools) {
         ui.frmmain->setEnabled(false);
         // Let the window repaint once before the catalogue is rebuilt.

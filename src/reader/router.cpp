@@ -7,7 +7,6 @@
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
-#include "platform/launcher.h"
 #include "program.h"
 #include "search/resultgroups.h"
 #include "treebuilders.h"
@@ -117,8 +116,9 @@ void Router::gototree(const QString& number) {
                         browse(ui.WebBrowser1, path + ".jpg");
                         st.documentPath = path + ".jpg";
                     } else if (prefix == "101216") {
+                        // The lesson plays in a program of its own; the shown document stays.
                         st.documentPath = path + ".exe";
-                        platform::launcher::startProgram(path + ".exe");
+                        w_.viewer().startVideo(path + ".exe");
                     } else {
                         browse(ui.WebBrowser1, path + ".htm");
                         st.documentPath = path + ".htm";

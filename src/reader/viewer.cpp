@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -29,7 +30,14 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
+using widgets::Dialogs;
 using widgets::tryStep;
+
+namespace {
+const QString fileManagerFailed = QStringLiteral("无法启动文件管理器打开源代码文件夹：");
+const QString videoMissing = QStringLiteral("找不到本讲的视频程序：");
+const QString videoFailed = QStringLiteral("本讲的视频程序无法运行：");
+} // namespace
 
 QString Viewer::scratchPath() {
     return Program::instance().documentRoot + "\\orvane\\5617890123\\100378901021.htm";
@@ -113,15 +121,56 @@ void Viewer::documentButton(int index) {
         if (!safeName(tag))
             break;
         const QString folder = Program::instance().dataRoot + "\\orvane\\4629056127\\" + tag;
-        if (!platform::launcher::openFolder(folder))
-            widgets::Dialogs::message("找不到源代码文件夹：" + folder);
+        // The opener reports a failure after it started; the window may be gone by then.
+        QPointer<QWidget> window = ui.frmmain;
+        const auto cannotOpen = [this, window, folder](int) {
+            if (window)
+                reportFailure(fileManagerFailed + folder);
+        };
+        switch (platform::launcher::openFolder(folder, cannotOpen)) {
+        case platform::launcher::FolderOpening::Missing:
+            reportFailure("找不到源代码文件夹：" + folder);
+            break;
+        case platform::launcher::FolderOpening::NoOpener:
+            cannotOpen(-1);
+            break;
+        case platform::launcher::FolderOpening::Started:
+            break;
+        }
         break;
     }
     case 3:
         if (safeName(tag))
-            platform::launcher::startProgram(st.contentFolder + "\\1367490231\\" + tag + ".exe");
+            startVideo(st.contentFolder + "\\1367490231\\" + tag + ".exe");
         break;
     default:
+        break;
+    }
+}
+
+void Viewer::reportFailure(const QString& text) {
+    // The automatic run may route the next lesson while a message is open: one message at a time.
+    if (reporting_)
+        return;
+    reporting_ = true;
+    tryStep([&] { Dialogs::message(text, {}, Dialogs::Buttons::Ok, w_.ui.frmmain); });
+    reporting_ = false;
+}
+
+void Viewer::startVideo(const QString& program) {
+    QPointer<QWidget> window = w_.ui.frmmain;
+    const auto failed = [this, window, program](int) {
+        if (window)
+            reportFailure(videoFailed + program);
+    };
+    switch (platform::launcher::startWatched(program, failed)) {
+    case platform::launcher::Start::Missing:
+        reportFailure(videoMissing + program);
+        break;
+    case platform::launcher::Start::CannotStart:
+        failed(-1);
+        break;
+    case platform::launcher::Start::Started:
         break;
     }
 }
@@ -156,6 +205,11 @@ void Viewer::selectionGuard() {
     });
     tryStep([&] { ui.WebBrowser1->clearSelection(); });
     tryStep([&] { QGuiApplication::clipboard()->clear(); });
+    // The selection went to the primary selection as well, where a middle click would paste it.
+    tryStep([&] {
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->clear(QClipboard::Selection);
+    });
     guarding_ = false;
 }
 

@@ -31,6 +31,10 @@ public:
     void zoomReset();
     void applyZoom(double factor);
 
+    // Starts a learning-video program (a program path). The user hears when it is missing, cannot
+    // start or fails; the shown document stays in every case.
+    void startVideo(const QString& program);
+
     // Loads the last extracted source code into WebBrowser3, which is left until it is needed.
     void loadSourceBrowser();
 
@@ -43,9 +47,12 @@ public:
 
 private:
     void showSourceBox();
+    // A message about a program or folder that failed, unless one such message is open already.
+    void reportFailure(const QString& text);
 
     MainWindow& w_;
     bool guarding_ = false;
+    bool reporting_ = false;
     // WebBrowser3 never shows: the scratch page is loaded into it when the source view needs it.
     bool sourcePending_ = false;
 };

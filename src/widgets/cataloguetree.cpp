@@ -1,6 +1,7 @@
 #include "cataloguetree.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace widgets {
@@ -66,6 +67,17 @@ void CatalogueTree::mousePressEvent(QMouseEvent* event) {
     const int number = model_->numberOf(indexAt(event->position().toPoint()));
     QTreeView::mousePressEvent(event);
     emit nodeMouseDown(number, event->button(), event->position().toPoint());
+}
+
+void CatalogueTree::keyPressEvent(QKeyEvent* event) {
+    // Enter on the selected node is a click on it; the arrow keys only move the selection.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (const int number = selectedNode(); number > 0)
+            emit nodeClicked(number);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 } // namespace widgets

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -57,6 +58,18 @@ QStringList describe(const widgets::CatalogueTree* tree) {
         out << QString("%1 %2 %3").arg(n.key).arg(n.image).arg(n.parent ? tree->node(n.parent).key : "-");
     }
     return out;
+}
+
+// The widget the user sees at the centre of w: the window's topmost child there.
+QWidget* seenAt(QWidget* w) {
+    QWidget* window = w->window();
+    return window->childAt(w->mapTo(window, w->rect().center()));
+}
+
+// Whether w is what the user sees at its own centre (itself or one of its children).
+bool onTop(QWidget* w) {
+    QWidget* seen = seenAt(w);
+    return seen && (seen == w || w->isAncestorOf(seen));
 }
 
 bool waitFor(const std::function<bool()>& done) {
@@ -237,24 +250,72 @@ private slots:
         QVERIFY(st.documentPath.endsWith(picture + ".jpg"));
         QCOMPARE(w->ui.WebBrowser1->locationPath(), st.documentPath);
 
-        // The video centre starts a program and leaves the browser alone.
+        // The video centre starts the lesson's program and leaves the browser alone; the demo's
+        // program shows the lesson's page with the desktop's opener.
         rs.open("select xxbh, link, bb from  spzx where len(link) > 4 order by xxbh", Program::instance().connection());
         const QString video = rs.field("xxbh");
         const QString videoLink = rs.field("link");
         rs.close();
-        const QString marker = scratch.file("started.txt");
         const QString program = fx->file("orvane/" + videoLink + "/" + video + ".exe");
-        QFile f(program);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(("#!/bin/sh\necho started > '" + marker + "'\n").toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFileInfo(program).isExecutable());
+        const QString opened = scratch.file("opened.txt");
+        const QString opener =
+            scratch.write("opener", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.toUtf8() + ".tmp'\nmv '" +
+                                        opened.toUtf8() + ".tmp' '" + opened.toUtf8() + "'\n");
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner);
         const QString shown = w->ui.WebBrowser1->locationPath();
-        r.gototree(video);
-        QVERIFY(st.documentPath.endsWith(video + ".exe"));
-        QVERIFY(waitFor([&] { return QFile::exists(marker); }));
+        {
+            testsupport::ScopedEnv env("DEXLORE_OPENER", opener.toUtf8());
+            widgets::DialogScript script;
+            r.gototree(video);
+            QVERIFY(st.documentPath.endsWith(video + ".exe"));
+            QVERIFY(waitFor([&] { return QFile::exists(opened); }));
+            QCOMPARE(QFileInfo(QString::fromUtf8(testsupport::readFile(opened))).canonicalFilePath(),
+                     QFileInfo(fx->file("orvane/" + videoLink + "/" + video + ".htm")).canonicalFilePath());
+            QTest::qWait(100);
+            QVERIFY2(script.shown().isEmpty(), qPrintable(script.shown().join('\n')));
+        }
         QCOMPARE(w->ui.WebBrowser1->locationPath(), shown);
         QVERIFY(!w->ui.Command6[3]->isEnabled() || !look::tag(w->ui.Command6[3]).isEmpty());
+
+        // A lesson whose program fails, cannot start or is missing: the user is told, the shown
+        // document stays.
+        const QByteArray failing = "#!/bin/sh\nexit 3\n";
+        struct Case {
+            const char* what;
+            QByteArray opener; // empty: no opener change
+            QFile::Permissions permissions;
+            bool remove;
+            QString message;
+        };
+        const Case cases[] = {
+            {"opener fails", failing, QFile::ReadOwner | QFile::ExeOwner, false, "本讲的视频程序无法运行："},
+            {"not a program", {}, QFile::ReadOwner | QFile::WriteOwner, false, "本讲的视频程序无法运行："},
+            {"missing", {}, {}, true, "找不到本讲的视频程序："},
+        };
+        const QByteArray programBytes = testsupport::readFile(program);
+        for (const Case& c : cases) {
+            QFile::remove(opened);
+            if (!c.opener.isEmpty()) {
+                QFile::remove(opener);
+                scratch.write("opener", c.opener);
+                QFile::setPermissions(opener, c.permissions);
+            } else if (c.remove) {
+                QVERIFY(QFile::remove(program));
+            } else {
+                QFile::setPermissions(program, c.permissions);
+            }
+            testsupport::ScopedEnv env("DEXLORE_OPENER", opener.toUtf8());
+            widgets::DialogScript script;
+            script.expectMessage(c.message + "C:\\app\\orvane\\" + videoLink + "\\" + video + ".exe");
+            r.gototree(video);
+            QVERIFY2(waitFor([&] { return script.ok(); }), qPrintable(c.what + (": " + script.failures().join('\n'))));
+            QCOMPARE(w->ui.WebBrowser1->locationPath(), shown);
+        }
+        QFile restored(program);
+        QVERIFY(restored.open(QIODevice::WriteOnly) && restored.write(programBytes) == programBytes.size());
+        restored.close();
+        restored.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         // Unknown prefix, empty number: nothing, not even history.
         const qint16 position = st.historyPosition;
@@ -313,6 +374,39 @@ private slots:
         // Put the store back for the other tests.
         fx.reset();
         fx = std::make_unique<ReaderFixture>();
+    }
+
+    void catalogueFromTheKeyboard() {
+        MainWindow* w = started();
+        QVERIFY(w);
+        w->modules().switchModule(1);
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        tree->setFocus();
+        tree->setNodeExpanded(1, true);
+        tree->selectNode(1);
+        const QString before = w->st.documentPath;
+        // The arrows move the selection and open nothing.
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->selectedNode(), tree->node(1).children.first());
+        QCOMPARE(w->st.documentPath, before);
+        // Enter does what a click does: a chapter opens or closes, a document is shown.
+        tree->selectNode(1);
+        const bool expanded = tree->isNodeExpanded(1);
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(tree->isNodeExpanded(1), !expanded);
+        QTest::keyClick(tree, Qt::Key_Enter);
+        QCOMPARE(tree->isNodeExpanded(1), expanded);
+        int document = 0;
+        for (int n = 1; n <= tree->nodeCount() && !document; ++n)
+            if (tree->node(n).key.startsWith('m'))
+                document = n;
+        QVERIFY(document);
+        tree->selectNode(document);
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(w->st.currentCode, tree->node(document).key.mid(1));
+        QVERIFY(w->st.documentPath.endsWith(w->st.currentCode + ".htm"));
+        QCOMPARE(w->ui.WebBrowser1->locationPath(), w->st.documentPath);
+        QVERIFY(w->ui.WebBrowser1->isVisible());
     }
 
     void nodeClickByLetter() {
@@ -488,6 +582,55 @@ private slots:
         w->ui.Command49->click();
         QCOMPARE(tags(), expected.mid(0, 16));
         QCOMPARE(w->st.thumbnailPage, qint16(0));
+    }
+    void thumbnailsShowOnlyWhileTheBrowserIsHidden() {
+        MainWindow* w = started();
+        QVERIFY(w);
+        w->modules().switchModule(6); // 开发 -> 界面中心
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        int chapter = 0;
+        for (int n = 1; n <= tree->nodeCount() && !chapter; ++n)
+            if (tree->node(n).children.size() >= 2)
+                chapter = n;
+        QVERIFY(chapter);
+        tree->selectNode(chapter);
+        w->router().treeClick();
+        QVERIFY(w->ui.Command48->isEnabled());
+        w->ui.Command48->click();
+        QList<QLabel*> shown;
+        for (QLabel* l : w->autoRun().thumbnails())
+            if (l->isVisible())
+                shown << l;
+        QCOMPARE(shown.size(), int(tree->node(chapter).children.size()));
+        QVERIFY(!w->ui.WebBrowser1->isVisible());
+        for (QLabel* l : shown)
+            QVERIFY2(onTop(l), qPrintable(l->objectName()));
+        QVERIFY(!shown[0]->pixmap().isNull());
+
+        // Opening a thumbnail's document covers the whole page; "恢复缩略图" stays in sight.
+        QTest::mouseDClick(shown[1], Qt::LeftButton);
+        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QCOMPARE(w->st.documentPath.right(4), QString(".jpg"));
+        for (QWidget* x : {static_cast<QWidget*>(shown[0]), static_cast<QWidget*>(shown[1]),
+                           static_cast<QWidget*>(w->ui.Command49), static_cast<QWidget*>(w->ui.Command50)})
+            QVERIFY2(w->ui.WebBrowser1->isAncestorOf(seenAt(x)), qPrintable(x->objectName()));
+        QVERIFY(onTop(w->ui.Command51));
+        w->ui.Command51->click();
+        QVERIFY(onTop(shown[1]));
+
+        // A document of another module, opened after the page, is not covered by it either.
+        w->modules().switchModule(1);
+        QVERIFY(w->ui.WebBrowser1->isVisible());
+        int document = 0;
+        for (int n = 1; n <= w->ui.TreeView1->nodeCount() && !document; ++n)
+            if (w->ui.TreeView1->node(n).key.startsWith('m'))
+                document = n;
+        QVERIFY(document);
+        w->ui.TreeView1->selectNode(document);
+        w->router().nodeClick(document);
+        QVERIFY(w->st.documentPath.endsWith(".htm"));
+        for (QLabel* l : shown)
+            QVERIFY2(w->ui.WebBrowser1->isAncestorOf(seenAt(l)), qPrintable(l->objectName()));
     }
 };
 

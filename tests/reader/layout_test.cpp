@@ -162,20 +162,23 @@ private slots:
         QCOMPARE(look::tag(w->ui.Frame5), QString());
     }
 
-    void highlightLabelsToggleTheirOptions() {
+    void highlightModesAreOnePairOfOptions() {
         auto w = window();
-        w->ui.check1[0]->setChecked(false);
-        w->ui.check1[1]->setChecked(false);
-        QTest::mouseClick(w->ui.Label25[0], Qt::LeftButton);
-        QVERIFY(w->ui.check1[0]->isChecked());
-        QTest::mouseClick(w->ui.Label25[0], Qt::LeftButton);
-        QVERIFY(!w->ui.check1[0]->isChecked());
-        w->ui.check1[1]->setChecked(true);
-        QTest::mouseClick(w->ui.Label25[0], Qt::LeftButton);
-        QVERIFY(w->ui.check1[0]->isChecked());
-        QVERIFY(!w->ui.check1[1]->isChecked());
-        QTest::mouseClick(w->ui.Label25[1], Qt::LeftButton);
-        QVERIFY(w->ui.check1[1]->isChecked());
+        auto selected = [&] {
+            return QString("%1%2").arg(int(w->ui.check1[0]->isChecked())).arg(int(w->ui.check1[1]->isChecked()));
+        };
+        QCOMPARE(selected(), QString("10")); // 快速描红 at start
+        // Each click, on an option or on its caption, leaves that one selected and the other not.
+        const struct {
+            QWidget* target;
+            const char* after;
+        } clicks[] = {{w->ui.check1[0], "10"},  {w->ui.Label25[0], "10"}, {w->ui.Label25[1], "01"},
+                      {w->ui.Label25[1], "01"}, {w->ui.check1[1], "01"},  {w->ui.check1[0], "10"},
+                      {w->ui.check1[1], "01"},  {w->ui.Label25[0], "10"}};
+        for (const auto& c : clicks) {
+            QTest::mouseClick(c.target, Qt::LeftButton);
+            QVERIFY2(selected() == c.after, qPrintable(c.target->objectName() + " -> " + selected()));
+        }
     }
 
     void hoverTileFollowsThePointerOnce() {

@@ -16,6 +16,7 @@
 #include "support/tempdir.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
+#include "widgets/pictures.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -30,6 +31,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -255,22 +257,76 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!QFile::exists(opener + ".out"));
 
-        // Button 3 starts the video program named by its tag; a missing one is ignored.
+        // A missing folder is reported as missing; an opener that cannot be started, or that finds
+        // no file manager (xdg-open then ends with 3), as a failure to open the file manager.
+        const QString folder = "C:\\app\\orvane\\4629056127\\" + nycd;
+        const QString noFileManager = scratch.write("nofm.sh", "#!/bin/sh\nexit 3\n");
+        QFile::setPermissions(noFileManager, QFile::permissions(noFileManager) | QFile::ExeOwner);
+        const struct {
+            QString tag;
+            QString opener;
+            QString message;
+        } failures[] = {
+            {"NoSuchFolder", opener, "找不到源代码文件夹：C:\\app\\orvane\\4629056127\\NoSuchFolder"},
+            {nycd, scratch.file("no-such-opener"), "无法启动文件管理器打开源代码文件夹：" + folder},
+            {nycd, noFileManager, "无法启动文件管理器打开源代码文件夹：" + folder},
+        };
+        for (const auto& f : failures) {
+            testsupport::ScopedEnv failing("DEXLORE_OPENER", f.opener.toUtf8());
+            look::setTag(folderButton, f.tag);
+            widgets::DialogScript script;
+            script.expectMessage(f.message);
+            w->viewer().documentButton(2);
+            QTRY_VERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        QVERIFY(!QFile::exists(opener + ".out"));
+
+        // Button 3 starts the video program named by its tag; a missing or failing one is reported.
         QPushButton* videoButton = w->ui.Command6[3];
         const QString player = fx->file("orvane/1367490231/lesson99.exe");
         QDir().mkpath(fx->file("orvane/1367490231"));
         QFile p(player);
         QVERIFY(p.open(QIODevice::WriteOnly));
-        p.write(QString("#!/bin/sh\ntouch '%1'\n").arg(opened).toUtf8());
+        p.write(QString("#!/bin/sh\ntouch '%1'\nexit \"$FAIL\"\n").arg(opened).toUtf8());
         p.close();
         QFile::setPermissions(player, QFile::permissions(player) | QFile::ExeOwner);
         {
             widgets::DialogScript script;
+            script.expectMessage("找不到本讲的视频程序：C:\\app\\orvane\\1367490231\\nosuchvideo.exe");
             look::setTag(videoButton, "nosuchvideo");
             w->viewer().documentButton(3);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        {
+            testsupport::ScopedEnv ok("FAIL", "0");
+            widgets::DialogScript script;
             look::setTag(videoButton, "lesson99");
             w->viewer().documentButton(3);
             QTRY_VERIFY(QFile::exists(opened));
+            QTest::qWait(200);
+            QVERIFY(script.shown().isEmpty());
+        }
+        {
+            testsupport::ScopedEnv fail("FAIL", "1");
+            widgets::DialogScript script;
+            script.expectMessage("本讲的视频程序无法运行：C:\\app\\orvane\\1367490231\\lesson99.exe");
+            w->viewer().documentButton(3);
+            QTRY_VERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        // The demo's own learning-video program shows its lesson's page with the desktop's opener.
+        {
+            jet::Recordset rs;
+            rs.open("select xxbh, link, bb from jszx where bb is not null", Program::instance().connection());
+            QVERIFY(rs.recordCount() > 0);
+            const QString page = fx->file("orvane/" + rs.field("link") + "/" + rs.field("xxbh") + ".htm");
+            look::setTag(videoButton, rs.field("bb"));
+            QFile::remove(opener + ".out");
+            widgets::DialogScript script;
+            w->viewer().documentButton(3);
+            QTRY_VERIFY(QFile::exists(opener + ".out"));
+            QCOMPARE(QFileInfo(QString::fromUtf8(testsupport::readFile(opener + ".out"))).canonicalFilePath(),
+                     QFileInfo(page).canonicalFilePath());
+            QTest::qWait(200);
             QVERIFY(script.shown().isEmpty());
         }
 
@@ -437,12 +493,13 @@ private slots:
         }
         QCOMPARE(readGbk(bookmarkHost()), "1\r\n0\r\n" + parent + key.mid(1) + "\r\n");
 
-        // Elsewhere in another group, "yes" brings the module, the node and its document back.
-        w->modules().showGroup("0");
-        w->st.moduleGroup = "0";
-        w->modules().switchModule(3);
+        // Elsewhere in another group (the user clicks the tab 开发, then 实例中心), "yes" brings the
+        // group, the module, the node and its document back.
+        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(40, 64));
+        QTest::mouseClick(w->ui.Label1[3], Qt::LeftButton);
         quiet();
         QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
+        QCOMPARE(w->ui.Picture13->pixmap().cacheKey(), widgets::Pictures::get(812).cacheKey());
         {
             widgets::DialogScript script;
             script.expectMessage("读取标签，请选择“yes”按钮　\n\n创建标签，请选择“no”按钮", Answer::Yes);
@@ -453,6 +510,10 @@ private slots:
         QCOMPARE(w->st.moduleGroup, QString("1"));
         QCOMPARE(w->st.lastModuleIndex, qint16(0));
         QCOMPARE(w->ui.Label5->text(), QString("编程课堂"));
+        // What the user sees at the top is the study group: its tab, its bar, its entries.
+        QCOMPARE(w->ui.Picture13->pixmap().cacheKey(), widgets::Pictures::get(811).cacheKey());
+        QCOMPARE(w->ui.Imagebar->pixmap().cacheKey(), widgets::Pictures::get(802).cacheKey());
+        QCOMPARE(w->ui.Label1[1]->text(), QString("实战训练"));
         QCOMPARE(w->st.lastBookmarkKey, key);
         QCOMPARE(tree->node(tree->selectedNode()).key, key);
         QVERIFY(w->st.documentPath.endsWith(key.mid(1) + ".htm"));
@@ -511,6 +572,8 @@ private slots:
         }
         QCOMPARE(w->st.moduleGroup, QString("0"));
         QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
+        QCOMPARE(w->ui.Picture13->pixmap().cacheKey(), widgets::Pictures::get(812).cacheKey());
+        QCOMPARE(w->ui.Imagebar->pixmap().cacheKey(), widgets::Pictures::get(801).cacheKey());
         QCOMPARE(w->st.lastBookmarkKey, key);
 
         // A bookmark whose node is gone.
@@ -593,44 +656,93 @@ private slots:
     }
 
     void highlightingModesAndTag() {
-        show(writeDocument("9.htm", "<html><body><p>sql sql</p></body></html>"));
+        show(writeDocument("9.htm", "<html><body><p>sql sql</p><p>more SQL</p></body></html>"));
         w->st.highlightWords = QStringList{"sql", "", ""};
         HideCounter counter;
         w->ui.WebBrowser1->installEventFilter(&counter);
         w->ui.Label7->setText("before");
+        w->ui.Frame13->hide();
+        auto shownMarks = [&] { return int(w->ui.WebBrowser1->toHtml().count("background-color:#ff0000")); };
 
-        // Tag "no": nothing is marked, the label stays, the timer goes on ticking.
+        // Tag "no": nothing is marked, the label and its strip stay as they were, the timer goes on.
         look::setTag(w->ui.Timer3, "no");
         w->ui.Timer3->start();
         w->highlighting().tick();
         QVERIFY(w->ui.Timer3->isActive());
         QCOMPARE(w->ui.Label7->text(), QString("before"));
+        QVERIFY(w->ui.Frame13->isHidden());
         QCOMPARE(occurrences(w->ui.WebBrowser1->htmlDocument().toHtml(), "background:RED"), 0);
 
-        // Neither mode selected: the same.
-        look::setTag(w->ui.Timer3, "yes");
-        w->ui.check1[0]->setChecked(false);
-        w->ui.check1[1]->setChecked(false);
-        w->highlighting().tick();
-        QVERIFY(w->ui.Timer3->isActive());
-        QCOMPARE(w->ui.Label7->text(), QString("before"));
-
-        // 逐渐描红 marks without ever hiding the browser.
-        QTest::mouseClick(w->ui.check1[1], Qt::LeftButton);
-        QVERIFY(w->ui.check1[1]->isChecked());
+        // 逐渐描红, chosen by its caption, marks in sight a slice per tick (here one mark a slice):
+        // the count and the marks on screen grow tick by tick.
+        QTest::mouseClick(w->ui.Label25[1], Qt::LeftButton);
         QVERIFY(!w->ui.check1[0]->isChecked());
-        w->highlighting().tick();
-        QVERIFY(!w->ui.Timer3->isActive());
-        QCOMPARE(w->ui.Label7->text(), QString("   共找到 2 个sql"));
+        QVERIFY(w->ui.check1[1]->isChecked());
+        w->highlighting().setSliceMilliseconds(0);
+        look::setTag(w->ui.Timer3, "yes");
+        QStringList labels;
+        QList<int> marks;
+        for (int i = 0; i < 10 && w->ui.Timer3->isActive(); ++i) {
+            w->highlighting().tick();
+            labels << w->ui.Label7->text();
+            marks << shownMarks();
+            QVERIFY(w->ui.Frame13->isVisible());
+        }
+        QCOMPARE(labels,
+                 QStringList({"   共找到 1 个sql", "   共找到 2 个sql", "   共找到 3 个sql", "   共找到 3 个sql"}));
+        // The count is in sight. In a wide window it stands at the end of the toolbar, above the
+        // document, and covers neither; a narrow one has room for it only over the document's edge.
+        QWidget* form = w->ui.frmmain;
+        const auto seen = [&] {
+            return form->childAt(w->ui.Label7->mapTo(form, w->ui.Label7->rect().center())) == w->ui.Label7 &&
+                   w->ui.Label7->fontMetrics().horizontalAdvance(w->ui.Label7->text()) <= w->ui.Label7->width();
+        };
+        const QSize size = form->size();
+        for (const QSize& s : {QSize(800, 600), QSize(1600, 900)}) {
+            form->resize(s);
+            QVERIFY2(seen(), qPrintable(QString("%1x%2").arg(s.width()).arg(s.height())));
+        }
+        const QRect strip(w->ui.Frame13->mapTo(form, QPoint(0, 0)), w->ui.Frame13->size());
+        for (QWidget* other : {static_cast<QWidget*>(w->ui.WebBrowser1), static_cast<QWidget*>(w->ui.check6label),
+                               static_cast<QWidget*>(w->ui.Label2[8]), static_cast<QWidget*>(w->ui.Label25[1])})
+            QVERIFY2(!strip.intersects(QRect(other->mapTo(form, QPoint(0, 0)), other->size())),
+                     qPrintable(other->objectName()));
+        QVERIFY(strip.bottom() < w->ui.WebBrowser1->mapTo(form, QPoint(0, 0)).y());
+        form->resize(size);
+        QCOMPARE(marks, QList<int>({1, 2, 3, 3}));
         QCOMPARE(counter.hides, 0);
 
-        // A click on the selected option gives the selection to the other one.
-        QTest::mouseClick(w->ui.check1[1], Qt::LeftButton);
+        // A new document in the middle of a pass gets a pass of its own.
+        show(writeDocument("9b.htm", "<html><body><p>sql</p><p>sql</p></body></html>"));
+        w->ui.Timer3->start();
+        w->highlighting().tick();
+        show(writeDocument("9c.htm", "<html><body><p>only one sql here</p></body></html>"));
+        w->ui.Timer3->start();
+        while (w->ui.Timer3->isActive())
+            w->highlighting().tick();
+        QCOMPARE(w->ui.Label7->text(), QString("   共找到 1 个sql"));
+
+        // 快速描红 marks everything in one tick behind the hidden browser.
+        QTest::mouseClick(w->ui.check1[0], Qt::LeftButton);
         QVERIFY(w->ui.check1[0]->isChecked());
         QVERIFY(!w->ui.check1[1]->isChecked());
-        QTest::mouseClick(w->ui.check1[0], Qt::LeftButton);
-        QVERIFY(!w->ui.check1[0]->isChecked());
-        QVERIFY(w->ui.check1[1]->isChecked());
+        show(writeDocument("9.htm", "<html><body><p>sql sql</p><p>more SQL</p></body></html>"));
+        w->ui.Frame13->hide();
+        w->ui.Timer3->start();
+        w->highlighting().tick();
+        QVERIFY(!w->ui.Timer3->isActive());
+        QCOMPARE(w->ui.Label7->text(), QString("   共找到 3 个sql"));
+        QCOMPARE(shownMarks(), 3);
+        QVERIFY(w->ui.Frame13->isVisible());
+        QCOMPARE(counter.hides, 1);
+        QVERIFY(w->ui.WebBrowser1->isVisible());
+
+        // A node click hides the strip again.
+        const int node = nodeWith('m');
+        QVERIFY(node > 0);
+        w->ui.TreeView1->selectNode(node);
+        w->router().nodeClick(node);
+        QVERIFY(w->ui.Frame13->isHidden());
     }
 
     void keywordExplanationRendersTheReport() {
@@ -703,20 +815,92 @@ private slots:
     }
 
     void clipboardGuard_data() {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("copied");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("one line of the document") << "第一行文字" << true;
-        QTest::newRow("two lines of the document") << "第一行文字\n第二行文字" << false;
-        QTest::newRow("two lines with CR LF") << "\r\n第二行文字\r\n第三行" << false;
-        QTest::newRow("two lines from elsewhere") << "别处的文字\n第二行文字" << true;
+        // The copy, and the primary selection that a middle click pastes.
+        for (const auto& [mode, name] :
+             {std::pair{QClipboard::Clipboard, "copy"}, std::pair{QClipboard::Selection, "primary"}}) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::newRow(qPrintable(QString("%1: %2").arg(name, what)));
+            };
+            row("one line of the document") << int(mode) << "第一行文字" << true;
+            row("two lines of the document") << int(mode) << "第一行文字\n第二行文字" << false;
+            row("two lines with CR LF") << int(mode) << "\r\n第二行文字\r\n第三行" << false;
+            row("two lines from elsewhere") << int(mode) << "别处的文字\n第二行文字" << true;
+        }
     }
     void clipboardGuard() {
+        QFETCH(int, mode);
         QFETCH(QString, copied);
         QFETCH(bool, kept);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+            QSKIP("no primary selection on this platform: the run under X (reader_viewer_tests_x11) has one");
         show(writeDocument("12.htm", "<html><body><p>第一行文字</p><p>第二行文字</p><p>第三行</p></body></html>"));
-        QGuiApplication::clipboard()->setText(copied);
+        clipboard->setText(copied, QClipboard::Mode(mode));
         w->autoScroll().readingTick();
-        QCOMPARE(QGuiApplication::clipboard()->text(), kept ? copied : QString());
+        QCOMPARE(clipboard->text(QClipboard::Mode(mode)), kept ? copied : QString());
+    }
+
+    // Code copied out of the source box goes through, as "复制" does, also once its selection is
+    // gone and the box is closed; so does the box's primary selection.
+    void sourceBoxCopiesGoThrough() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString code = number("select xxbh from slzx where cc is not null order by xxbh");
+        QVERIFY(!code.isEmpty());
+        route(code);
+        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.WebBrowser1->htmlDocument().xml());
+        quiet();
+        w->viewer().documentButton(1);
+        QPlainTextEdit* box = w->ui.Text15;
+        QVERIFY(box->isVisible());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = clipboard->text();
+        QVERIFY(copied.count('\n') >= 2);
+        // The same lines are in the shown document: anything but a copy from the box would go.
+        const auto probe = AutoScroll::probeLine(copied);
+        QVERIFY(probe && w->st.currentDocument.bodyRange().findText(*probe));
+        const bool primary = clipboard->supportsSelection();
+        if (primary)
+            QCOMPARE(clipboard->text(QClipboard::Selection), copied);
+
+        QTest::keyClick(box, Qt::Key_Right);
+        QVERIFY(!box->textCursor().hasSelection());
+        w->autoScroll().readingTick();
+        QCOMPARE(clipboard->text(), copied);
+        w->viewer().documentButton(0);
+        QVERIFY(box->isHidden());
+        w->autoScroll().readingTick();
+        QCOMPARE(clipboard->text(), copied);
+        if (primary)
+            QCOMPARE(clipboard->text(QClipboard::Selection), copied);
+
+        // A multi-line selection in the document itself leaves neither the copy nor the primary
+        // selection behind.
+        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        QWidget* view = browser->viewport();
+        browser->verticalScrollBar()->setValue(0);
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(view->width() - 5, view->height() - 5),
+                         view->mapToGlobal(QPointF(view->width() - 5, view->height() - 5)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(view->width() - 5, view->height() - 5));
+        const QString selected = browser->selectionText();
+        QVERIFY(selected.contains("\r\n"));
+        if (primary)
+            QVERIFY(!clipboard->text(QClipboard::Selection).isEmpty());
+        clipboard->setText(selected);
+        widgets::DialogScript script;
+        script.expectMessage("要使用文档中的源代码,请选择\"显示源代码\"按钮,打开源代码窗口,进行复制!!!");
+        w->viewer().selectionGuard();
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(clipboard->text(), QString());
+        if (primary)
+            QCOMPARE(clipboard->text(QClipboard::Selection), QString());
     }
 
     void foreignCopyIsLookedForAgainInTheNextDocument() {
@@ -801,7 +985,6 @@ private slots:
         QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.WebBrowser1->htmlDocument().xml());
         w->st.highlightWords = QStringList{"runat", "form", "asp"};
         look::setTag(w->ui.Timer3, "yes");
-        w->ui.Frame13->show();
         w->highlighting().tick();
         QVERIFY(w->ui.Label7->text().startsWith("   共找到 "));
         w->toolbar().mouseMove(4); // the pointer over 搜索

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "jet/connection.h"
 #include "jet/passwords.h"
 #include "platform/drivetable.h"
 #include "platform/gbk.h"
@@ -14,10 +15,14 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/pictures.h"
+#include "widgets/webbrowser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -74,17 +79,21 @@ private slots:
     }
 
     void dotsGrowByTwoAndEmptyAfterEight() {
+        // The screen's own ticks: the first makes the main window, the second shows it; the
+        // dots go on with every tick after that.
+        Program& p = Program::instance();
+        p.setRoots(fx->appFolder());
+        p.connection().open(p.mainConnectionString());
         StartupScreen screen(fx->appFolder());
-        // Ticks without the window work: only the dots.
         QStringList seen;
         for (int i = 0; i < 5; ++i) {
-            QString dots = screen.dots()->text() + "..";
-            if (dots.size() > 8)
-                dots.clear();
-            screen.dots()->setText(dots);
-            seen << dots;
+            screen.tick();
+            seen << screen.dots()->text();
+            if (i == 1)
+                QVERIFY(screen.mainWindow() && screen.mainWindow()->isVisible());
         }
         QCOMPARE(seen, QStringList({"..", "....", "......", "........", ""}));
+        delete screen.mainWindow();
     }
 
     void secondInstanceEndsSilently() {
@@ -138,6 +147,40 @@ private slots:
             fx->closeAll();
         }
         platform::DriveTable::reload();
+    }
+
+    void installFolderWithSemicolonAndBracket() {
+        // The store installed in a folder whose name would end a connection text or a reference early.
+        const QString name = "dex;lore]x";
+        const QString host = fx->root() + "/" + name;
+        QDirIterator it(fx->appHost(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = host + "/" + QDir(fx->appHost()).relativeFilePath(from);
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            QVERIFY(QFile::copy(from, to));
+        }
+        widgets::DialogScript script;
+        MainWindow* w = fx->start("C:\\" + name);
+        QVERIFY2(w, qPrintable(script.shown().join('\n')));
+        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
+        // 技术中心 reaches its table through the external reference, the router as well.
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        QVERIFY(w->st.currentTable.startsWith("[;database=\"C:\\" + name + "\\orvane"));
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        int document = 0;
+        for (int n = 1; n <= tree->nodeCount() && !document; ++n)
+            if (tree->node(n).key.startsWith("m101210"))
+                document = n;
+        QVERIFY(document);
+        tree->selectNode(document);
+        w->router().nodeClick(document);
+        QCOMPARE(w->st.documentPath.left(name.size() + 4), "C:\\" + name + "\\");
+        QCOMPARE(w->ui.WebBrowser1->locationPath(), w->st.documentPath);
+        QVERIFY(script.shown().isEmpty());
+        fx->closeAll();
+        QDir(host).removeRecursively();
     }
 
     void startModuleAndOptionFlagFiles_data() {
