@@ -101,6 +101,54 @@ widgets::WebBrowser* browser(QWidget* parent, const QString& name, int l, int t,
 
 } // namespace
 
+void Controls::buildUserPanels() {
+    // Small pop-ups over the document; they are raised above the browser when shown.
+    const auto panel = [&](const char* name, int width, int height) {
+        QFrame* f = frame(Picture1, name, 0, 590, width, height, true);
+        f->setFrameShadow(QFrame::Raised);
+        f->setAutoFillBackground(true);
+        f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #f4f7fb; border: 1px solid #5b7fa8; }").arg(name));
+        f->hide();
+        return f;
+    };
+    const auto title = [](QWidget* parent, const char* name, const QString& caption) {
+        QLabel* l = label(parent, name, caption, 120, 90, 3000, 260);
+        l->setFont(widgets::Pictures::chineseFont(9, true));
+        look::setForeColour(l, QColor(0x0d, 0x47, 0xa1));
+        return l;
+    };
+
+    Frame22 = panel("Frame22", 3900, 3650);
+    title(Frame22, "favouritesTitle", "我的收藏");
+    List3 = make<QListWidget>(Frame22, "List3", 120, 420, 3660, 2600);
+    List3->setUniformItemSizes(true);
+    List3->setFont(widgets::Pictures::chineseFont(10.5));
+    addFavourite = button(Frame22, "addFavourite", "添加新收藏", 120, 3130, 1300, 360);
+    deleteFavourite = button(Frame22, "deleteFavourite", "删除收藏", 1480, 3130, 1150, 360);
+    closeFavourites = button(Frame22, "closeFavourites", "关闭", 2690, 3130, 1090, 360);
+    deleteFavourite->setEnabled(false);
+
+    Frame24 = panel("Frame24", 6300, 4650);
+    title(Frame24, "notesTitle", "心得管理");
+    label(Frame24, "notesRecordLabel", "心得标题:", 120, 470, 1000, 260);
+    Text10 = make<QLineEdit>(Frame24, "Text10", 1120, 420, 5060, 330);
+    Text10->setReadOnly(true);
+    Text10->setFont(widgets::Pictures::chineseFont(9));
+    QLabel* content = label(Frame24, "notesTextLabel", "心得内容(只管理纯文本文件格式,图文格式请使用个人开发管理器)",
+                            120, 840, 6060, 260);
+    content->setWordWrap(false);
+    Text9 = make<QPlainTextEdit>(Frame24, "Text9", 120, 1120, 6060, 1750);
+    Text9->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text9->setFont(widgets::Pictures::chineseFont(10.5));
+    label(Frame24, "notesListLabel", "查看心得:", 120, 3010, 1000, 260);
+    Combo7 = make<QComboBox>(Frame24, "Combo7", 1120, 2960, 5060, 330);
+    Combo7->setFont(widgets::Pictures::chineseFont(9));
+    Option7 = check(Frame24, "Option7", "查询时是否显示心得查看按钮", 120, 3400, 3800, 270);
+    addNote = button(Frame24, "addNote", "添加开发心得", 120, 3900, 1500, 360);
+    deleteNote = button(Frame24, "deleteNote", "删除", 1700, 3900, 1000, 360);
+    closeNotes = button(Frame24, "closeNotes", "关闭", 2780, 3900, 1000, 360);
+}
+
 void Controls::build(QWidget* form) {
     frmmain = form;
     form->setObjectName("frmmain");
@@ -299,8 +347,6 @@ void Controls::build(QWidget* form) {
     // The panel covers the search row below it, as the form's opaque frames did.
     for (QFrame* f : {Frame15, Frame9, Frame10})
         f->setAutoFillBackground(true);
-    Option7 = check(lp, "Option7", "查询时是否显示心得查看按钮", 60, 3700, 3800, 300);
-    Option7->hide();
 
     Frame18 = frame(lp, "Frame18", 0, 3000, 4100, 1250, true);
     Frame18->setAutoFillBackground(true);
@@ -417,10 +463,7 @@ void Controls::build(QWidget* form) {
     Frame12 = frame(Picture1, "Frame12", 0, 590, 0, 400, true);
     Text15 = make<QPlainTextEdit>(Picture1, "Text15", 0, 590, 6000, 4000);
     Text15->hide();
-    Frame24 = frame(Picture1, "Frame24", 600, 1200, 7000, 4000, true);
-    Text10 = make<QLineEdit>(Frame24, "Text10", 100, 100, 6800, 330);
-    Text9 = make<QPlainTextEdit>(Frame24, "Text9", 100, 500, 6800, 3300);
-    Frame24->hide();
+    buildUserPanels();
 
     WebBrowser1 = browser(Picture1, "WebBrowser1", 0, 590, 10480, 7050);
     WebBrowser2 = browser(Picture1, "WebBrowser2", 0, 590, 100, 100);

@@ -151,10 +151,21 @@ struct Controls {
     QFrame* Frame12 = nullptr;
     QPlainTextEdit* Text15 = nullptr; // source-code text box
 
-    // Development notes panel.
+    // Favourites panel.
+    QFrame* Frame22 = nullptr;
+    QListWidget* List3 = nullptr;
+    QPushButton* addFavourite = nullptr;    // 添加新收藏
+    QPushButton* deleteFavourite = nullptr; // 删除收藏
+    QPushButton* closeFavourites = nullptr; // 关闭
+
+    // Development notes panel (Option7, the view-notes option, sits in it too).
     QFrame* Frame24 = nullptr;
     QPlainTextEdit* Text9 = nullptr;
     QLineEdit* Text10 = nullptr;
+    QComboBox* Combo7 = nullptr;
+    QPushButton* addNote = nullptr;    // 添加开发心得
+    QPushButton* deleteNote = nullptr; // 删除
+    QPushButton* closeNotes = nullptr; // 关闭
 
     // Busy indicator.
     QFrame* Frame21 = nullptr;
@@ -171,6 +182,9 @@ struct Controls {
 
     // Creates every control on the form in its design state.
     void build(QWidget* form);
+
+private:
+    void buildUserPanels(); // the favourites and notes panels
 };
 
 // The name of an element of a control array: "Label1(3)".

@@ -4,10 +4,13 @@
 #include "autoscroll.h"
 #include "busyindicator.h"
 #include "entrypoints.h"
+#include "favourites.h"
 #include "highlighting.h"
 #include "jet/recordset.h"
 #include "layout.h"
 #include "moduleswitch.h"
+#include "notes.h"
+#include "popuppanel.h"
 #include "readerpictures.h"
 #include "router.h"
 #include "search/advancedmenu.h"
@@ -66,6 +69,9 @@ MainWindow::MainWindow(QWidget* parent)
       searchCentre_(std::make_unique<SearchCentre>(*this)), keyData_(std::make_unique<KeyData>(*this)),
       savedReports_(std::make_unique<SavedReports>(*this)), intelligent_(std::make_unique<IntelligentRetrieval>(*this)),
       batch_(std::make_unique<BatchRetrieval>(*this)), historyListing_(std::make_unique<HistoryListing>(*this)) {
+    favouritesRecordset = std::make_unique<jet::Recordset>();
+    favourites_ = std::make_unique<Favourites>(*this);
+    notes_ = std::make_unique<Notes>(*this);
     registerPictures();
     setWindowTitle(title);
     widgets::Dialogs::setDefaultTitle("ASP.NET Dexlore");
@@ -94,6 +100,8 @@ MainWindow::MainWindow(QWidget* parent)
     intelligent_->connectControls();
     batch_->connectControls();
     historyListing_->connectControls();
+    favourites_->connectControls();
+    notes_->connectControls();
 }
 
 MainWindow::~MainWindow() = default;
@@ -156,9 +164,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     try {
         const QEvent::Type type = event->type();
         if (type == QEvent::Resize) {
-            if (watched == ui.Picture1)
+            if (watched == ui.Picture1) {
                 layout_->rightPaneResize();
-            else if (watched == ui.Picture2)
+                for (QWidget* panel : {static_cast<QWidget*>(ui.Frame22), static_cast<QWidget*>(ui.Frame24)})
+                    if (panel->isVisible())
+                        placeOverDocument(ui, panel);
+                keepInsidePane(ui.Command45);
+            } else if (watched == ui.Picture2)
                 layout_->leftPaneResize();
             return false;
         }

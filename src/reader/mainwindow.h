@@ -16,9 +16,11 @@ class AutoRun;
 class AutoScroll;
 class BusyIndicator;
 class EntryPoints;
+class Favourites;
 class Highlighting;
 class Layout;
 class ModuleSwitch;
+class Notes;
 class Router;
 class SettingsFiles;
 class StartupSteps;
@@ -47,6 +49,7 @@ public:
     State st;
     std::unique_ptr<jet::Recordset> mainRecords;
     std::unique_ptr<jet::Recordset> auxRecords;
+    std::unique_ptr<jet::Recordset> favouritesRecordset;
 
     StartupSteps& startup() { return *startup_; }
     ModuleSwitch& modules() { return *modules_; }
@@ -71,6 +74,8 @@ public:
     IntelligentRetrieval& intelligent() { return *intelligent_; }
     BatchRetrieval& batch() { return *batch_; }
     HistoryListing& historyListing() { return *historyListing_; }
+    Favourites& favourites() { return *favourites_; }
+    Notes& notes() { return *notes_; }
 
     // The form's Initialize and Load steps, run once by the start-up screen's first tick.
     void initializeForm();
@@ -110,6 +115,8 @@ private:
     std::unique_ptr<IntelligentRetrieval> intelligent_;
     std::unique_ptr<BatchRetrieval> batch_;
     std::unique_ptr<HistoryListing> historyListing_;
+    std::unique_ptr<Favourites> favourites_;
+    std::unique_ptr<Notes> notes_;
     bool unloaded_ = false;
     bool resizing_ = false;
     bool resizeAgain_ = false;

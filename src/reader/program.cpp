@@ -21,6 +21,12 @@ jet::Connection& Program::connection() {
     return *connection_;
 }
 
+jet::Connection& Program::connectionOn(const QString& connectionString) {
+    if (!connection_->isOpen() || connection_->connectionString() != connectionString)
+        connection_->open(connectionString);
+    return *connection_;
+}
+
 void Program::setRoots(const QString& applicationFolder) {
     QString root = applicationFolder.size() < 4 ? applicationFolder.left(2) : applicationFolder;
     while (root.endsWith('\\') || (root.size() > 1 && root.endsWith('/')))

@@ -18,6 +18,10 @@ public:
     QString dataRoot;
     QString documentRoot;
     jet::Connection& connection();
+    // The shared connection, opened on the given database unless it already is (errors pass to the
+    // caller). Keeping it where it is lets a failed write leave it usable for the next reader.
+    jet::Connection& connectionOn(const QString& connectionString);
+    jet::Connection& mainConnection() { return connectionOn(mainConnectionString()); }
 
     // Sets both roots from the application folder: its first two characters when it is a drive
     // root ("E:\"), the folder itself otherwise; never with a trailing backslash.

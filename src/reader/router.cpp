@@ -7,11 +7,14 @@
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
+#include "notecoding.h"
+#include "notes.h"
 #include "program.h"
 #include "search/resultgroups.h"
 #include "treebuilders.h"
 #include "viewer.h"
 #include "widgets/cataloguetree.h"
+#include "widgets/webbrowser.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -59,11 +62,16 @@ void Router::recordVisit(QString (&codes)[2][31], qint16& position, const QStrin
     codes[1][position] = title;
 }
 
-QString Router::noteText(const QString& bz) {
-    if (bz.size() <= 8)
+void Router::keepShown(const QString& number) {
+    w_.st.shownCode = number;
+    w_.st.shownLocation = w_.ui.WebBrowser1->locationPath();
+}
+
+QString Router::shownRecord() const {
+    const State& st = w_.st;
+    if (st.shownCode.isEmpty() || w_.ui.WebBrowser1->locationPath() != st.shownLocation)
         return {};
-    const int count = int(bz.size()) - bz.right(2).toInt() - 2;
-    return count > 0 ? bz.left(count) : QString();
+    return st.shownCode;
 }
 
 bool Router::safeName(const QString& name) {
@@ -100,8 +108,9 @@ void Router::gototree(const QString& number) {
         setDocumentButton(3, rs.field("bb"));
         setDocumentButton(2, rs.field("nycd"));
         setDocumentButton(1, rs.field("cc"));
+        const QString note = notecoding::decode(rs.field("bz"), rs.field("xxbh")).value_or(QString());
         if (ui.Frame24 && ui.Frame24->isVisible()) {
-            ui.Text9->setPlainText(noteText(rs.field("bz")));
+            ui.Text9->setPlainText(note);
             ui.Text10->setText(rs.field("name"));
         }
         const QString link = rs.field("link");
@@ -113,14 +122,17 @@ void Router::gototree(const QString& number) {
                     const QString path = st.contentFolder + "\\" + link + "\\" + number;
                     const QString prefix = number.left(6);
                     if (prefix == "220121") {
-                        browse(ui.WebBrowser1, path + ".jpg");
+                        if (browse(ui.WebBrowser1, path + ".jpg"))
+                            keepShown(number);
                         st.documentPath = path + ".jpg";
                     } else if (prefix == "101216") {
                         // The lesson plays in a program of its own; the shown document stays.
                         st.documentPath = path + ".exe";
+                        keepShown(number);
                         w_.viewer().startVideo(path + ".exe");
                     } else {
-                        browse(ui.WebBrowser1, path + ".htm");
+                        if (browse(ui.WebBrowser1, path + ".htm"))
+                            keepShown(number);
                         st.documentPath = path + ".htm";
                     }
                 }
@@ -129,6 +141,8 @@ void Router::gototree(const QString& number) {
             }
         }
         w_.viewer().visibleweb();
+        if (shownRecord() == number)
+            w_.notes().recordShown(number, !note.isEmpty());
     }
     rs.close();
     if (st.autoRunMode == 0)

@@ -22,10 +22,12 @@ public:
     static QString tableFor(const QString& number);
     // Records a visit in a 31-column history (pure, tested directly).
     static void recordVisit(QString (&codes)[2][31], qint16& position, const QString& number, const QString& title);
-    // The note text of a bz value, or empty when it holds none.
-    static QString noteText(const QString& bz);
     // A folder name from the database that stays below its parent folder (no "..", no separators).
     static bool safeName(const QString& name);
+
+    // The number of the record on screen (shown by the last routing, with the main browser still
+    // there), or empty. A video record counts from its start, as it shows in a program of its own.
+    QString shownRecord() const;
 
     void nodeClick(int node);
     void treeClick();
@@ -33,6 +35,7 @@ public:
 
 private:
     void setDocumentButton(int index, const QString& value);
+    void keepShown(const QString& number);
 
     MainWindow& w_;
 };

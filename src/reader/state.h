@@ -100,6 +100,15 @@ struct State {
     // True while reportLines hold a finished report (built to its end, or restored).
     bool reportComplete = false;
 
+    // The record the router last showed and where the main browser then stood: the record on
+    // screen for favourites and notes as long as the browser has not moved on.
+    QString shownCode;
+    QString shownLocation;
+
+    // Favourites and notes: the information numbers of the entries of List3 and Combo7, in order.
+    QStringList favouriteCodes;
+    QStringList noteCodes;
+
     // Title and index search.
     QString personalCodeTable; // external reference of the personal code table, set on first use
 };

@@ -2,10 +2,12 @@
 
 #include "autoscroll.h"
 #include "bookmarkfile.h"
+#include "favourites.h"
 #include "highlighting.h"
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
+#include "notes.h"
 #include "platform/fileerror.h"
 #include "platform/gbktextfile.h"
 #include "readinghistory.h"
@@ -88,8 +90,7 @@ void Toolbar::click(int index) {
     Controls& ui = w_.ui;
     if (!ui.Label2[index]->isEnabled())
         return;
-    if (QWidget* favourites = ui.frmmain->findChild<QWidget*>("Frame22"))
-        favourites->hide();
+    ui.Frame22->hide();
     ui.Frame24->hide();
     switch (index) {
     case 0:
@@ -101,8 +102,14 @@ void Toolbar::click(int index) {
     case 2:
         copy();
         break;
+    case 3:
+        w_.favourites().showPanel();
+        break;
     case 4:
         search();
+        break;
+    case 5:
+        w_.notes().showPanel();
         break;
     case 6:
         pageTop();
@@ -114,7 +121,6 @@ void Toolbar::click(int index) {
         bookmark();
         break;
     default:
-        // 收藏 and 心得 open the favourites and notes panels once those exist.
         break;
     }
 }

@@ -7,7 +7,8 @@ namespace reader {
 
 class MainWindow;
 
-// The reader toolbar: back and forward, copy, the in-document search, page top, the layout switch and the bookmark.
+// The reader toolbar: back and forward, copy, favourites, the in-document search, notes, page top, the layout
+// switch and the bookmark.
 class Toolbar {
 public:
     explicit Toolbar(MainWindow& w) : w_(w) {}

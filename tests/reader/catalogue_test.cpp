@@ -206,10 +206,7 @@ private slots:
         QCOMPARE(codes[0][30], QString("31"));
     }
 
-    void noteTextAndSafeNames() {
-        QCOMPARE(Router::noteText("我的心得" + QString("101210111001") + "12"), QString("我的心得"));
-        QCOMPARE(Router::noteText("e"), QString());
-        QCOMPARE(Router::noteText("12345678"), QString());
+    void safeNames() {
         for (const char* bad : {"", "..", ".", "a\\..\\b", "../x", "C:x"})
             QVERIFY2(!Router::safeName(bad), bad);
         QVERIFY(Router::safeName("1012101100"));

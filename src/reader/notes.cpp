@@ -1,0 +1,343 @@
+#include "notes.h"
+
+#include "jet/connection.h"
+#include "jet/recordset.h"
+#include "mainwindow.h"
+#include "notecoding.h"
+#include "popuppanel.h"
+#include "program.h"
+#include "router.h"
+#include "usersql.h"
+#include "widgets/dialogs.h"
+#include "widgets/steps.h"
+#include "widgets/webbrowser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace reader {
+
+using widgets::Dialogs;
+using widgets::tryStep;
+
+namespace {
+
+const char* const unavailable = "心得数据无法读取或写入,心得没有改变!!";
+
+// Enter in the notes list.
+class EnterFilter : public QObject {
+public:
+    EnterFilter(Notes& notes, QObject* parent) : QObject(parent), notes_(notes) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        widgets::guarded([this] { notes_.enterInList(); })();
+        return true;
+    }
+
+private:
+    Notes& notes_;
+};
+
+// The first row of an open record set whose bz holds a note for it, or false.
+bool seekNote(jet::Recordset& rs) {
+    for (; !rs.eof(); rs.moveNext())
+        if (notecoding::decode(rs.field("bz"), rs.field("xxbh")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Notes::connectControls() {
+    Controls& ui = w_.ui;
+    using widgets::guarded;
+    QObject::connect(ui.Combo7, &QComboBox::activated, ui.frmmain,
+                     [this](int index) { widgets::guarded([this, index] { choose(index); })(); });
+    ui.Combo7->installEventFilter(new EnterFilter(*this, ui.Combo7));
+    QObject::connect(ui.addNote, &QPushButton::clicked, ui.frmmain, guarded([this] { save(); }));
+    QObject::connect(ui.deleteNote, &QPushButton::clicked, ui.frmmain, guarded([this] { remove(); }));
+    QObject::connect(ui.closeNotes, &QPushButton::clicked, ui.frmmain, guarded([this] { close(); }));
+    QObject::connect(ui.Option7, &QCheckBox::clicked, ui.frmmain, guarded([this] { viewOptionClick(); }));
+    QObject::connect(ui.Command45, &QPushButton::clicked, ui.frmmain, guarded([this] { viewNote(); }));
+    // Anything else the browser goes to takes the button's record off the screen.
+    QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::documentComplete, ui.frmmain, guarded([this] {
+                         if (!viewCode_.isEmpty() && w_.router().shownRecord() != viewCode_)
+                             hideViewButton();
+                     }));
+}
+
+void Notes::databaseFailed() {
+    tryStep([&] { w_.mainRecords->close(); });
+    Dialogs::message(unavailable, {}, Dialogs::Buttons::Ok, w_.ui.frmmain);
+}
+
+void Notes::shoucang(const QString& connectionString, const QString& query) {
+    State& st = w_.st;
+    jet::Recordset& rs = *w_.mainRecords;
+    rs.close();
+    rs.open(query, Program::instance().connectionOn(connectionString));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString number = rs.field("xxbh");
+        if (!notecoding::decode(rs.field("bz"), number))
+            continue;
+        w_.ui.Combo7->addItem(rs.field("name"));
+        st.noteCodes << number;
+    }
+    rs.close();
+}
+
+bool Notes::load() {
+    if (loaded_)
+        return true;
+    Controls& ui = w_.ui;
+    ui.Combo7->clear();
+    w_.st.noteCodes.clear();
+    try {
+        for (const QString& table : usersql::noteTables())
+            shoucang(Program::instance().mainConnectionString(), usersql::notesOf(table));
+    } catch (...) {
+        ui.Combo7->clear();
+        w_.st.noteCodes.clear();
+        databaseFailed();
+        return false;
+    }
+    ui.Combo7->setCurrentIndex(-1);
+    loaded_ = true;
+    return true;
+}
+
+void Notes::showPanel() {
+    if (!load())
+        return;
+    showOverDocument(w_.ui, w_.ui.Frame24);
+}
+
+bool Notes::showNote(const QString& number, QString* title) {
+    Controls& ui = w_.ui;
+    const QString table = usersql::centreTable(number);
+    if (table.isEmpty())
+        return false;
+    jet::Recordset& rs = *w_.mainRecords;
+    rs.close();
+    rs.open(usersql::noteRow(table, number), Program::instance().mainConnection());
+    if (!seekNote(rs)) {
+        rs.close();
+        return false;
+    }
+    ui.Text9->setPlainText(*notecoding::decode(rs.field("bz"), rs.field("xxbh")));
+    ui.Text10->setText(rs.field("name"));
+    if (title)
+        *title = rs.field("name");
+    rs.close();
+    return true;
+}
+
+void Notes::choose(int index) {
+    State& st = w_.st;
+    if (index < 0 || index >= st.noteCodes.size())
+        return;
+    const QString number = st.noteCodes[index];
+    try {
+        if (!showNote(number)) {
+            Dialogs::message("心得不存在,请重新设置心得!!!", {}, Dialogs::Buttons::Ok, w_.ui.frmmain);
+            return;
+        }
+    } catch (...) {
+        databaseFailed();
+        return;
+    }
+    w_.router().route(number);
+}
+
+void Notes::enterInList() {
+    w_.ui.Text9->setFocus();
+    w_.ui.Text9->clear();
+}
+
+void Notes::save() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const QString text = ui.Text9->toPlainText();
+    const QString problem = notecoding::lengthProblem(text);
+    if (!problem.isEmpty()) {
+        Dialogs::message(problem, {}, Dialogs::Buttons::Ok, ui.frmmain);
+        return;
+    }
+    tryStep([&] { ui.WebBrowser1->clearSelection(); });
+    const QString code = w_.router().shownRecord();
+    if (code.isEmpty()) {
+        Dialogs::message("请选择要收藏的内容!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+        return;
+    }
+    const QString table = usersql::centreTable(code);
+    if (table.isEmpty())
+        return;
+    // A note saved before the list was read would be listed twice.
+    if (!load())
+        return;
+
+    jet::Recordset& rs = *w_.mainRecords;
+    jet::Connection* connection = nullptr;
+    QString name, number;
+    try {
+        rs.close();
+        connection = &Program::instance().mainConnection();
+        rs.open(usersql::keptRecord(table, code), *connection);
+        if (rs.recordCount() >= 1) {
+            name = rs.field("name").trimmed();
+            number = rs.field("xxbh");
+        }
+        if (name.isEmpty() || number != code) {
+            rs.close();
+            return;
+        }
+        connection->beginTrans();
+        try {
+            rs.setField("bz", notecoding::encode(text, number));
+            rs.update();
+            connection->commitTrans();
+        } catch (...) {
+            tryStep([&] { connection->rollbackTrans(); });
+            throw;
+        }
+        rs.close();
+    } catch (...) {
+        databaseFailed();
+        return;
+    }
+    ui.Text10->setText(name);
+    // A record has one note: saving again replaces it, and its entry stays the one entry.
+    const int existing = int(st.noteCodes.indexOf(number));
+    if (existing >= 0) {
+        ui.Combo7->setItemText(existing, name);
+    } else {
+        const int current = ui.Combo7->currentIndex();
+        st.noteCodes << number;
+        ui.Combo7->addItem(name);
+        ui.Combo7->setCurrentIndex(current);
+    }
+    recordShown(number, true);
+    Dialogs::message("已添加成功!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+    ui.Text9->clear();
+}
+
+void Notes::remove() {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    const int index = ui.Combo7->currentIndex();
+    if (index < 0 || index >= st.noteCodes.size()) {
+        Dialogs::message("请选择要删除的心得!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+        return;
+    }
+    const QString title = ui.Combo7->itemText(index);
+    if (Dialogs::message("确实要删除心得吗 “" + title + "” ?", {}, Dialogs::Buttons::OkCancel, ui.frmmain) !=
+        Dialogs::Answer::Ok)
+        return;
+    const QString number = st.noteCodes[index];
+    const QString table = usersql::centreTable(number);
+    if (table.isEmpty())
+        return;
+    jet::Recordset& rs = *w_.mainRecords;
+    try {
+        rs.close();
+        jet::Connection& connection = Program::instance().mainConnection();
+        rs.open(usersql::noteRow(table, number), connection);
+        // The row is the one whose bz decodes to this number, whatever its title.
+        if (!seekNote(rs)) {
+            rs.close();
+            return;
+        }
+        connection.beginTrans();
+        try {
+            rs.setField("bz", notecoding::deleted);
+            rs.update();
+            connection.commitTrans();
+        } catch (...) {
+            tryStep([&] { connection.rollbackTrans(); });
+            throw;
+        }
+        rs.close();
+    } catch (...) {
+        databaseFailed();
+        return;
+    }
+    ui.Combo7->removeItem(index);
+    st.noteCodes.removeAt(index);
+    ui.Combo7->setCurrentIndex(-1);
+    ui.Text9->clear();
+    ui.Text10->clear();
+    if (number == viewCode_)
+        hideViewButton();
+}
+
+void Notes::close() {
+    w_.ui.Frame24->hide();
+}
+
+void Notes::hideViewButton() {
+    w_.ui.Command45->hide();
+    viewCode_.clear();
+}
+
+void Notes::recordShown(const QString& number, bool hasNote) {
+    Controls& ui = w_.ui;
+    if (!ui.Option7->isChecked() || !hasNote) {
+        hideViewButton();
+        return;
+    }
+    viewCode_ = number;
+    keepInsidePane(ui.Command45);
+    ui.Command45->show();
+    ui.Command45->raise();
+}
+
+void Notes::viewOptionClick() {
+    const QString number = w_.router().shownRecord();
+    if (!w_.ui.Option7->isChecked() || number.isEmpty()) {
+        hideViewButton();
+        return;
+    }
+    const QString table = usersql::centreTable(number);
+    jet::Recordset& rs = *w_.mainRecords;
+    bool hasNote = false;
+    try {
+        rs.close();
+        if (!table.isEmpty()) {
+            rs.open(usersql::noteRow(table, number), Program::instance().mainConnection());
+            hasNote = seekNote(rs);
+        }
+        rs.close();
+    } catch (...) {
+        tryStep([&] { rs.close(); });
+    }
+    recordShown(number, hasNote);
+}
+
+void Notes::viewNote() {
+    Controls& ui = w_.ui;
+    const QString number = viewCode_;
+    if (number.isEmpty() || !load())
+        return;
+    showOverDocument(ui, ui.Frame24);
+    try {
+        if (!showNote(number)) {
+            Dialogs::message("心得不存在,请重新设置心得!!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+            return;
+        }
+    } catch (...) {
+        databaseFailed();
+        return;
+    }
+    ui.Combo7->setCurrentIndex(int(w_.st.noteCodes.indexOf(number)));
+}
+
+} // namespace reader

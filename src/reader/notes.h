@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+namespace reader {
+
+class MainWindow;
+
+// The development notes panel (Frame24): one plain-text note per catalogue record, kept in the
+// record's own bz column, and the view-notes option with its "查看心得" button.
+class Notes {
+public:
+    explicit Notes(MainWindow& w) : w_(w) {}
+
+    void connectControls();
+
+    // The toolbar's "心得": fills the notes list once, then places and shows the panel.
+    void showPanel();
+    // Appends the notes that query finds on the database of connectionString to the list.
+    void shoucang(const QString& connectionString, const QString& query);
+    // A choice in Combo7: shows the note and opens its record.
+    void choose(int index);
+    // Enter in Combo7.
+    void enterInList();
+    // "添加开发心得": saves the editor's text as the note of the record on screen.
+    void save();
+    // "删除": deletes the selected note.
+    void remove();
+    // "关闭".
+    void close();
+
+    // The view-notes option (Option7) was clicked.
+    void viewOptionClick();
+    // The router has shown record number; hasNote tells whether it carries a note.
+    void recordShown(const QString& number, bool hasNote);
+    // "查看心得" (Command45): the notes panel on the note of the record on screen.
+    void viewNote();
+
+private:
+    // Fills the list the first time; false, with the user told, when the notes cannot be read.
+    bool load();
+    // Reads the note of number into the editor and its title into the title box; false when the
+    // record holds no note. Database errors pass to the caller.
+    bool showNote(const QString& number, QString* title = nullptr);
+    void hideViewButton();
+    void databaseFailed();
+
+    MainWindow& w_;
+    bool loaded_ = false;
+    QString viewCode_; // the record "查看心得" stands for
+};
+
+} // namespace reader
