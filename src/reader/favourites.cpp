@@ -8,6 +8,7 @@
 #include "popuppanel.h"
 #include "program.h"
 #include "router.h"
+#include "transaction.h"
 #include "usersql.h"
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
@@ -141,26 +142,21 @@ void Favourites::add() {
     }
 
     jet::Recordset& kept = *w_.favouritesRecordset;
-    bool inTransaction = false;
     try {
         openDatabase();
-        connection_->beginTrans();
-        inTransaction = true;
-        kept.open(usersql::allFavourites(), *connection_);
-        kept.addNew();
-        if (!name.isEmpty())
-            kept.setField("name", name);
-        if (!number.isEmpty())
-            kept.setField("xxbh", number);
-        kept.setField("cellname", answer);
-        kept.update();
-        connection_->commitTrans();
-        inTransaction = false;
+        inTransaction(*connection_, [&] {
+            kept.open(usersql::allFavourites(), *connection_);
+            kept.addNew();
+            if (!name.isEmpty())
+                kept.setField("name", name);
+            if (!number.isEmpty())
+                kept.setField("xxbh", number);
+            kept.setField("cellname", answer);
+            kept.update();
+        });
         kept.close();
         connection_->close();
     } catch (...) {
-        if (inTransaction)
-            tryStep([&] { connection_->rollbackTrans(); });
         databaseFailed();
         return;
     }
@@ -199,7 +195,6 @@ void Favourites::remove() {
     const QString name = ui.List3->item(row)->text();
     const QString code = st.favouriteCodes[row];
     jet::Recordset& rs = *w_.favouritesRecordset;
-    bool inTransaction = false;
     try {
         openDatabase();
         rs.open(usersql::favouriteByName(name), *connection_);
@@ -212,16 +207,10 @@ void Favourites::remove() {
             connection_->close();
             return;
         }
-        connection_->beginTrans();
-        inTransaction = true;
-        rs.deleteCurrent();
-        connection_->commitTrans();
-        inTransaction = false;
+        inTransaction(*connection_, [&] { rs.deleteCurrent(); });
         rs.close();
         connection_->close();
     } catch (...) {
-        if (inTransaction)
-            tryStep([&] { connection_->rollbackTrans(); });
         databaseFailed();
         return;
     }

@@ -7,6 +7,7 @@
 #include "popuppanel.h"
 #include "program.h"
 #include "router.h"
+#include "transaction.h"
 #include "usersql.h"
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
@@ -186,12 +187,11 @@ void Notes::save() {
         return;
 
     jet::Recordset& rs = *w_.mainRecords;
-    jet::Connection* connection = nullptr;
     QString name, number;
     try {
         rs.close();
-        connection = &Program::instance().mainConnection();
-        rs.open(usersql::keptRecord(table, code), *connection);
+        jet::Connection& connection = Program::instance().mainConnection();
+        rs.open(usersql::keptRecord(table, code), connection);
         if (rs.recordCount() >= 1) {
             name = rs.field("name").trimmed();
             number = rs.field("xxbh");
@@ -200,15 +200,10 @@ void Notes::save() {
             rs.close();
             return;
         }
-        connection->beginTrans();
-        try {
+        inTransaction(connection, [&] {
             rs.setField("bz", notecoding::encode(text, number));
             rs.update();
-            connection->commitTrans();
-        } catch (...) {
-            tryStep([&] { connection->rollbackTrans(); });
-            throw;
-        }
+        });
         rs.close();
     } catch (...) {
         databaseFailed();
@@ -256,15 +251,10 @@ void Notes::remove() {
             rs.close();
             return;
         }
-        connection.beginTrans();
-        try {
+        inTransaction(connection, [&] {
             rs.setField("bz", notecoding::deleted);
             rs.update();
-            connection.commitTrans();
-        } catch (...) {
-            tryStep([&] { connection.rollbackTrans(); });
-            throw;
-        }
+        });
         rs.close();
     } catch (...) {
         databaseFailed();

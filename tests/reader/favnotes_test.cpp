@@ -203,6 +203,15 @@ class FavNotesTest : public QObject {
         click(w->ui.addNote);
         QVERIFY2(script.ok(), qPrintable(failures(script)));
     }
+    // Through the panels: the first record kept as a favourite, a note on the second.
+    void keepFirstAnnotateSecond(const QList<Record>& records, const QString& favourite, const QString& note) {
+        route(records[0].number);
+        toolbar(3);
+        addFavourite(favourite);
+        route(records[1].number);
+        toolbar(5);
+        saveNote(note);
+    }
     QStringList listTexts() const {
         QStringList out;
         for (int i = 0; i < w->ui.List3->count(); ++i)
@@ -407,7 +416,7 @@ private slots:
         route("1012711100");
         QCOMPARE(w->router().shownRecord(), spzx[0].number);
         // Once the browser shows something else (a search's welcome picture) no record is shown.
-        w->ui.Combo2->setEditText(study[0].title);
+        w->ui.Combo2->setEditText(docs("jszx", 1)[0].title);
         QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
         quiet();
         QCOMPARE(w->router().shownRecord(), QString());
@@ -457,12 +466,7 @@ private slots:
 
     void favouritesAndNotesSurviveARestart() {
         const auto jszx = docs("jszx", 2);
-        route(jszx[0].number);
-        toolbar(3);
-        addFavourite("上次的收藏");
-        route(jszx[1].number);
-        toolbar(5);
-        saveNote("上次写下的开发心得内容");
+        keepFirstAnnotateSecond(jszx, "上次的收藏", "上次写下的开发心得内容");
 
         w = fx->start();
         QVERIFY(w);
@@ -676,13 +680,13 @@ private slots:
     }
 
     void theViewNotesButton() {
-        const auto study = docs("study", 2);
+        const auto jszx = docs("jszx", 2);
         QPushButton* view = w->ui.Command45;
-        route(study[0].number);
+        route(jszx[0].number);
         toolbar(5);
         saveNote("给第一篇文档写的心得");
         click(w->ui.closeNotes);
-        route(study[1].number);
+        route(jszx[1].number);
         QVERIFY(!view->isVisible());
 
         // Checked: the button stands beside a document with a note, and the choice is kept.
@@ -691,35 +695,35 @@ private slots:
         QCOMPARE(QString::fromLatin1(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")).trimmed()),
                  QString("1"));
         QVERIFY(!view->isVisible());
-        route(study[0].number);
+        route(jszx[0].number);
         QVERIFY(view->isVisible());
         QVERIFY(onTop(view));
         QCOMPARE(view->text(), QString("查看心得"));
-        route(study[1].number);
+        route(jszx[1].number);
         QVERIFY(!view->isVisible());
 
         // A search result with a note.
-        w->ui.Combo2->setEditText(study[0].title);
+        w->ui.Combo2->setEditText(jszx[0].title);
         QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
         quiet();
         QVERIFY(!view->isVisible());
         QListWidget* results = w->ui.datalist2;
         QVERIFY(results->count() > 0);
-        const int row = int(w->st.resultCodes.indexOf(study[0].number));
+        const int row = int(w->st.resultCodes.indexOf(jszx[0].number));
         QVERIFY(row >= 0);
         const QPoint at = results->visualItemRect(results->item(row)).center();
         QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
         quiet();
-        QCOMPARE(w->router().shownRecord(), study[0].number);
+        QCOMPARE(w->router().shownRecord(), jszx[0].number);
         QVERIFY(view->isVisible());
 
         // The button opens the notes panel on that note.
         click(view);
         QVERIFY(w->ui.Frame24->isVisible());
         QCOMPARE(w->ui.Text9->toPlainText(), QString("给第一篇文档写的心得"));
-        QCOMPARE(w->ui.Text10->text(), study[0].title);
+        QCOMPARE(w->ui.Text10->text(), jszx[0].title);
         QCOMPARE(w->ui.Combo7->currentIndex(), 0);
 
         // Unchecked: no button.
@@ -727,8 +731,8 @@ private slots:
         QVERIFY(!view->isVisible());
         QCOMPARE(QString::fromLatin1(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")).trimmed()),
                  QString("0"));
-        route(study[1].number);
-        route(study[0].number);
+        route(jszx[1].number);
+        route(jszx[0].number);
         QVERIFY(!view->isVisible());
     }
 
@@ -744,12 +748,7 @@ private slots:
         if (how == "readonly" && ::geteuid() == 0)
             QSKIP("root writes to read-only files");
         const auto jszx = docs("jszx", 2);
-        route(jszx[0].number);
-        toolbar(3);
-        addFavourite("已有的收藏");
-        route(jszx[1].number);
-        toolbar(5);
-        saveNote("已有的开发心得内容");
+        keepFirstAnnotateSecond(jszx, "已有的收藏", "已有的开发心得内容");
         route(jszx[0].number);
 
         const QString favouritesHost = fx->file(favouritesDb);
