@@ -41,12 +41,7 @@ QString markedText(const QString& found, const QString& openTag) {
     return openTag + escaped(found) + markClose;
 }
 
-int markWord(const Document& document, const QString& word, const QString& openTag,
-             const std::function<void(int)>& onMatch) {
-    if (word.isEmpty())
-        return 0;
-    int count = 0;
-    TextRange range = document.bodyRange();
+NextMark markNext(TextRange& range, const QString& word, const QString& openTag) {
     while (range.findText(word)) {
         // A mark is one span: it cannot hold a line break between blocks or cells, and pasting
         // one over it would join them.
@@ -58,10 +53,23 @@ int markWord(const Document& document, const QString& word, const QString& openT
         range.select();
         range.pasteHTML(markedText(range.rawText(), openTag));
         range.collapse(false);
-        ++count;
         // Marks leave the text as it was, so the next find starts past this one; should a paste
         // ever end before it, stop rather than mark the same place for ever.
-        if (range.start() <= found)
+        return range.start() <= found ? NextMark::Last : NextMark::Marked;
+    }
+    return NextMark::None;
+}
+
+int markWord(const Document& document, const QString& word, const QString& openTag,
+             const std::function<void(int)>& onMatch) {
+    if (word.isEmpty())
+        return 0;
+    int count = 0;
+    TextRange range = document.bodyRange();
+    for (NextMark next = markNext(range, word, openTag); next != NextMark::None;
+         next = markNext(range, word, openTag)) {
+        ++count;
+        if (next == NextMark::Last)
             break;
         if (onMatch)
             onMatch(count);

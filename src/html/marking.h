@@ -21,6 +21,15 @@ inline const QString markClose = QStringLiteral("</span>");
 int markWord(const Document& document, const QString& word, const QString& openTag,
              const std::function<void(int)>& onMatch = {});
 
+enum class NextMark {
+    None,   // no occurrence left
+    Marked, // one more marked
+    Last,   // one more marked, and the range could not move past it: stop here
+};
+// Marks the next occurrence of word from the range's start (see markWord), leaving the range
+// collapsed after the mark.
+NextMark markNext(TextRange& range, const QString& word, const QString& openTag);
+
 // The marked form of a found text: openTag + the text (as text, not markup) + markClose.
 QString markedText(const QString& found, const QString& openTag);
 // The count line of the search-count strip: "   共找到 " + n + " 个" + words.

@@ -47,15 +47,15 @@ bool MarkingPass::run(QDeadlineTimer deadline) {
         }
         if (progressed && deadline.hasExpired())
             return false;
-        if (!range_.findText(words_[word_])) {
+        const NextMark next = markNext(range_, words_[word_], *openTags[word_]);
+        if (next == NextMark::None) {
             finishWord();
             continue;
         }
-        range_.select();
-        range_.pasteHTML(markedText(range_.rawText(), *openTags[word_]));
-        range_.collapse(false);
         matched();
         progressed = true;
+        if (next == NextMark::Last)
+            finishWord();
     }
     range_ = TextRange();
     return true;
