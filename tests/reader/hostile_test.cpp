@@ -167,9 +167,17 @@ private slots:
         }
         QVERIFY(w);
         quiet(w);
-        // The title search reads the search database: with that one damaged it finds nothing and says
-        // nothing (the search unit's guard swallows the error), so only the rest is checked here.
-        stillUsable(w, !file.contains("109089090981"));
+        const bool searchDamaged = file.contains("109089090981");
+        stillUsable(w, !searchDamaged);
+        if (searchDamaged) {
+            // The title search reads that database: the user is told, and the other centres are searched.
+            widgets::DialogScript told;
+            told.expectMessage("技术中心的查询数据无法读取，请检查数据文件是否完整。");
+            w->ui.Combo2->setEditText("sql");
+            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            QVERIFY2(told.ok(), qPrintable(told.failures().join('\n')));
+            QVERIFY(w->isVisible());
+        }
     }
 
     void documents_data() {

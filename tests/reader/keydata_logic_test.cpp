@@ -48,7 +48,7 @@ TEST(KeyDataSql, TextsKeepTheirSpacingAndQuoteTheKeyword) {
     // With the index: a keyword of three characters or more is looked up there first, the LIKE stays.
     EXPECT_EQ(keydatasql::titleMatches("R", "it's", "RI", "jszx_fts"),
               "select distinct * from R  where  (rowid in (select rowid from RI where jszx_fts match "
-              "'name : \"it''s\"') and name like '%it''s%') order by xxbh");
+              "'name : (\"it''\" AND \"t''s\")') and name like '%it''s%') order by xxbh");
     EXPECT_EQ(keydatasql::contentMatches("R", "a\"b", "RI", "x_fts"),
               "select distinct * from R  where  (rowid in (select rowid from RI where x_fts match "
               "'mark : \"a\"\"b\"') and mark like '%a\"b%') order by xxbh");

@@ -136,6 +136,11 @@ TEST(KeywordSql, OnlyLongPlainKeywordsGoToTheIndex) {
         {{"de", "fg", "uvw"}, {kw::Join::Or, kw::Join::And}, "\"uvw\""},
         {{"abc", "de", "uvw"}, {kw::Join::Or, kw::Join::Or}, ""},
         {{"a%c", "uvw"}, {kw::Join::And}, "\"uvw\""},
+        // A long keyword is looked up by at most four of its trigrams, the first and the last among them.
+        {{"KalomiHandler", "数据库"},
+         {kw::Join::And},
+         "((\"Kal\" AND \"omi\" AND \"dle\" AND \"ler\") AND \"数据库\")"},
+        {{"aaaaaa"}, {}, "\"aaa\""},
     };
     for (const Join& c : joins)
         EXPECT_EQ(kw::matchExpression({c.keywords, c.joins, false}), QString(c.expression))
@@ -150,11 +155,11 @@ TEST(KeywordSql, KeywordsStayInsideTheirLiterals) {
         const char* keyword;
         const char* like;  // inside the LIKE literal
         const char* match; // inside the MATCH literal
-    } cases[] = {{"it's", "it''s", "\"it''s\""},
-                 {"' or 1=1 --", "'' or 1=1 --", "\"'' or 1=1 --\""},
+    } cases[] = {{"it's", "it''s", "(\"it''\" AND \"t''s\")"},
+                 {"' or 1=1 --", "'' or 1=1 --", "(\"'' o\" AND \"r 1\" AND \"=1 \" AND \" --\")"},
                  {"a\"b", "a\"b", "\"a\"\"b\""},
                  {"[x]", "[x]", "\"[x]\""},
-                 {"NEAR(a b)", "NEAR(a b)", "\"NEAR(a b)\""}};
+                 {"NEAR(a b)", "NEAR(a b)", "(\"NEA\" AND \"R(a\" AND \" b)\")"}};
     for (const Case& c : cases) {
         const QString cond = kw::condition({{QString::fromUtf8(c.keyword)}, {}, false}, "ix", "n");
         EXPECT_EQ(cond, QString("rowid in (select rowid from ix where n match '") + c.match + "') and (name like '%" +

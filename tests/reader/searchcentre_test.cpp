@@ -16,6 +16,7 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/twipsgeometry.h"
+#include "widgets/webbrowser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -507,6 +508,113 @@ private slots:
         QTest::mouseClick(ui.datalist2->viewport(), Qt::LeftButton, {}, ui.datalist2->visualItemRect(item).center());
         QVERIFY2(w->st.documentPath.contains(w->st.resultCodes[0]), qPrintable(w->st.documentPath));
         QVERIFY(!w->st.currentTitle.contains("【"));
+    }
+
+    void aSingleClickOpensAResultFromTheStart_data() {
+        QTest::addColumn<bool>("searchCentre");
+        QTest::newRow("title search in the technology centre") << false;
+        QTest::newRow("multi-keyword query in the search centre") << true;
+    }
+
+    // Nothing has set the click mode yet: a click on a result opens it all the same.
+    void aSingleClickOpensAResultFromTheStart() {
+        QFETCH(bool, searchCentre);
+        MainWindow* w = searchCentre ? inSearchCentre() : inCentreList();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        QVERIFY(w->st.clickOpens.isEmpty());
+        widgets::DialogScript script;
+        if (searchCentre) {
+            ui.Text1->setText("sql");
+            QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        } else {
+            ui.Combo2->setEditText("sql");
+            QTest::mouseClick(ui.Command3, Qt::LeftButton);
+        }
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QVERIFY(ui.datalist2->isVisible());
+        QVERIFY(ui.datalist2->count() > 1);
+        const int row = 1;
+        const QString code = w->st.resultCodes[row];
+        QListWidgetItem* item = ui.datalist2->item(row);
+        QTest::mouseClick(ui.datalist2->viewport(), Qt::LeftButton, {}, ui.datalist2->visualItemRect(item).center());
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(w->st.clickOpens, QString("1"));
+        QCOMPARE(w->st.currentKey, code);
+        QVERIFY2(!w->st.currentTitle.isEmpty() && !w->st.currentTitle.contains("【"), qPrintable(w->st.currentTitle));
+        QVERIFY2(ui.WebBrowser1->locationPath().endsWith(code + ".htm"), qPrintable(ui.WebBrowser1->locationPath()));
+        QVERIFY(ui.WebBrowser1->isVisible());
+        QWidget* seen = ui.frmmain->childAt(ui.WebBrowser1->mapTo(ui.frmmain, ui.WebBrowser1->rect().center()));
+        QVERIFY2(seen == ui.WebBrowser1 || ui.WebBrowser1->isAncestorOf(seen),
+                 seen ? qPrintable(seen->objectName()) : "");
+        QVERIFY(ui.datalist2->toolTip() != "双击列表选项,查看选定内容");
+    }
+
+    void damagedSearchDatabaseIsTold_data() {
+        QTest::addColumn<bool>("halved");
+        QTest::addColumn<bool>("searchCentre");
+        QTest::newRow("random bytes, title search") << false << false;
+        QTest::newRow("random bytes, multi-keyword query") << false << true;
+        QTest::newRow("cut to half, title search") << true << false;
+        QTest::newRow("cut to half, multi-keyword query") << true << true;
+    }
+
+    // The technology centre's search database is damaged: the user is told so, sees what the other centres
+    // hold, and searches as before once the file is whole again.
+    void damagedSearchDatabaseIsTold() {
+        QFETCH(bool, halved);
+        QFETCH(bool, searchCentre);
+        const QString host = fx->file("orvane/5678909090/109089090981.htm");
+        QFile file(host);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        const auto write = [&](const QByteArray& bytes) {
+            QFile f(host);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+        };
+        struct Restore {
+            std::function<void()> run;
+            ~Restore() { run(); }
+        } restore{[&] { write(whole); }};
+        QByteArray damaged = whole.left(whole.size() / 2);
+        if (!halved)
+            for (qsizetype i = 0; i < damaged.size(); ++i)
+                damaged[i] = char((i * 7919 + 13) % 251);
+        QVERIFY(write(damaged));
+
+        MainWindow* w = searchCentre ? inSearchCentre() : inCentreList();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        w->st.rangeMode = "a";
+        w->st.fieldMode = "a";
+        const auto search = [&] {
+            if (searchCentre) {
+                ui.Text1->setText("sql");
+                QTest::mouseClick(ui.Command20, Qt::LeftButton);
+            } else {
+                ui.Combo2->setEditText("sql");
+                QTest::mouseClick(ui.Command3, Qt::LeftButton);
+            }
+        };
+        const auto technology = [&] {
+            const QStringList codes = codesShown(w);
+            return std::count_if(codes.cbegin(), codes.cend(),
+                                 [](const QString& code) { return code.startsWith("101210"); });
+        };
+        widgets::DialogScript script;
+        script.expectMessage("技术中心的查询数据无法读取，请检查数据文件是否完整。");
+        search();
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QVERIFY(ui.datalist2->isVisible());
+        QVERIFY(ui.datalist2->count() > 0);
+        QCOMPARE(technology(), 0);
+
+        write(whole);
+        widgets::DialogScript quiet;
+        search();
+        QVERIFY2(quiet.ok(), qPrintable(quiet.failures().join('\n')));
+        QVERIFY(technology() > 0);
     }
 
     void searchInResultsKeepsTheEntriesThatAlsoMatch() {

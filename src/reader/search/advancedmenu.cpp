@@ -185,14 +185,18 @@ void AdvancedMenu::searchInResults() {
     const keywordsql::Query query{{keyword}, {}, fieldMode() == "m", true};
     // One query per centre of the listed entries; entries of other tables match nothing.
     QHash<const keywordsql::Centre*, QSet<QString>> matches;
+    QList<const keywordsql::Centre*> unreadable;
     for (int i = 0; i < list->count(); ++i) {
         const keywordsql::Centre* c = keywordsql::centreOfCode(st.resultCodes.value(i));
         if (c && !matches.contains(c)) {
             QSet<QString>& codes = matches[c];
-            for (const KeywordSearch::Hit& h : w_.searchCentre().keywords().find(query, *c))
+            for (const KeywordSearch::Hit& h : w_.searchCentre().keywords().find(query, {c}, unreadable))
                 codes.insert(h.code);
         }
     }
+    // The list stays as it was rather than losing the entries of a centre that could not be searched.
+    if (w_.searchCentre().tellUnreadable(unreadable))
+        return;
     QList<QListWidgetItem*> kept;
     QStringList codes;
     for (int i = 0; i < list->count(); ++i) {

@@ -109,8 +109,12 @@ void IndexSearch::suggest() {
     Program& p = Program::instance();
     const QString prefix = searchsql::suggestionPrefix(text);
     jet::Connection& c = p.connection();
-    c.close();
-    c.open(jet::connectionString(searchsql::indexDatabase(p.dataRoot, prefix), jet::Passwords::instance().index));
+    // Keystrokes that keep the first letter ask the same database: opening it again would cost more than the
+    // query.
+    const QString target =
+        jet::connectionString(searchsql::indexDatabase(p.dataRoot, prefix), jet::Passwords::instance().index);
+    if (!c.isOpen() || c.connectionString() != target)
+        c.open(target);
     jet::Recordset& rs = *w_.mainRecords;
     rs.close();
     rs.open(searchsql::suggestions(prefix), c);

@@ -16,9 +16,7 @@ QString matching(const QString& column, const QString& keyword, const QString& i
     const QString like = column + " like " + containing(keyword);
     if (indexReference.isEmpty() || !keywordsql::indexable(keyword))
         return like;
-    QString phrase = keyword;
-    phrase.replace('"', "\"\"");
-    const QString match = column + " : \"" + phrase + "\"";
+    const QString match = keywordsql::matchText(keyword, column);
     return "(rowid in (select rowid from " + indexReference + " where " + indexName + " match '" + jet::quote(match) +
            "') and " + like + ")";
 }

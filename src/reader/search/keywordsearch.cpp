@@ -50,10 +50,16 @@ QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, co
     return hits;
 }
 
-QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, const QList<const Centre*>& centres) {
+QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, const QList<const Centre*>& centres,
+                                              QList<const Centre*>& unreadable) {
     QList<Hit> hits;
-    for (const Centre* c : centres)
-        hits += find(query, *c);
+    for (const Centre* c : centres) {
+        try {
+            hits += find(query, *c);
+        } catch (const jet::Error&) {
+            unreadable << c;
+        }
+    }
     return hits;
 }
 

@@ -26,8 +26,10 @@ public:
     KeywordSearch();
     ~KeywordSearch();
 
-    // The matching records of each centre in turn (in the order given), each centre's in number order.
-    QList<Hit> find(const keywordsql::Query& query, const QList<const keywordsql::Centre*>& centres);
+    // The matching records of each centre in turn (in the order given), each centre's in number order. A centre
+    // whose search database cannot be read is left out and named in unreadable.
+    QList<Hit> find(const keywordsql::Query& query, const QList<const keywordsql::Centre*>& centres,
+                    QList<const keywordsql::Centre*>& unreadable);
     QList<Hit> find(const keywordsql::Query& query, const keywordsql::Centre& centre);
     // The SQL text find() runs for a centre, with or without the index.
     static QString sql(const keywordsql::Query& query, const keywordsql::Centre& centre, bool withIndex);

@@ -46,10 +46,34 @@ bool indexable(const QString& keyword, bool literal) {
     return keyword.toUcs4().size() >= 3;
 }
 
-QString matchText(const QString& keyword, bool titlesOnly) {
-    QString phrase = keyword;
-    phrase.replace('"', "\"\"");
-    return (titlesOnly ? QStringLiteral("name : \"") : QStringLiteral("\"")) + phrase + '"';
+QString matchText(const QString& keyword, const QString& column) {
+    // Every trigram of a phrase is read with its positions, and a common one costs as much as a scan. A few
+    // trigrams spread over the keyword, each required, find a few more records than the phrase; the LIKE
+    // beside the lookup drops those.
+    const QList<uint> points = keyword.toUcs4();
+    const qsizetype count = points.size() - 2;
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < count; i += 3)
+        starts << i;
+    if (count > 0 && starts.last() != count - 1)
+        starts << count - 1;
+    constexpr qsizetype kMost = 4;
+    if (starts.size() > kMost) {
+        QList<qsizetype> spread;
+        for (qsizetype i = 0; i < kMost; ++i)
+            spread << starts[(i * (starts.size() - 1) + (kMost - 1) / 2) / (kMost - 1)];
+        starts = spread;
+    }
+    QStringList terms;
+    for (const qsizetype start : starts) {
+        QString term = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData() + start), 3);
+        term.replace('"', "\"\"");
+        term = '"' + term + '"';
+        if (!terms.contains(term))
+            terms << term;
+    }
+    QString out = terms.size() == 1 ? terms.first() : "(" + terms.join(" AND ") + ")";
+    return column.isEmpty() ? out : column + " : " + out;
 }
 
 QString keywordCondition(const QString& keyword, bool titlesOnly, bool literal) {
@@ -76,7 +100,9 @@ QString matchExpression(const Query& query) {
     QString out;
     for (qsizetype i = 0; i < query.keywords.size(); ++i) {
         const QString& k = query.keywords[i];
-        const QString term = indexable(k, query.literal) ? matchText(k, query.titlesOnly) : QString();
+        const QString term = indexable(k, query.literal)
+                                 ? matchText(k, query.titlesOnly ? QStringLiteral("name") : QString())
+                                 : QString();
         if (i == 0) {
             out = term;
         } else if (joinBefore(query, i) == Join::And) {

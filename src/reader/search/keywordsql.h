@@ -53,7 +53,8 @@ QString condition(const Query& query, const QString& indexReference = {}, const 
 // Name and number of every matching record, in number order.
 QString select(const QString& tableReference, const QString& condition);
 
-// The text given to MATCH: the keyword as one phrase, in the title column only when titlesOnly.
-QString matchText(const QString& keyword, bool titlesOnly);
+// The text given to MATCH for one indexable keyword, in one column or in both: it finds every record holding the
+// keyword and a few more, which need the LIKE beside it.
+QString matchText(const QString& keyword, const QString& column = {});
 
 } // namespace reader::keywordsql

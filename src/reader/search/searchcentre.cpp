@@ -93,6 +93,17 @@ void SearchCentre::showHits(const QList<KeywordSearch::Hit>& hits) {
     }
 }
 
+bool SearchCentre::tellUnreadable(const QList<const keywordsql::Centre*>& unreadable) {
+    if (unreadable.isEmpty())
+        return false;
+    QStringList names;
+    for (const keywordsql::Centre* c : unreadable)
+        names << c->caption;
+    widgets::Dialogs::message(names.join("、") + "的查询数据无法读取，请检查数据文件是否完整。", {},
+                              widgets::Dialogs::Buttons::Ok, w_.ui.frmmain);
+    return true;
+}
+
 void SearchCentre::recordSearch(const QString& text) {
     tryStep([&] { history_.record(Program::instance().dataRoot, text, QDateTime::currentDateTime()); });
 }
@@ -106,11 +117,14 @@ void SearchCentre::query() {
     recordSearch(q.keywords.join(' '));
     for (int i = 0; i < 3; ++i)
         st.highlightWords[i] = q.keywords.value(i);
-    const QList<KeywordSearch::Hit> hits = keywords_.find(q, tickedCentres());
+    QList<const keywordsql::Centre*> unreadable;
+    const QList<KeywordSearch::Hit> hits = keywords_.find(q, tickedCentres(), unreadable);
     if (hits.isEmpty()) {
         ui.datalist2->clear();
         st.resultCount = 0;
-        widgets::Dialogs::message("没有检索到您需要的数据!!", {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        // Not "nothing found" while a centre could not be searched.
+        if (!tellUnreadable(unreadable))
+            widgets::Dialogs::message("没有检索到您需要的数据!!", {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
         return;
     }
     showHits(hits);
@@ -118,6 +132,7 @@ void SearchCentre::query() {
     look::setBackColour(ui.Command4, QColor());
     look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));
     viewResults();
+    tellUnreadable(unreadable);
 }
 
 void SearchCentre::viewResults() {

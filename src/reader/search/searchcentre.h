@@ -33,6 +33,8 @@ public:
 
     // Fills the result list with found records, each with its centre when the location is shown.
     void showHits(const QList<KeywordSearch::Hit>& hits);
+    // Tells the user which centres' search databases could not be read; false when there are none.
+    bool tellUnreadable(const QList<const keywordsql::Centre*>& unreadable);
     // Counts a search in the history table; a history that cannot be written never stops a search.
     void recordSearch(const QString& text);
 

@@ -18,6 +18,7 @@
 #include "searchsql.h"
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
+#include "widgets/webbrowser.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -72,7 +73,10 @@ void TitleSearch::search() {
     st.centreListQuery = searchsql::centreList(st.currentTable);
     st.centreSortedQuery = searchsql::centreSorted(st.currentTable);
     rs.close();
-    browse(ui.WebBrowser1, p.documentRoot + "\\orvane\\1999282828\\001.jpg");
+    // Searches in a row would decode the same picture each time.
+    const QString placeholder = p.documentRoot + "\\orvane\\1999282828\\001.jpg";
+    if (ui.WebBrowser1->locationPath() != placeholder)
+        browse(ui.WebBrowser1, placeholder);
     w_.searchCentre().recordSearch(text);
 
     const AdvancedMenu& menu = w_.advancedMenu();
@@ -80,6 +84,7 @@ void TitleSearch::search() {
     const bool titlesOnly = menu.fieldMode() == "m";
     const keywordsql::Centre* current = keywordsql::centreOfTable(st.currentTable);
     QList<KeywordSearch::Hit> hits;
+    QList<const keywordsql::Centre*> unreadable;
     if (allCentres || (!titlesOnly && current)) {
         // Through the search databases and their index.
         QList<const keywordsql::Centre*> centres;
@@ -88,7 +93,7 @@ void TitleSearch::search() {
                 centres << &c;
         else
             centres << current;
-        hits = w_.searchCentre().keywords().find(keywordsql::Query{{text}, {}, titlesOnly}, centres);
+        hits = w_.searchCentre().keywords().find(keywordsql::Query{{text}, {}, titlesOnly}, centres, unreadable);
     } else {
         // The current table itself: its titles, or titles and marks when it has no search database.
         if (!titlesOnly)
@@ -104,10 +109,13 @@ void TitleSearch::search() {
     if (hits.isEmpty()) {
         ui.datalist2->clear();
         st.resultCount = 0;
-        widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        // Not "nothing found" while a centre could not be searched.
+        if (!w_.searchCentre().tellUnreadable(unreadable))
+            widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
         return;
     }
     w_.searchCentre().showHits(hits);
+    w_.searchCentre().tellUnreadable(unreadable);
 }
 
 void TitleSearch::resultClick() {
@@ -118,6 +126,9 @@ void TitleSearch::resultClick() {
     const int row = list->currentRow();
     if (row < 0 || row >= st.resultCodes.size())
         return;
+    // Nothing has chosen the click mode yet: a single click opens, as on a catalogue node.
+    if (st.clickOpens.isEmpty())
+        st.clickOpens = "1";
     const QString caption = ui.Label5->text();
     if (caption == "我的代码") {
         personalEntry(st.resultCodes[row].trimmed());
