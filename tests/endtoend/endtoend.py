@@ -184,18 +184,22 @@ def answer(box, caption):
 
 
 class Machine:
-    """Drives C:, D: (the medium) and E: in a temporary folder, a home and a runtime folder."""
+    """Drives C:, D: (the medium) and E: in a temporary folder, a home and a runtime folder.
 
-    def __init__(self, build, module):
+    Without medium, one is made from the build with scripts/medium; module, when given, goes onto
+    it as a component that setup registers."""
+
+    def __init__(self, build, module=None, medium=None, parent=None):
         self.build = build
-        self.dir = tempfile.mkdtemp(prefix="dexview-endtoend-")
+        self.dir = tempfile.mkdtemp(prefix="dexview-endtoend-", dir=parent)
         for folder in ("c/WINDOWS/system32", "e", "home/.config", "home/.local/share", "runtime"):
             os.makedirs(self.host(folder))
         os.chmod(self.host("runtime"), 0o700)
+        self.medium = medium or self.host("d")
         self.env = dict(os.environ)
         self.env.update(
             {
-                "DEXLORE_DRIVES": "C=%s,D=%s,E=%s" % (self.host("c"), self.host("d"), self.host("e")),
+                "DEXLORE_DRIVES": "C=%s,D=%s,E=%s" % (self.host("c"), self.medium, self.host("e")),
                 "DEXLORE_SYSTEM_DIR": self.host("c/WINDOWS/system32"),
                 "DEX_REGISTER_MARKER": self.host("registered.txt"),
                 "HOME": self.host("home"),
@@ -207,14 +211,16 @@ class Machine:
             }
         )
         self.env.pop("QT_QPA_PLATFORM", None)
-        # The medium: what scripts/medium makes from this build, with one component to register.
-        subprocess.run(
-            [os.path.join(SOURCE, "scripts/medium"), self.host("d")],
-            env=dict(self.env, DEX_BUILD_DIR=build),
-            check=True,
-            stdout=subprocess.DEVNULL,
-        )
-        shutil.copy(module, self.host("d/dxlr/dll/wmp.ocx"))
+        if medium is None:
+            subprocess.run(
+                [os.path.join(SOURCE, "scripts/medium"), self.medium],
+                env=dict(self.env, DEX_BUILD_DIR=build),
+                check=True,
+                stdout=subprocess.DEVNULL,
+            )
+        self.module = module
+        if module:
+            shutil.copy(module, os.path.join(self.medium, "dxlr/dll/wmp.ocx"))
         self.processes = []
 
     def host(self, relative):
@@ -253,13 +259,14 @@ def run_setup(machine):
     if os.path.exists(machine.env["DEX_REGISTER_MARKER"]):
         os.remove(machine.env["DEX_REGISTER_MARKER"])
     step("setup")
-    setup = machine.start([machine.host("d/setup")], cwd=machine.host("d"))
+    setup = machine.start([os.path.join(machine.medium, "setup")], cwd=machine.medium)
     setup.wait(timeout=60)
     check(setup.returncode == 0, "setup ends normally (exit %s)" % setup.returncode)
     system = machine.host("c/WINDOWS/system32")
-    check(os.path.isfile(os.path.join(system, "wmp.ocx")), "setup copied the component into the system folder")
-    with open(machine.env["DEX_REGISTER_MARKER"]) as f:
-        check(f.read() == "registration_module\n", "setup registered the component")
+    if machine.module:
+        check(os.path.isfile(os.path.join(system, "wmp.ocx")), "setup copied the component into the system folder")
+        with open(machine.env["DEX_REGISTER_MARKER"]) as f:
+            check(f.read() == "registration_module\n", "setup registered the component")
     with open(os.path.join(system, "vozido/installpath.ini"), "rb") as f:
         check(f.read() == b"D:\\\r\n", "the hand-off file names the medium")
     return wait_for("the installer's welcome page", lambda: welcome_page(application("install")))
@@ -480,7 +487,7 @@ def main():
         with open(os.path.join(own, "letter.txt"), "w") as f:
             f.write("mine")
         # A medium with a large folder first, so that the copy runs long enough to be cancelled.
-        bulk = machine.host("d/dxlr/orvane/1000000000")
+        bulk = os.path.join(machine.medium, "dxlr/orvane/1000000000")
         os.makedirs(bulk)
         for i in range(20000):
             with open(os.path.join(bulk, "%05d.htm" % i), "w") as f:
