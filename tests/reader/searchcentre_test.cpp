@@ -378,86 +378,144 @@ private slots:
         QVERIFY(w->st.advancedCondition.isEmpty());
     }
 
-    void keywordsCombineLeftToRight_data() {
-        QTest::addColumn<QString>("k1");
-        QTest::addColumn<bool>("and12");
-        QTest::addColumn<QString>("k2");
-        QTest::addColumn<bool>("and23");
-        QTest::addColumn<QString>("k3");
-        QTest::addColumn<bool>("titlesOnly");
-        QTest::addColumn<QList<int>>("boxes");
-        const QList<int> all = {0, 1, 2, 3, 4, 5};
-        QTest::newRow("one keyword") << "sql" << true << "" << true << "" << false << all;
-        QTest::newRow("sql and 数据") << "sql" << true << "数据" << true << "" << false << all;
-        QTest::newRow("sql or 控件") << "sql" << false << "控件" << true << "" << false << all;
-        QTest::newRow("titles: sql or 控件") << "sql" << false << "控件" << true << "" << true << all;
-        QTest::newRow("(sql or 控件) and 数据") << "sql" << false << "控件" << true << "数据" << false << all;
-        QTest::newRow("(sql and 数据) or 页面") << "sql" << true << "数据" << false << "页面" << false << all;
-        QTest::newRow("second empty: sql or 页面") << "sql" << true << "" << false << "页面" << false << all;
-        QTest::newRow("first empty") << "" << true << "数据" << true << "sql" << false << all;
-        QTest::newRow("technology and examples only")
-            << "数据" << true << "" << true << "" << false << QList<int>{0, 1};
-        QTest::newRow("long keywords") << "DataGrid" << false << "Page_Load" << true << "" << false << all;
-    }
-
+    // A store of its own: "Durian" (looked up in the index), "山竹" (two characters, by LIKE) and "杨桃果" in titles
+    // or documents of ten records, so that the left-to-right reading finds other records than 与 before 或 would.
     void keywordsCombineLeftToRight() {
-        QFETCH(QString, k1);
-        QFETCH(bool, and12);
-        QFETCH(QString, k2);
-        QFETCH(bool, and23);
-        QFETCH(QString, k3);
-        QFETCH(bool, titlesOnly);
-        QFETCH(QList<int>, boxes);
-        MainWindow* w = inSearchCentre();
+        fx->closeAll();
+        testsupport::TempDir content;
+        content.write("centres/jszx.txt", "水果\n"
+                                          "  Durian 入门 -> j1\n"
+                                          "  水果二 -> j2\n"
+                                          "  水果三 -> j3\n"
+                                          "  水果四 Durian 杨桃果 -> j4\n"
+                                          "  水果五 -> j5\n"
+                                          "  山竹 Durian -> j6\n"
+                                          "  水果七 -> j7\n"
+                                          "  水果八 -> j8\n");
+        content.write("centres/slzx.txt", "实例\n"
+                                          "  Durian 实例 -> s1\n"
+                                          "  山竹实例 -> s2\n");
+        content.write("documents/fruit.txt", "=== j1\n\n普通的内容。\n\n"
+                                             "=== j2\n\n这里写着山竹。\n\n"
+                                             "=== j3\n\n这里写着杨桃果。\n\n"
+                                             "=== j4\n\n标题里有两个。\n\n"
+                                             "=== j5\n\n山竹 和 杨桃果。\n\n"
+                                             "=== j6\n\n标题里有两个。\n\n"
+                                             "=== j7\n\ndurian、山竹 和 杨桃果。\n\n"
+                                             "=== j8\n\n山 竹 杨桃 Duri an：拆开的字不算。\n\n"
+                                             "=== s1\n\n杨桃果。\n\n"
+                                             "=== s2\n\n什么都没有。\n\n");
+        ReaderFixture fruit(content.path());
+        MainWindow* w = fruit.start();
         QVERIFY(w);
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
         Controls& ui = w->ui;
-        w->st.fieldMode = titlesOnly ? "m" : "a";
         w->st.locationMode = "v";
-        ui.Text1->setText(k1);
-        ui.Text3->setText(k2);
-        ui.Text4->setText(k3);
-        QTest::mouseClick(ui.Option3[and12 ? 0 : 1], Qt::LeftButton);
-        QTest::mouseClick(ui.Option3[and23 ? 2 : 3], Qt::LeftButton);
-        // Each pair holds one choice; the pairs do not affect each other.
-        QCOMPARE(ui.Option3[0]->isChecked(), and12);
-        QCOMPARE(ui.Option3[1]->isChecked(), !and12);
-        QCOMPARE(ui.Option3[2]->isChecked(), and23);
-        QCOMPARE(ui.Option3[3]->isChecked(), !and23);
-        for (int box = 1; box <= 5; ++box)
-            ui.Check4[box]->setChecked(boxes.contains(box));
 
-        keywordsql::Query q;
-        q.titlesOnly = titlesOnly;
-        const QString words[] = {k1, k2, k3};
-        for (int i = 0; i < 3; ++i) {
-            if (words[i].isEmpty())
-                continue;
-            if (!q.keywords.isEmpty())
-                q.joins << ((i == 1 ? and12 : and23) ? Join::And : Join::Or);
-            q.keywords << words[i];
+        struct Case {
+            const char* name;
+            QString k1;
+            bool and12;
+            QString k2;
+            bool and23;
+            QString k3;
+            bool titlesOnly;
+            bool technologyOnly;
+            QStringList found;
+        } cases[] = {
+            {"one keyword",
+             "Durian",
+             true,
+             "",
+             true,
+             "",
+             false,
+             false,
+             {"Durian 入门", "水果四 Durian 杨桃果", "山竹 Durian", "水果七", "Durian 实例"}},
+            // (Durian 或 山竹) 与 杨桃果; Durian 或 (山竹 与 杨桃果) would add 入门 and 山竹 Durian.
+            {"or, then and",
+             "Durian",
+             false,
+             "山竹",
+             true,
+             "杨桃果",
+             false,
+             false,
+             {"水果四 Durian 杨桃果", "水果五", "水果七", "Durian 实例"}},
+            {"and, then or",
+             "Durian",
+             true,
+             "山竹",
+             false,
+             "杨桃果",
+             false,
+             false,
+             {"水果三", "水果四 Durian 杨桃果", "水果五", "山竹 Durian", "水果七", "Durian 实例"}},
+            {"and, and", "durian", true, "山竹", true, "杨桃果", false, false, {"水果七"}},
+            {"titles only",
+             "Durian",
+             false,
+             "山竹",
+             true,
+             "",
+             true,
+             false,
+             {"Durian 入门", "水果四 Durian 杨桃果", "山竹 Durian", "Durian 实例", "山竹实例"}},
+            // An empty box is left out: the third keyword joins the first by the second pair.
+            {"second box empty",
+             "Durian",
+             true,
+             "",
+             false,
+             "杨桃果",
+             false,
+             false,
+             {"Durian 入门", "水果三", "水果四 Durian 杨桃果", "水果五", "山竹 Durian", "水果七", "Durian 实例"}},
+            {"first box empty", "", false, "山竹", true, "杨桃果", false, false, {"水果五", "水果七"}},
+            {"technology centre only",
+             "Durian",
+             true,
+             "",
+             true,
+             "",
+             false,
+             true,
+             {"Durian 入门", "水果四 Durian 杨桃果", "山竹 Durian", "水果七"}},
+        };
+        for (const Case& c : cases) {
+            // The query frame is on view again for each query.
+            QTest::mouseClick(ui.Command25, Qt::LeftButton);
+            w->st.fieldMode = c.titlesOnly ? "m" : "a";
+            ui.Text1->setText(c.k1);
+            ui.Text3->setText(c.k2);
+            ui.Text4->setText(c.k3);
+            QTest::mouseClick(ui.Option3[c.and12 ? 0 : 1], Qt::LeftButton);
+            QTest::mouseClick(ui.Option3[c.and23 ? 2 : 3], Qt::LeftButton);
+            // Each pair holds one choice; the pairs do not affect each other.
+            QCOMPARE(ui.Option3[0]->isChecked(), c.and12);
+            QCOMPARE(ui.Option3[1]->isChecked(), !c.and12);
+            QCOMPARE(ui.Option3[2]->isChecked(), c.and23);
+            QCOMPARE(ui.Option3[3]->isChecked(), !c.and23);
+            for (int box = 1; box <= 5; ++box)
+                ui.Check4[box]->setChecked(!c.technologyOnly);
+
+            widgets::DialogScript script;
+            QTest::mouseClick(ui.Command20, Qt::LeftButton);
+            QVERIFY2(script.ok(), qPrintable(QString(c.name) + ": " + script.failures().join('\n')));
+            // Each entry names its centre; the results are on view, the query frames are not.
+            QStringList expected;
+            for (const QString& title : c.found)
+                expected << title + "  【" + (title.contains("实例") ? "实例中心" : "技术中心") + "】";
+            QVERIFY2(textsShown(w) == expected, qPrintable(QString(c.name) + ": " + textsShown(w).join(" | ")));
+            QCOMPARE(w->st.resultCount, c.found.size());
+            QVERIFY(ui.datalist2->isVisible());
+            QVERIFY(ui.Command25->isVisible());
+            for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27})
+                QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
+            QCOMPARE(w->st.highlightWords[0], c.k1.isEmpty() ? c.k2 : c.k1);
         }
-        QList<const keywordsql::Centre*> centres;
-        for (const keywordsql::Centre& c : keywordsql::centres())
-            if (boxes.contains(c.box))
-                centres << &c;
-        const QStringList expected = expectedCodes(centres, q);
-        QVERIFY2(!expected.isEmpty(), "the case finds something");
-
-        widgets::DialogScript script;
-        QTest::mouseClick(ui.Command20, Qt::LeftButton);
-        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QCOMPARE(codesShown(w), expected);
-        QCOMPARE(w->st.resultCount, expected.size());
-        // Each entry names its centre; the results are on view, the query frames are not.
-        const QStringList texts = textsShown(w);
-        for (int i = 0; i < texts.size(); ++i)
-            QVERIFY2(texts[i].endsWith("【" + keywordsql::centreOfCode(expected[i])->caption + "】"),
-                     qPrintable(texts[i]));
-        QVERIFY(ui.datalist2->isVisible());
-        QVERIFY(ui.Command25->isVisible());
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27})
-            QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
-        QCOMPARE(w->st.highlightWords[0], q.keywords[0]);
+        fruit.closeAll();
     }
 
     void queryViewAndResultView() {
