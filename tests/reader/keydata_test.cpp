@@ -508,6 +508,34 @@ private slots:
         QCOMPARE(w->st.reportCache[reportcache::latestRow].keyword, QString("凤梨酥"));
     }
 
+    // Six reports are kept: a seventh save drops the oldest, and each report left still shows its own.
+    void seventhSavedReportDropsTheOldest() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        const QStringList keywords = {"凤梨酥入门", "凤梨酥进阶", "凤梨酥实例", "糕点一",
+                                      "糕点二",     "糕点三",     "蛋黄酥视频"};
+        for (int i = 0; i < keywords.size(); ++i) {
+            extract(w, keywords[i]);
+            QCOMPARE(w->st.extractionKeyword, keywords[i]);
+            QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
+            QStringList listed;
+            for (int row = 0; row < w->ui.List2->count(); ++row)
+                listed << w->ui.List2->item(row)->text();
+            QCOMPARE(listed, keywords.mid(std::max(0, i - 5), std::min(i + 1, 6)));
+        }
+        for (int row = 0; row < 6; ++row) {
+            widgets::DialogScript script;
+            script.expectMessage("查看该记录内容吗?", widgets::Dialogs::Answer::Yes);
+            QListWidgetItem* item = w->ui.List2->item(row);
+            QTest::mouseClick(w->ui.List2->viewport(), Qt::LeftButton, {}, w->ui.List2->visualItemRect(item).center());
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+            const QString keyword = keywords[row + 1];
+            QCOMPARE(w->st.extractionKeyword, keyword);
+            QVERIFY2(shownText(w).contains("关于" + keyword + ",共找到 "), qPrintable(keyword));
+            QVERIFY(w->ui.WebBrowser1->isVisible());
+        }
+    }
+
     void refineKeepsRecordsWithTheSecondKeyword() {
         MainWindow* w = inKeyDataPanel();
         QVERIFY(w);
@@ -640,6 +668,30 @@ private slots:
         QVERIFY(!w->ui.Frame19->isVisible());
         QVERIFY(w->ui.Frame15->isVisible());
         QVERIFY(w->ui.Combo5->currentText().isEmpty());
+    }
+
+    // Suggestions left open by the search box close when the user clicks into the intelligent retrieval's box.
+    void clickInTheIntelligentKeywordBoxHidesTheSuggestions() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        QTest::mouseClick(w->ui.Command27, Qt::LeftButton);
+        QVERIFY(w->ui.Frame19->isVisible());
+        w->st.indexSuggestSwitch = "3";
+        w->st.sideView = 2;
+        w->ui.Combo2->setEditText("s");
+        QVERIFY(w->ui.List5->isVisible());
+        QVERIFY(w->ui.List5->count() > 0);
+        // The box is what the user sees and clicks, the list does not lie over it.
+        QLineEdit* box = w->ui.Combo5->lineEdit();
+        QWidget* seen = w->childAt(box->mapTo(w, box->rect().center()));
+        QVERIFY2(seen == box || box->isAncestorOf(seen), seen ? qPrintable(seen->objectName()) : "nothing");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!w->ui.List5->isVisible());
+        QVERIFY(w->ui.Frame19->isVisible());
+        QTest::keyClicks(box, "Cache");
+        QCOMPARE(w->ui.Combo5->currentText(), QString("Cache"));
     }
 
     void batchRetrievalOneGroupPerKeyword() {
