@@ -314,6 +314,8 @@ void Controls::build(QWidget* form) {
     }
     Command20 = button(Frame15, "Command20", "查询", 3250, 300, 800, 360);
     Command21 = button(Frame15, "Command21", "查看结果", 3250, 1000, 800, 360);
+    closeSearchCentre = button(Frame15, "closeSearchCentre", "关闭", 3250, 1700, 800, 360);
+    closeSearchCentre->setToolTip("关闭查询中心，回到之前的模块");
     Frame15->hide();
     Frame9 = frame(lp, "Frame9", -50, 2300, 4300, 1950, true);
     caption(Frame9, "选择查询范围", 150, 30);

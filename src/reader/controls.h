@@ -113,6 +113,7 @@ struct Controls {
     QLineEdit* Text4 = nullptr;
     QPushButton* Command20 = nullptr;
     QPushButton* Command21 = nullptr;
+    QPushButton* closeSearchCentre = nullptr; // 关闭: leaves the search centre
     QPushButton* Command13 = nullptr;
     QPushButton* Command14 = nullptr;
     QPushButton* Command15 = nullptr;

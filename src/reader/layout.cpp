@@ -127,6 +127,7 @@ void Layout::leftPaneResize() {
             tryStep([&] { G::setWidth(b, W - 70); });
         tryStep([&] { G::setLeft(ui.Command20, W - G::width(ui.Command20) + 70); });
         tryStep([&] { G::setLeft(ui.Command21, W - G::width(ui.Command20) + 70); });
+        tryStep([&] { G::setLeft(ui.closeSearchCentre, W - G::width(ui.Command20) + 70); });
         for (QLineEdit* t : {ui.Text1, ui.Text3, ui.Text4})
             tryStep([&] { G::setWidth(t, W - G::width(ui.Command20) - 260); });
         tryStep([&] {

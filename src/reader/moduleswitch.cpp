@@ -197,8 +197,25 @@ void ModuleSwitch::switchModule(int index) {
     }
     if (group == "0")
         centreEnd(index);
+    if (ui.Label5->text() != "查询中心") {
+        st.returnGroup = group;
+        st.returnIndex = qint16(index);
+    }
     // S4: the window takes input again.
     ui.frmmain->setEnabled(true);
+}
+
+void ModuleSwitch::openModule(const QString& group, int index) {
+    Controls& ui = w_.ui;
+    State& st = w_.st;
+    tryStep([&] { showGroup(group); });
+    tryStep([&] {
+        G::setTop(ui.Image3, group == "0" ? 445 : 180);
+        ui.Image3->hide();
+    });
+    st.moduleGroup = group;
+    st.barTileIndex = "0";
+    switchModule(index);
 }
 
 void ModuleSwitch::commonStart(int index) {

@@ -24,6 +24,8 @@ public:
 
     // Points the bar, tiles and entry captions at a group.
     void showGroup(const QString& group);
+    // Opens a module of a group as the tab strip and the bar do.
+    void openModule(const QString& group, int index);
 
 private:
     void commonStart(int index);

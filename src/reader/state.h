@@ -16,6 +16,9 @@ struct State {
     QString moduleGroup = "1";
     QString barTileIndex = "0";
     qint16 lastModuleIndex = 1;
+    // The last module shown other than the search centre: its "关闭" goes back there.
+    QString returnGroup;
+    qint16 returnIndex = -1;
     QString tileRestored = "no";
     qint16 lastHoveredIndex = 1;
     QString hoverChanged;

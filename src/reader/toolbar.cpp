@@ -226,14 +226,7 @@ void Toolbar::restoreBookmark() {
     if (!b)
         return;
     // The group is chosen as the tab strip chooses it, then the module of the bookmark.
-    tryStep([&] { w_.modules().showGroup(b->group); });
-    tryStep([&] {
-        G::setTop(ui.Image3, b->group == "0" ? 445 : 180);
-        ui.Image3->hide();
-    });
-    st.moduleGroup = b->group;
-    st.barTileIndex = "0";
-    w_.modules().switchModule(b->moduleIndex);
+    w_.modules().openModule(b->group, b->moduleIndex);
 
     widgets::CatalogueTree* tree = ui.TreeView1;
     int found = 0;

@@ -675,6 +675,51 @@ private slots:
         QVERIFY(technology() > 0);
     }
 
+    // "关闭" stands in the query view (after "返回查询界面" as when the centre opens) and leaves the search centre
+    // for the module the user came from, with its group's bar.
+    void closeGoesBackToTheModuleBefore() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        Controls& ui = w->ui;
+        w->modules().openModule("0", 1);
+        const QString caption = ui.Label5->text();
+        QStringList bar;
+        for (QLabel* l : ui.Label1)
+            bar << l->text();
+        w->modules().openModule("2", 1);
+        QCOMPARE(ui.Label5->text(), QString("查询中心"));
+        const auto closeShown = [&] {
+            QWidget* seen =
+                ui.frmmain->childAt(ui.closeSearchCentre->mapTo(ui.frmmain, ui.closeSearchCentre->rect().center()));
+            return ui.closeSearchCentre->isVisible() && seen == ui.closeSearchCentre;
+        };
+        QVERIFY(closeShown());
+        QCOMPARE(ui.closeSearchCentre->text(), QString("关闭"));
+        ui.Text1->setText("sql");
+        QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        QVERIFY(ui.datalist2->isVisible());
+        QVERIFY(!ui.closeSearchCentre->isVisible());
+        QTest::mouseClick(ui.Command25, Qt::LeftButton);
+        QVERIFY(closeShown());
+
+        QTest::mouseClick(ui.closeSearchCentre, Qt::LeftButton);
+        QCOMPARE(ui.Label5->text(), caption);
+        QCOMPARE(w->st.moduleGroup, QString("0"));
+        QStringList barNow;
+        for (QLabel* l : ui.Label1)
+            barNow << l->text();
+        QCOMPARE(barNow, bar);
+        QVERIFY(ui.TreeView1->isVisible());
+        QVERIFY(ui.TreeView1->nodeCount() > 0);
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27, ui.Command14,
+                                                          ui.Command15, ui.Command25, ui.closeSearchCentre})
+            QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR")) {
+            w->modules().openModule("2", 1);
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/search-centre-query-view.png");
+        }
+    }
+
     void searchInResultsKeepsTheEntriesThatAlsoMatch() {
         MainWindow* w = inSearchCentre();
         QVERIFY(w);

@@ -2,6 +2,7 @@
 
 #include "../look.h"
 #include "../mainwindow.h"
+#include "../moduleswitch.h"
 #include "../program.h"
 #include "advancedmenu.h"
 #include "searchhistory.h"
@@ -31,6 +32,7 @@ void SearchCentre::connectControls() {
     QObject::connect(ui.Command20, &QPushButton::clicked, ui.frmmain, guarded([this] { query(); }));
     QObject::connect(ui.Command21, &QPushButton::clicked, ui.frmmain, guarded([this] { viewResults(); }));
     QObject::connect(ui.Command25, &QPushButton::clicked, ui.frmmain, guarded([this] { backToQuery(); }));
+    QObject::connect(ui.closeSearchCentre, &QPushButton::clicked, ui.frmmain, guarded([this] { close(); }));
     for (int i = 0; i < int(ui.Check4.size()); ++i)
         if (ui.Check4[i])
             QObject::connect(ui.Check4[i], &QCheckBox::clicked, ui.frmmain, [this, i] { rangeBoxClick(i); });
@@ -170,6 +172,14 @@ void SearchCentre::viewResults() {
         for (QCheckBox* c : {ui.Check2[0], ui.Check2[1], ui.Check3[0], ui.Check3[1]})
             G::setTop(c, below);
     });
+}
+
+void SearchCentre::close() {
+    const State& st = w_.st;
+    if (st.returnIndex < 0)
+        w_.modules().openModule("0", 1);
+    else
+        w_.modules().openModule(st.returnGroup, st.returnIndex);
 }
 
 void SearchCentre::backToQuery() {

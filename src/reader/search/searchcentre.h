@@ -23,6 +23,8 @@ public:
     // "查看结果" and "返回查询界面".
     void viewResults();
     void backToQuery();
+    // "关闭": back to the module shown before the search centre (the technology centre when there was none).
+    void close();
     // The technology centre's range box cannot be cleared.
     void rangeBoxClick(int index);
 
