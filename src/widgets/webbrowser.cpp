@@ -1,6 +1,6 @@
 #include "webbrowser.h"
 
-#include "codefont.h"
+#include "displayhtml.h"
 #include "platform/fileerror.h"
 #include "platform/paths.h"
 
@@ -14,8 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
-#include <libxml/HTMLtree.h>
-#include <libxml/tree.h>
 
 namespace widgets {
 
@@ -34,145 +32,6 @@ QString suffixOf(const QString& path) {
 QString folderOf(const QString& path) {
     const int slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return slash >= 0 ? path.left(slash) : QString();
-}
-
-bool isInline(const xmlNode* node) {
-    static const QSet<QByteArray> inlineNames = {"a",    "abbr",  "b",    "big",    "cite",   "code",   "em",
-                                                 "font", "i",     "img",  "kbd",    "label",  "q",      "s",
-                                                 "samp", "small", "span", "strike", "strong", "sub",    "sup",
-                                                 "tt",   "u",     "var",  "br",     "input",  "select", "textarea"};
-    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
-        return true;
-    return node->type == XML_ELEMENT_NODE &&
-           inlineNames.contains(QByteArray(reinterpret_cast<const char*>(node->name)));
-}
-
-void dump(xmlOutputBuffer* out, xmlDoc* doc, xmlNode* node) {
-    htmlNodeDumpFormatOutput(out, doc, node, nullptr, 0);
-}
-
-void write(xmlOutputBuffer* out, const char* text) {
-    xmlOutputBufferWriteString(out, text);
-}
-
-void write(xmlOutputBuffer* out, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    xmlOutputBufferWrite(out, int(utf8.size()), utf8.constData());
-}
-
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-QString attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    const QString text = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString();
-    xmlFree(value);
-    return text;
-}
-
-bool isCodeParagraph(const xmlNode* node) {
-    if (!named(node, "p"))
-        return false;
-    const QString cls = attribute(node, "class").toLower();
-    return cls == QLatin1String("a2") || cls == QLatin1String("a3");
-}
-
-// Every element that holds a code paragraph somewhere below it.
-void collectCodeAncestors(xmlNode* node, QSet<const xmlNode*>& ancestors) {
-    for (xmlNode* n = node->children; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE)
-            continue;
-        if (isCodeParagraph(n)) {
-            for (const xmlNode* a = n->parent; a && a->type == XML_ELEMENT_NODE && !ancestors.contains(a);
-                 a = a->parent)
-                ancestors.insert(a);
-        } else {
-            collectCodeAncestors(n, ancestors);
-        }
-    }
-}
-
-// A start tag with its attributes; extraStyle goes after the element's own style, so it wins.
-void writeStartTag(xmlOutputBuffer* out, const xmlNode* node, const QString& extraStyle = {}) {
-    QString tag = QLatin1Char('<') + QString::fromUtf8(reinterpret_cast<const char*>(node->name));
-    QString style = extraStyle;
-    for (xmlAttr* a = node->properties; a; a = a->next) {
-        xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
-        QString value = QString::fromUtf8(reinterpret_cast<const char*>(raw));
-        xmlFree(raw);
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(a->name));
-        if (!extraStyle.isEmpty() && name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0) {
-            style = value + QLatin1Char(';') + extraStyle;
-            continue;
-        }
-        tag += QLatin1Char(' ') + name + QStringLiteral("=\"") + value.toHtmlEscaped() + QLatin1Char('"');
-    }
-    if (!style.isEmpty())
-        tag += QStringLiteral(" style=\"") + style.toHtmlEscaped() + QLatin1Char('"');
-    write(out, tag + QLatin1Char('>'));
-}
-
-void writeEndTag(xmlOutputBuffer* out, const xmlNode* node) {
-    static const QSet<QByteArray> voidNames = {"br", "img", "hr", "input", "wbr", "col", "area", "meta", "link"};
-    const QByteArray name(reinterpret_cast<const char*>(node->name));
-    if (voidNames.contains(name.toLower()))
-        return;
-    write(out, "</");
-    write(out, name.constData());
-    write(out, ">");
-}
-
-// Code is drawn in a box of its own: a one-cell table gives it an inner margin, a border and one
-// background painted behind all its lines (the table's, drawn only with separate borders: a cell
-// takes its paragraph's background).
-// The paragraph itself must stay transparent, or Qt copies its background onto every run of text
-// and each line paints over the descenders of the line above.
-const char* const codeBoxOpen =
-    "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"10\" border=\"1\" bgcolor=\"#f3f4f6\" "
-    "style=\"border-color: #d5d9de; border-style: solid; border-collapse: separate; margin-top: 4px; "
-    "margin-bottom: 4px;\"><tr><td style=\"border: none; padding: 10px 12px;\">";
-const char* const codeBoxClose = "</td></tr></table>";
-
-QString codeParagraphStyle() {
-    return QStringLiteral("margin: 0px; background-color: transparent; white-space: pre; font-family: ") +
-           widgets::CodeFont::cssFamilies();
-}
-
-// Search marks keep their background; on code their text turns white, so that no syntax colour
-// sits on a background of its own hue.
-const QString markOnCodeStyle = QStringLiteral("color: #ffffff");
-
-void writeCodeContent(xmlOutputBuffer* out, xmlDoc* doc, xmlNode* node) {
-    for (xmlNode* n = node->children; n; n = n->next) {
-        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
-            write(out, QString::fromUtf8(reinterpret_cast<const char*>(n->content)).toHtmlEscaped());
-        } else if (n->type == XML_ELEMENT_NODE) {
-            const bool mark = attribute(n, "style").contains(QLatin1String("background"), Qt::CaseInsensitive);
-            writeStartTag(out, n, mark ? markOnCodeStyle : QString());
-            writeCodeContent(out, doc, n);
-            writeEndTag(out, n);
-        } else if (n->type == XML_ENTITY_REF_NODE) {
-            dump(out, doc, n);
-        }
-    }
-}
-
-void writeNode(xmlOutputBuffer* out, xmlDoc* doc, xmlNode* node, const QSet<const xmlNode*>& codeAncestors) {
-    if (isCodeParagraph(node)) {
-        write(out, codeBoxOpen);
-        writeStartTag(out, node, codeParagraphStyle());
-        writeCodeContent(out, doc, node);
-        writeEndTag(out, node);
-        write(out, codeBoxClose);
-    } else if (codeAncestors.contains(node)) {
-        writeStartTag(out, node);
-        for (xmlNode* n = node->children; n; n = n->next)
-            writeNode(out, doc, n, codeAncestors);
-        writeEndTag(out, node);
-    } else {
-        dump(out, doc, node);
-    }
 }
 
 // A reference as the document wrote it: "E:\\x.jpg" parses as scheme "e", "..\\x.jpg" as a path.
@@ -241,7 +100,8 @@ void WebBrowser::showDocument(const html::Document& loaded, const QString& path)
     path_ = path;
     folder_ = folderOf(path);
     document()->clear();
-    setHtml(displayHtml());
+    setHtml(display_.write(document_.xml()));
+    display_.paint(document());
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     const int generation = ++generation_;
@@ -254,7 +114,8 @@ void WebBrowser::showDocument(const html::Document& loaded, const QString& path)
 void WebBrowser::render() {
     const int x = horizontalScrollBar()->value();
     const int y = verticalScrollBar()->value();
-    setHtml(displayHtml());
+    setHtml(display_.write(document_.xml()));
+    display_.paint(document());
     // A long document is laid out lazily: the old position may lie beyond what is laid out yet.
     ensureLayout();
     horizontalScrollBar()->setValue(x);
@@ -268,46 +129,6 @@ void WebBrowser::ensureLayout() {
     const QSizeF size = document()->size();
     verticalScrollBar()->setRange(0, std::max(0, int(size.height()) - viewport.height()));
     horizontalScrollBar()->setRange(0, std::max(0, int(size.width()) - viewport.width()));
-}
-
-// The document as Qt is given it: inline runs straight under <body> go into a <div> each, so that
-// Qt lays each run out as one paragraph.
-QString WebBrowser::displayHtml() {
-    xmlDoc* doc = document_.xml();
-    xmlOutputBuffer* out = xmlAllocOutputBuffer(nullptr);
-    xmlNode* root = xmlDocGetRootElement(doc);
-    write(out, "<html>");
-    xmlNode* body = nullptr;
-    for (xmlNode* n = root ? root->children : nullptr; n; n = n->next) {
-        if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>("body")) == 0)
-            body = n;
-        else if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>("head")) == 0)
-            dump(out, doc, n);
-    }
-    if (body) {
-        writeStartTag(out, body);
-        QSet<const xmlNode*> codeAncestors;
-        collectCodeAncestors(body, codeAncestors);
-        bool inRun = false;
-        for (xmlNode* n = body->children; n; n = n->next) {
-            const bool wrap = isInline(n);
-            if (wrap && !inRun)
-                write(out, "<div>");
-            else if (!wrap && inRun)
-                write(out, "</div>");
-            inRun = wrap;
-            writeNode(out, doc, n, codeAncestors);
-        }
-        if (inRun)
-            write(out, "</div>");
-        write(out, "</body>");
-    }
-    write(out, "</html>");
-    xmlOutputBufferFlush(out);
-    const QString html = QString::fromUtf8(reinterpret_cast<const char*>(xmlOutputBufferGetContent(out)),
-                                           qsizetype(xmlOutputBufferGetSize(out)));
-    xmlOutputBufferClose(out);
-    return html;
 }
 
 QString WebBrowser::selectionText() const {

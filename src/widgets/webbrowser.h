@@ -1,5 +1,6 @@
 #pragma once
 
+#include "displayhtml.h"
 #include "html/document.h"
 
 #include <QImage>
@@ -73,11 +74,11 @@ protected:
 
 private:
     void showDocument(const html::Document& loaded, const QString& path);
-    QString displayHtml();
     QString resolve(const QString& reference) const;
     void followLink(const QUrl& url);
 
     html::Document document_;
+    DisplayHtml display_;
     QString path_;
     QString folder_;
     int errorNumber_ = 0;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtMath>
+#include <support/showncolour.h>
 #include <support/tempdir.h>
 
 using widgets::WebBrowser;
@@ -124,7 +125,13 @@ private slots:
         for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next())
             blocks << b.text();
         // A code paragraph is drawn in a box (a frame), and a frame is followed by a block of its own.
-        QCOMPARE(blocks, (QStringList{"aaa bbb ccc", "Dim x", "    x = 1", "", "para", "ddd"}));
+        // Its lines are lines of one block.
+        QCOMPARE(blocks, (QStringList{"aaa bbb ccc", QStringLiteral("Dim x\u2028    x = 1"), "", "para", "ddd"}));
+        browser.resize(400, 300);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        browser.ensureLayout();
+        QCOMPARE(browser.document()->begin().next().layout()->lineCount(), 2);
     }
 
     // Descenders of one code line must not be painted over by the next line: under each line's
@@ -156,39 +163,104 @@ private slots:
         for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next()) {
             if (!b.text().contains(QStringLiteral("gjpqy")) || !b.blockFormat().nonBreakableLines())
                 continue;
-            const QTextLine line = b.layout()->lineAt(0);
-            QTextCursor at(b);
-            at.setPosition(b.position() + int(b.text().indexOf(QLatin1Char('g'))));
-            const QRect start = browser.cursorRect(at);
-            at.setPosition(b.position() + b.length() - 1);
-            const int baseline = start.top() + int(line.ascent());
-            const int left = start.left();
-            const int right = browser.cursorRect(at).left();
-            QFont font = b.begin().fragment().charFormat().font();
-            QImage alone(right - left + 8, int(line.height()) * 2, QImage::Format_RGB32);
-            alone.fill(Qt::white);
-            {
-                QPainter p(&alone);
-                p.setFont(font);
-                p.setPen(Qt::black);
-                p.drawText(QPointF(0, line.ascent()), b.text().trimmed());
+            for (int n = 0; n < b.layout()->lineCount(); ++n) {
+                const QTextLine line = b.layout()->lineAt(n);
+                const QString text = b.text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+                QTextCursor at(b);
+                at.setPosition(b.position() + line.textStart() + int(text.indexOf(QLatin1Char('g'))));
+                const QRect start = browser.cursorRect(at);
+                at.setPosition(b.position() + line.textStart() + int(text.size()));
+                const int baseline = start.top() + int(line.ascent());
+                const int left = start.left();
+                const int right = browser.cursorRect(at).left();
+                QFont font = b.begin().fragment().charFormat().font();
+                QImage alone(right - left + 8, int(line.height()) * 2, QImage::Format_RGB32);
+                alone.fill(Qt::white);
+                {
+                    QPainter p(&alone);
+                    p.setFont(font);
+                    p.setPen(Qt::black);
+                    p.drawText(QPointF(0, line.ascent()), text.trimmed());
+                }
+                // Deep enough for any descender, short of the next line's letters.
+                const int depth = qCeil(line.descent()) + 2;
+                const int expected = inkBelow(alone, 0, alone.width() - 1, int(line.ascent()), depth);
+                const int painted = inkBelow(shot, left - 2, right + 2, baseline, depth);
+                QVERIFY2(expected > 0, "the font draws descenders");
+                QVERIFY2(painted >= expected * 9 / 10,
+                         qPrintable(QStringLiteral("line \"%1\": ink under the baseline %2, drawn alone %3")
+                                        .arg(text)
+                                        .arg(painted)
+                                        .arg(expected)));
+                // The box's own background shows around the code: an inner margin, not text on the edge.
+                QCOMPARE(QColor(shot.pixel(left - 6, baseline - 4)), QColor(shot.pixel(right + 6, baseline - 4)));
+                QVERIFY(QColor(shot.pixel(left - 6, baseline - 4)) != QColor(Qt::white));
+                ++checked;
             }
-            // Deep enough for any descender, short of the next line's letters.
-            const int depth = qCeil(line.descent()) + 2;
-            const int expected = inkBelow(alone, 0, alone.width() - 1, int(line.ascent()), depth);
-            const int painted = inkBelow(shot, left - 2, right + 2, baseline, depth);
-            QVERIFY2(expected > 0, "the font draws descenders");
-            QVERIFY2(painted >= expected * 9 / 10,
-                     qPrintable(QStringLiteral("line \"%1\": ink under the baseline %2, drawn alone %3")
-                                    .arg(b.text())
-                                    .arg(painted)
-                                    .arg(expected)));
-            // The box's own background shows around the code: an inner margin, not text on the edge.
-            QCOMPARE(QColor(shot.pixel(left - 6, baseline - 4)), QColor(shot.pixel(right + 6, baseline - 4)));
-            QVERIFY(QColor(shot.pixel(left - 6, baseline - 4)) != QColor(Qt::white));
-            ++checked;
         }
         QCOMPARE(checked, 3);
+    }
+
+    // Code runs take the palette's colours whether or not the page has a style sheet (the extracted
+    // source has none), also around search marks, in paragraphs Qt is left to colour itself, and
+    // after the document is rendered again with new marks.
+    void coloursCodeByItsClasses() {
+        const QString path =
+            writeGbk(QStringLiteral("colours.htm"),
+                     QStringLiteral(
+                         "<html><body><p class=a1><span class=k>prose</span> words</p>\r\n"
+                         "<p class=a2><span class=k>public</span> <span class=t>int</span> x = <span class=n>1</span>; "
+                         "<span class=c>// gjpqy</span>\r\n<span class=s>&quot;a&lt;b&quot;</span> <span "
+                         "class=k>re<span style=\"background-color: #ff0000\">tur</span>n</span>\r\n</p>\r\n"
+                         "<p class=a3><span class=p>Dim</span><br><span class=k>As</span> plain</p></body></html>"));
+        WebBrowser browser;
+        browser.resize(500, 300);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(browser.navigate(path));
+        const QColor k("#1f5fa6"), t("#1d7a6c"), s("#a3521f"), c("#6b7580"), n("#8a4aa8"), p("#8a6a00");
+        const QColor plain = QColor(Qt::black), white = QColor(Qt::white);
+        struct Case {
+            QString text;
+            QColor colour;
+        };
+        const auto check = [&](const QList<Case>& cases) {
+            const QString shown = browser.document()->toPlainText();
+            for (const Case& e : cases) {
+                const int at = int(shown.indexOf(e.text));
+                QVERIFY2(at >= 0, qPrintable(e.text));
+                for (int i = at; i < at + e.text.size(); ++i)
+                    QVERIFY2(
+                        testsupport::shownColour(browser.document(), i) == e.colour,
+                        qPrintable(QStringLiteral("\"%1\" at %2: %3, not %4")
+                                       .arg(e.text)
+                                       .arg(i - at)
+                                       .arg(testsupport::shownColour(browser.document(), i).name(), e.colour.name())));
+            }
+        };
+        check({{"prose", plain},
+               {"public", k},
+               {"int", t},
+               {" x = ", plain},
+               {"1", n},
+               {"// gjpqy", c},
+               {"\"a<b\"", s},
+               {"re", k},
+               {"tur", white},
+               {"Dim", p},
+               {"As", k},
+               {" plain", plain}});
+        // Drawn, not only set: the keyword's colour is on the screen.
+        const QImage shot = browser.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int keywordInk = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                keywordInk += QColor(shot.pixel(x, y)) == k;
+        QVERIFY(keywordInk > 10);
+
+        html::highlightWords(browser.htmlDocument(), QStringLiteral("gjpqy"), QString(), QString());
+        browser.render();
+        check({{"// ", c}, {"gjpqy", white}, {"public", k}, {"re", k}, {"tur", white}});
     }
 
     void zoomsTheWholePageAndKeepsItAcrossDocuments() {

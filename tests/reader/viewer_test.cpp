@@ -13,6 +13,7 @@
 #include "reader/router.h"
 #include "reader/toolbar.h"
 #include "reader/viewer.h"
+#include "support/showncolour.h"
 #include "support/tempdir.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
@@ -178,6 +179,44 @@ private slots:
         w->viewer().documentButton(0);
         QVERIFY(w->ui.Text15->isHidden());
         QVERIFY(!browser->isHidden());
+    }
+
+    // The source browser shows the extracted code in the colours the main browser shows it in,
+    // though the scratch page has no style sheet.
+    void sourceBrowserShowsTheDocumentsColours() {
+        QStringList numbers;
+        jet::Recordset rs;
+        rs.open("select xxbh from slzx order by xxbh", Program::instance().connection());
+        for (; !rs.eof(); rs.moveNext())
+            numbers.append(rs.field("xxbh"));
+        for (qsizetype i = 0; i < numbers.size() && w->st.hasSourceCode != 1; ++i)
+            route(numbers[i]);
+        QCOMPARE(w->st.hasSourceCode, qint16(1));
+        w->viewer().loadSourceBrowser();
+        QTextDocument* source = w->ui.WebBrowser3->document();
+        QTextDocument* shown = w->ui.WebBrowser1->document();
+        const QString shownText = shown->toPlainText();
+        const QString sourceText = source->toPlainText();
+        int lines = 0;
+        int coloured = 0;
+        qsizetype from = 0;
+        for (const QString& line : sourceText.split('\n')) {
+            const qsizetype inSource = sourceText.indexOf(line, from);
+            from = inSource + line.size();
+            if (line.trimmed().size() < 4)
+                continue;
+            const qsizetype inShown = shownText.indexOf(line);
+            QVERIFY2(inShown >= 0, qPrintable(line));
+            ++lines;
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                const QColor colour = testsupport::shownColour(source, int(inSource + i));
+                QVERIFY2(colour == testsupport::shownColour(shown, int(inShown + i)),
+                         qPrintable(QStringLiteral("%1 at %2").arg(line).arg(i)));
+                coloured += colour != QColor(Qt::black);
+            }
+        }
+        QVERIFY(lines > 3);
+        QVERIFY(coloured > 10);
     }
 
     void onlyTheCentreLayoutControlsTheSourceButton() {

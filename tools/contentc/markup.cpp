@@ -1,6 +1,7 @@
 #include "markup.h"
 
 #include "codehighlighter.h"
+#include "html/codepalette.h"
 
 #include <QRegularExpression>
 
@@ -84,18 +85,13 @@ QString Markup::page(const QString& title, const QString& bodyHtml) {
                           "p.a2, p.a3 { white-space: pre; font-family: \"DejaVu Sans Mono\", \"WenQuanYi Micro Hei "
                           "Mono\", \"Courier New\", monospace; background: #f3f4f6; border: 1px solid #d5d9de; "
                           "padding: 10px; }\r\n"
-                          "span.k { color: #1f5fa6; }\r\n"
-                          "span.t { color: #1d7a6c; }\r\n"
-                          "span.s { color: #a3521f; }\r\n"
-                          "span.c { color: #6b7580; }\r\n"
-                          "span.n { color: #8a4aa8; }\r\n"
-                          "span.p { color: #8a6a00; }\r\n"
+                          "%2"
                           "p.a4 { color: #7a5c00; background: #fff8e1; padding: 4px; }\r\n"
                           "table { border-collapse: collapse; }\r\n"
                           "th, td { border: 1px solid #b0b0b0; padding: 3px 8px; }\r\n"
                           "th { background: #e8eef6; }\r\n"
                           "</style>\r\n</head>\r\n<body>\r\n")
-               .arg(escape(title)) +
+               .arg(escape(title), html::CodePalette::styleRules(crlf)) +
            bodyHtml + QStringLiteral("</body>\r\n</html>\r\n");
 }
 
