@@ -36,25 +36,33 @@ TEST(CodeHighlighter, ColoursEveryLanguageLineByLine) {
     struct Case {
         const char* language;
         QStringList code;
-        const char* coloured; // a span that must appear
+        QStringList coloured; // spans that must appear
     };
     const QList<Case> cases = {
         {"csharp",
          {"/* 多行", "   注释 */ public int x = 1; // 说明", "string s = \"a<b\";"},
-         "<span class=k>public</span>"},
+         {"<span class=k>public</span>"}},
         {"vb",
          {"Imports System.Data", "Dim count As Integer = 0 ' 计数", "If count > 0 Then"},
-         "<span class=k>Dim</span>"},
-        {"sql", {"select top 10 name from News", "where id > 5 -- 条件"}, "<span class=k>select</span>"},
+         {"<span class=k>Dim</span>"}},
+        {"sql", {"select top 10 name from News", "where id > 5 -- 条件"}, {"<span class=k>select</span>"}},
         {"aspx",
          {"<asp:Label ID=\"lbl\" runat=\"server\"", "    Text=\"<%# Eval(\"Name\") %>\" />"},
-         "<span class=t>runat</span>"},
+         {"<span class=t>runat</span>", "<span class=p>&lt;%#</span> Eval(<span class=s>&quot;Name&quot;</span>)"}},
+        // Server code in markup: in the page's language, in values, in blocks between tags; server comments.
+        {"aspx",
+         {"<%@ Page Language=\"C#\" %>", "<a href='x.aspx?id=<%# Eval(\"Id\") %>'><%: Model.Title %></a>",
+          "<%-- 注释 <%: x %> --%>", "<% if (count > 0) { %><b>有</b><% } %>"},
+         {"<span class=p>&lt;%@</span> <span class=t>Page</span>", "<span class=s>&quot;Id&quot;</span>",
+          "<span class=p>&lt;%:</span> Model", "<span class=c>&lt;%-- 注释 &lt;%: x %&gt; --%&gt;</span>",
+          "<span class=k>if</span>", "<span class=n>0</span>"}},
+        {"html", {"<%@ Page Language=\"VB\" %>", "<% Dim n As Integer = 0 %>"}, {"<span class=k>Dim</span>"}},
         {"config",
          {"<configuration>", "  <add key=\"PageSize\" value=\"20\" />", "</configuration>"},
-         "<span class=s>&quot;PageSize&quot;</span>"},
+         {"<span class=s>&quot;PageSize&quot;</span>"}},
         {"js",
          {"function check(form) {", "    return form.name.value != \"\"; // 必填", "}"},
-         "<span class=k>function</span>"},
+         {"<span class=k>function</span>"}},
     };
     CodeHighlighter highlighter;
     for (const Case& c : cases) {
@@ -62,7 +70,8 @@ TEST(CodeHighlighter, ColoursEveryLanguageLineByLine) {
         ASSERT_TRUE(CodeHighlighter::colours(c.language));
         const QStringList html = highlighter.highlight(c.language, c.code);
         ASSERT_EQ(html.size(), c.code.size());
-        EXPECT_TRUE(html.join('\n').contains(c.coloured)) << html.join('\n').toStdString();
+        for (const QString& span : c.coloured)
+            EXPECT_TRUE(html.join('\n').contains(span)) << span.toStdString() << "\n" << html.join('\n').toStdString();
         for (qsizetype i = 0; i < html.size(); ++i) {
             // Each line holds its own text, its spans closed on it.
             EXPECT_EQ(stripTags(html[i]), c.code[i]);

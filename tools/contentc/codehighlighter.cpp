@@ -2,13 +2,17 @@
 
 #include "markup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <srchilite/formatter.h>
 #include <srchilite/formattermanager.h>
 #include <srchilite/langdefmanager.h>
 #include <srchilite/regexrulefactory.h>
+#include <srchilite/settings.h>
 #include <srchilite/sourcehighlighter.h>
 #include <stdexcept>
 
@@ -42,9 +46,43 @@ keyword = "AddHandler|AddressOf|Alias|And|AndAlso|As|ByRef|ByVal|Call|Case|Catch
 number = '\<[+-]?((&H[[:xdigit:]]+)|(([[:digit:]]*\.)?[[:digit:]]+([eE][+-]?[[:digit:]]+)?))[DFILRS]?\>'
 )lang";
 
+// Markup with server-side code: server comments, page directives, and code blocks and expressions
+// (<% %>, <%= %>, <%# %>, <%: %>) in the page's language, also inside tags and their quoted values.
+// SERVER is the page language's definition.
+const char* const markupDefinition = R"lang(comment delim "<%--" "--%>" multiline
+
+state preproc delim "<%@" "%>" multiline begin
+  include "key_string.lang"
+end
+
+state preproc delim '<%[#:=]*' "%>" multiline begin
+  include "SERVER"
+end
+
+state keyword delim '<(?![sS][cC][rR][iI][pP][tT]|[sS][tT][yY][lL][eE])(/)?[[:alpha:]]([[:word:]:.-]*)' '(/)?>' multiline begin
+  state preproc delim '<%[#:=]*' "%>" multiline begin
+    include "SERVER"
+  end
+  environment string delim "\"" "\"" multiline begin
+    state preproc delim '<%[#:=]*' "%>" multiline begin
+      include "SERVER"
+    end
+  end
+  environment string delim "'" "'" multiline begin
+    state preproc delim '<%[#:=]*' "%>" multiline begin
+      include "SERVER"
+    end
+  end
+  (type,normal,symbol) = `([^="[:blank:]>]+)([[:blank:]]*)(=)`
+  type = '[[:alnum:]]+'
+end
+
+include "html.lang"
+)lang";
+
 struct Language {
     const char* tag;
-    const char* definition; // a file of source-highlight's data folder, or "vbnet.lang" of ours
+    const char* definition; // a file of source-highlight's data folder, or one of ours (ownDefinitions)
 };
 
 const Language languageTable[] = {
@@ -53,9 +91,9 @@ const Language languageTable[] = {
     {"vb", "vbnet.lang"},
     {"vbnet", "vbnet.lang"},
     {"sql", "sql.lang"},
-    {"aspx", "html.lang"},
-    {"ascx", "html.lang"},
-    {"html", "html.lang"},
+    {"aspx", "aspx.lang"},
+    {"ascx", "aspx.lang"},
+    {"html", "aspx.lang"},
     {"xml", "xml.lang"},
     {"config", "xml.lang"},
     {"javascript", "javascript.lang"},
@@ -108,16 +146,33 @@ struct CodeHighlighter::Languages {
         for (const char* element : {"keyword", "type", "usertype", "classname", "string", "regexp", "specialchar",
                                     "comment", "number", "preproc"})
             formatters.addFormatter(element, srchilite::FormatterPtr(new SpanFormatter(line, classOf(element))));
-        QFile vbnet(ownDefinitions.filePath(QStringLiteral("vbnet.lang")));
-        if (!vbnet.open(QIODevice::WriteOnly) || vbnet.write(vbnetDefinition) < 0)
-            throw std::runtime_error("cannot write the VB.NET language definition");
+        // Our definitions include source-highlight's by name: they are linked in beside ours.
+        const QDir data(QString::fromStdString(srchilite::Settings::retrieveDataDir()));
+        for (const QString& name : data.entryList({QStringLiteral("*.lang")}, QDir::Files))
+            QFile::link(data.filePath(name), ownDefinitions.filePath(name));
+        const QString markup = QString::fromLatin1(markupDefinition);
+        writeDefinition("vbnet.lang", vbnetDefinition);
+        writeDefinition("aspx.lang", QString(markup).replace(QStringLiteral("SERVER"), QStringLiteral("csharp.lang")));
+        writeDefinition("aspx-vb.lang",
+                        QString(markup).replace(QStringLiteral("SERVER"), QStringLiteral("vbnet.lang")));
+    }
+
+    void writeDefinition(const char* name, const QString& text) {
+        QFile f(ownDefinitions.filePath(QLatin1String(name)));
+        f.remove();
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
+            throw std::runtime_error(std::string("cannot write the language definition ") + name);
+        own.insert(QLatin1String(name));
     }
 
     srchilite::HighlightStatePtr state(const char* definition) {
-        if (QLatin1String(definition) == QLatin1String("vbnet.lang"))
-            return manager.getHighlightState(ownDefinitions.path().toStdString(), definition);
+        if (own.contains(QLatin1String(definition)))
+            return manager.getHighlightState(ownDefinitions.path().toStdString(),
+                                             ownDefinitions.filePath(QLatin1String(definition)).toStdString());
         return manager.getHighlightState(definition);
     }
+
+    QSet<QString> own;
 };
 
 CodeHighlighter::CodeHighlighter() = default;
@@ -144,6 +199,11 @@ QStringList CodeHighlighter::highlight(const QString& language, const QStringLis
     }
     if (!languages_)
         languages_ = std::make_unique<Languages>();
+    // Server code in a page follows its directive's language.
+    static const QRegularExpression vbPage(QStringLiteral("<%@[^%]*\\bLanguage\\s*=\\s*\"?vb"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (QLatin1String(definition) == QLatin1String("aspx.lang") && lines.join(QLatin1Char('\n')).contains(vbPage))
+        definition = "aspx-vb.lang";
     srchilite::SourceHighlighter highlighter(languages_->state(definition));
     highlighter.setFormatterManager(&languages_->formatters);
     highlighter.setOptimize(true);
