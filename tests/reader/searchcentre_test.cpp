@@ -606,6 +606,9 @@ private slots:
         QVERIFY2(seen == ui.WebBrowser1 || ui.WebBrowser1->isAncestorOf(seen),
                  seen ? qPrintable(seen->objectName()) : "");
         QVERIFY(ui.datalist2->toolTip() != "双击列表选项,查看选定内容");
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/search-first-click-" +
+                           (searchCentre ? "centre" : "title") + ".png");
     }
 
     void damagedSearchDatabaseIsTold_data() {
