@@ -44,9 +44,14 @@ def check(condition, what):
     return condition
 
 
+# The suite runs in parallel on machines of any speed; a wait ends as soon as its probe holds, so a
+# generous margin costs nothing when the programs are quick.
+PATIENCE = float(os.environ.get("DEX_ENDTOEND_PATIENCE", "4"))
+
+
 def wait_for(what, probe, timeout=40.0):
-    """The first true result of probe within timeout seconds."""
-    end = time.monotonic() + timeout
+    """The first true result of probe within timeout seconds (times PATIENCE)."""
+    end = time.monotonic() + timeout * PATIENCE
     problem = ""
     while True:
         try:
@@ -260,7 +265,7 @@ def run_setup(machine):
         os.remove(machine.env["DEX_REGISTER_MARKER"])
     step("setup")
     setup = machine.start([os.path.join(machine.medium, "setup")], cwd=machine.medium)
-    setup.wait(timeout=60)
+    setup.wait(timeout=60 * PATIENCE)
     check(setup.returncode == 0, "setup ends normally (exit %s)" % setup.returncode)
     system = machine.host("c/WINDOWS/system32")
     if machine.module:
@@ -359,7 +364,7 @@ def start_reader(machine):
 def stop(process):
     process.terminate()
     try:
-        process.wait(timeout=10)
+        process.wait(timeout=10 * PATIENCE)
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
