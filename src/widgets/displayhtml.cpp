@@ -2,6 +2,7 @@
 
 #include "codefont.h"
 #include "html/codepalette.h"
+#include "searchmarks.h"
 
 #include <QHash>
 #include <QSet>
@@ -74,17 +75,17 @@ bool holdsOnlyTextAndSpans(const xmlNode* node) {
     return true;
 }
 
-// Every element that holds a code paragraph somewhere below it.
-void collectCodeAncestors(xmlNode* node, QSet<const xmlNode*>& ancestors) {
+// Every element that holds a code paragraph (or, with marks, a search mark) somewhere below it.
+void collectCodeAncestors(xmlNode* node, QSet<const xmlNode*>& ancestors, bool marks) {
     for (xmlNode* n = node->children; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE)
             continue;
-        if (isCodeParagraph(n)) {
+        if (isCodeParagraph(n) || (marks && SearchMarks::markColour(n) >= 0)) {
             for (const xmlNode* a = n->parent; a && a->type == XML_ELEMENT_NODE && !ancestors.contains(a);
                  a = a->parent)
                 ancestors.insert(a);
         } else {
-            collectCodeAncestors(n, ancestors);
+            collectCodeAncestors(n, ancestors, marks);
         }
     }
 }
@@ -143,6 +144,18 @@ bool isMark(const xmlNode* node) {
     return attribute(node, "style").contains(QLatin1String("background"), Qt::CaseInsensitive);
 }
 
+// The visible text of a subtree dumped whole; Qt shows nothing of these elements.
+void addVisible(SearchMarks& marks, const xmlNode* node) {
+    if (isText(node)) {
+        marks.addText(reinterpret_cast<const char*>(node->content));
+        return;
+    }
+    if (node->type != XML_ELEMENT_NODE || named(node, "script") || named(node, "style") || named(node, "title"))
+        return;
+    for (const xmlNode* n = node->children; n; n = n->next)
+        addVisible(marks, n);
+}
+
 // Where each character of a code paragraph's text lies in Qt's document, the paragraph starting at
 // block: its line (a block of lines) and its column, or line -1 for a line break Qt dropped.
 struct Places {
@@ -188,8 +201,9 @@ Places placesOf(const QString& text, QTextBlock block) {
 
 } // namespace
 
-QString DisplayHtml::write(xmlDoc* doc) {
+QString DisplayHtml::write(xmlDoc* doc, SearchMarks* marks) {
     doc_ = doc;
+    marks_ = marks;
     out_ = xmlAllocOutputBuffer(nullptr);
     paragraphs_.clear();
     codeAncestors_.clear();
@@ -204,7 +218,7 @@ QString DisplayHtml::write(xmlDoc* doc) {
     }
     if (body) {
         writeStartTag(out_, body);
-        collectCodeAncestors(body, codeAncestors_);
+        collectCodeAncestors(body, codeAncestors_, marks_ != nullptr);
         bool inRun = false;
         for (xmlNode* n = body->children; n; n = n->next) {
             const bool wrap = isInline(n);
@@ -225,13 +239,20 @@ QString DisplayHtml::write(xmlDoc* doc) {
                                            qsizetype(xmlOutputBufferGetSize(out_)));
     xmlOutputBufferClose(out_);
     out_ = nullptr;
+    marks_ = nullptr;
     codeAncestors_.clear();
     return html;
+}
+
+bool DisplayHtml::isSearchMark(const xmlNode* node) const {
+    return marks_ && SearchMarks::markColour(node) >= 0;
 }
 
 void DisplayHtml::writeNode(xmlNode* node) {
     if (isCodeParagraph(node)) {
         writeCodeParagraph(node);
+    } else if (isSearchMark(node)) {
+        writeMark(node);
     } else if (codeAncestors_.contains(node)) {
         writeStartTag(out_, node);
         for (xmlNode* n = node->children; n; n = n->next)
@@ -239,7 +260,23 @@ void DisplayHtml::writeNode(xmlNode* node) {
         writeEndTag(out_, node);
     } else {
         dump(out_, doc_, node);
+        if (marks_)
+            addVisible(*marks_, node);
     }
+}
+
+// A search mark outside code as its text alone; its colour goes to the marks.
+void DisplayHtml::writeMark(xmlNode* node) {
+    const int index = marks_->open(SearchMarks::markColour(node), false);
+    for (xmlNode* n = node->children; n; n = n->next) {
+        if (isText(n)) {
+            widgets::write(out_, QString::fromUtf8(reinterpret_cast<const char*>(n->content)).toHtmlEscaped());
+            marks_->addText(reinterpret_cast<const char*>(n->content));
+        } else {
+            writeMark(n);
+        }
+    }
+    marks_->close(index);
 }
 
 void DisplayHtml::writeCodeParagraph(xmlNode* node) {
@@ -262,6 +299,8 @@ void DisplayHtml::writeCodeContent(xmlNode* node, Paragraph* paragraph) {
     for (xmlNode* n = node->children; n; n = n->next) {
         if (isText(n)) {
             const QString text = QString::fromUtf8(reinterpret_cast<const char*>(n->content));
+            if (marks_)
+                marks_->addText(reinterpret_cast<const char*>(n->content));
             if (paragraph) {
                 paragraph->text += text;
                 QString lines = text.toHtmlEscaped();
@@ -271,6 +310,14 @@ void DisplayHtml::writeCodeContent(xmlNode* node, Paragraph* paragraph) {
             } else {
                 widgets::write(out_, text.toHtmlEscaped());
             }
+        } else if (isSearchMark(n)) {
+            // Written as its text, and kept out of the code colours like any mark.
+            const qsizetype start = paragraph ? paragraph->text.size() : 0;
+            const int index = marks_->open(SearchMarks::markColour(n), true);
+            writeCodeContent(n, paragraph);
+            marks_->close(index);
+            if (paragraph)
+                paragraph->marks.append({start, paragraph->text.size(), {}});
         } else if (n->type == XML_ELEMENT_NODE) {
             const bool mark = isMark(n);
             const QString colour =
@@ -347,9 +394,9 @@ void DisplayHtml::paint(QTextDocument* document) const {
             }
             colourRange(from, run.end, run.colour);
         }
+        // Every line's formats are set, so that painting again drops colours a new mark covers.
         for (qsizetype l = 0; l < ranges.size(); ++l)
-            if (!ranges[l].isEmpty())
-                places.lines[l].layout()->setFormats(ranges[l]);
+            places.lines[l].layout()->setFormats(ranges[l]);
         if (first < 0)
             first = block.position();
         last = places.lines.last().position() + places.lines.last().length();

@@ -2,6 +2,7 @@
 
 #include "displayhtml.h"
 #include "platform/fileerror.h"
+#include "platform/freememory.h"
 #include "platform/paths.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -46,6 +47,8 @@ QString referenceOf(const QUrl& url) {
 
 WebBrowser::WebBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
+    // The view is read-only: formats laid over the page must not pile up in an undo stack.
+    document()->setUndoRedoEnabled(false);
     // Source-code paragraphs keep their lines.
     document()->setDefaultStyleSheet(QStringLiteral("p.a2, p.a3 { white-space: pre; }"));
     connect(this, &QTextBrowser::anchorClicked, this, &WebBrowser::followLink);
@@ -100,8 +103,7 @@ void WebBrowser::showDocument(const html::Document& loaded, const QString& path)
     path_ = path;
     folder_ = folderOf(path);
     document()->clear();
-    setHtml(display_.write(document_.xml()));
-    display_.paint(document());
+    showPage(false);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     const int generation = ++generation_;
@@ -114,12 +116,41 @@ void WebBrowser::showDocument(const html::Document& loaded, const QString& path)
 void WebBrowser::render() {
     const int x = horizontalScrollBar()->value();
     const int y = verticalScrollBar()->value();
-    setHtml(display_.write(document_.xml()));
-    display_.paint(document());
+    showPage(true);
     // A long document is laid out lazily: the old position may lie beyond what is laid out yet.
     ensureLayout();
     horizontalScrollBar()->setValue(x);
     verticalScrollBar()->setValue(y);
+}
+
+void WebBrowser::showPage(bool keepPage) {
+    SearchMarks marks;
+    const QString page = display_.write(document_.xml(), &marks);
+    const size_t key = qHash(page);
+    // Only marks came: the page stays, the new marks are laid over it, and the code colours are
+    // painted again around them.
+    if (keepPage && pageShown_ && key == pageKey_ && marks.apply(document(), appliedMarks_)) {
+        if (marks.marks().size() != appliedMarks_.size())
+            display_.paint(document());
+        appliedMarks_ = marks.marks();
+        return;
+    }
+    setHtml(page);
+    display_.paint(document());
+    // Qt's reading of a page takes several times what the page keeps.
+    platform::releaseFreeMemory();
+    pageShown_ = true;
+    pageKey_ = key;
+    appliedMarks_.clear();
+    if (marks.apply(document(), appliedMarks_)) {
+        appliedMarks_ = marks.marks();
+        return;
+    }
+    // Marks that cannot be found in Qt's text of the page go as markup.
+    pageShown_ = false;
+    setHtml(display_.write(document_.xml(), nullptr));
+    display_.paint(document());
+    platform::releaseFreeMemory();
 }
 
 void WebBrowser::ensureLayout() {

@@ -2,11 +2,13 @@
 
 #include "displayhtml.h"
 #include "html/document.h"
+#include "searchmarks.h"
 
 #include <QImage>
 #include <QString>
 #include <QTextBrowser>
 #include <functional>
+#include <vector>
 
 namespace widgets {
 
@@ -34,7 +36,8 @@ public:
 
     // The shown document. Changes to it show after render().
     html::Document& htmlDocument() { return document_; }
-    // Renders the document again, once, keeping the scroll position.
+    // Renders the document again, once, keeping the scroll position. When only search marks were
+    // added, the page stays (with the selection) and the marks are laid over it.
     void render();
 
     // The selected text with CR LF between lines; empty without a selection.
@@ -74,11 +77,18 @@ protected:
 
 private:
     void showDocument(const html::Document& loaded, const QString& path);
+    // Gives Qt the page with its search marks; keepPage: when the page is the one shown and only
+    // marks were added, they are laid over it.
+    void showPage(bool keepPage);
     QString resolve(const QString& reference) const;
     void followLink(const QUrl& url);
 
     html::Document document_;
     DisplayHtml display_;
+    // The page Qt was last given (without its marks) and the marks laid over it.
+    bool pageShown_ = false;
+    size_t pageKey_ = 0;
+    std::vector<SearchMarks::Mark> appliedMarks_;
     QString path_;
     QString folder_;
     int errorNumber_ = 0;

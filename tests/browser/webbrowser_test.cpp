@@ -47,6 +47,40 @@ private:
         return path;
     }
 
+    // The page as Qt shows it, blocks joined by "|", with each run of a search mark's background
+    // in brackets: red {..}, blue <..>, green (..); "!" after the bracket when its text is white.
+    static QString shownMarks(const WebBrowser& browser) {
+        QStringList blocks;
+        for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next()) {
+            QString text;
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                QString run = f.text();
+                run.remove(QChar(0xFDD0)).remove(QChar(0xFDD1)).remove(QChar::ObjectReplacementCharacter);
+                run.replace(QChar::LineSeparator, QLatin1Char('/')).replace(QChar::Nbsp, QLatin1Char(' '));
+                const QTextCharFormat format = f.charFormat();
+                const QColor bg = format.background().style() == Qt::NoBrush ? QColor() : format.background().color();
+                const QString open = bg == QColor(Qt::red)                   ? QStringLiteral("{")
+                                     : bg == QColor(Qt::blue)                ? QStringLiteral("<")
+                                     : bg == QColor(QStringLiteral("green")) ? QStringLiteral("(")
+                                                                             : QString();
+                if (open.isEmpty()) {
+                    text += run;
+                    continue;
+                }
+                const bool white =
+                    format.foreground().style() != Qt::NoBrush && format.foreground().color() == Qt::white;
+                const QString close = open == QLatin1String("{")   ? QStringLiteral("}")
+                                      : open == QLatin1String("<") ? QStringLiteral(">")
+                                                                   : QStringLiteral(")");
+                text += open + (white ? QStringLiteral("!") : QString()) + run + close;
+            }
+            if (!text.isEmpty())
+                blocks << text;
+        }
+        return blocks.join(QLatin1Char('|'));
+    }
+
 private slots:
     void navigatesAndCompletesOnTheNextTurn() {
         WebBrowser browser;
@@ -321,6 +355,63 @@ private slots:
         QFETCH(int, steps);
         QFETCH(double, to);
         QCOMPARE(WebBrowser::zoomStep(from, steps), to);
+    }
+
+    void marksShowOnTheirOwnCharacters_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("words"); // first red, second blue, third green
+        QTest::addColumn<bool>("renderEach");   // render after each word, not once at the end
+        QTest::addColumn<QString>("shown");
+        const QString blocks = QStringLiteral("<p>Alpha beta</p><table><tr><td>alpha</td><td>x</td></tr></table>"
+                                              "<p class=a2>alpha = 1\r\nbeta</p><p>a&nbsp;b<br>ALPHA</p>");
+        const QString marked = QStringLiteral("{Alpha} <beta>|{alpha}|x|{!alpha} = 1/<!beta>|a b/{ALPHA}");
+        QTest::newRow("blocks, cells, code, line break") << blocks << QStringList{"alpha", "beta"} << false << marked;
+        QTest::newRow("the same, word by word") << blocks << QStringList{"alpha", "beta"} << true << marked;
+        QTest::newRow("three colours") << QStringLiteral("<p>sql asp net sql</p>") << QStringList{"sql", "asp", "net"}
+                                       << true << QStringLiteral("{sql} <asp> (net) {sql}");
+        // A mark that begins inside an earlier one goes into it; one over an earlier mark replaces it.
+        QTest::newRow("inner mark") << QStringLiteral("<p>alpha alps</p>") << QStringList{"alp", "ph"} << true
+                                    << QStringLiteral("{al}<ph>a {alp}s");
+        QTest::newRow("outer mark") << QStringLiteral("<p>alpha alps</p>") << QStringList{"ph", "alpha"} << true
+                                    << QStringLiteral("<alpha> alps");
+        // A mark with no visible character.
+        QTest::newRow("blank") << QStringLiteral("<p>a b</p>") << QStringList{" "} << true << QStringLiteral("a{ }b");
+    }
+    void marksShowOnTheirOwnCharacters() {
+        QFETCH(QString, page);
+        QFETCH(QStringList, words);
+        QFETCH(bool, renderEach);
+        QFETCH(QString, shown);
+        const QString path = writeGbk(QStringLiteral("marks.htm"), page);
+        WebBrowser browser;
+        browser.resize(500, 400);
+        browser.show();
+        QVERIFY(browser.navigate(path));
+        const QString* const tags[3] = {&html::markRed, &html::markBlue, &html::markGreen};
+        for (int i = 0; i < words.size(); ++i) {
+            QVERIFY(html::markWord(browser.htmlDocument(), words[i], *tags[i]) > 0);
+            if (renderEach)
+                browser.render();
+        }
+        browser.render();
+        QCOMPARE(shownMarks(browser), shown);
+    }
+
+    void marksAddedToTheShownPageKeepTheSelection() {
+        const QString path =
+            writeGbk(QStringLiteral("keep.htm"), QStringLiteral("<p>first sql line</p><p>second sql</p>"));
+        WebBrowser browser;
+        browser.show();
+        QVERIFY(browser.navigate(path));
+        QTextCursor cursor(browser.document());
+        cursor.setPosition(0);
+        cursor.setPosition(10, QTextCursor::KeepAnchor);
+        browser.setTextCursor(cursor);
+        QCOMPARE(browser.selectionText(), QStringLiteral("first sql "));
+        QCOMPARE(html::markWord(browser.htmlDocument(), QStringLiteral("sql"), html::markRed), 2);
+        browser.render();
+        QCOMPARE(shownMarks(browser), QStringLiteral("first {sql} line|second {sql}"));
+        QCOMPARE(browser.selectionText(), QStringLiteral("first sql "));
     }
 
     void rendersChangesKeepingTheScrollPosition() {
