@@ -88,6 +88,11 @@ void deleteBetween(xmlNode* startParent, xmlNode* startNext, xmlNode* endParent,
     }
 }
 
+// Characters after which a walk makes no block break (and a line or cell break, no cell break).
+bool holdsBackBreak(char16_t c) {
+    return c == 0 || c == u'\n' || c == u'\t';
+}
+
 xmlNode* commonAncestor(xmlNode* a, xmlNode* b) {
     for (xmlNode* x = a; x; x = x->parent)
         if (dom::contains(x, b))
@@ -331,6 +336,18 @@ int DocumentData::pasteInText(int segmentStart, int offset, int length, const QB
             ++segEnd;
         }
     } else {
+        if (follower != node && holdsBackBreak(raw_[segmentEnd - 1]) && !holdsBackBreak(walker.last())) {
+            // The node's last character held back the break of a block boundary before the
+            // follower, which is no longer held back; only the tree says whether one lies there.
+            compact();
+            const int oldSize = size();
+            const xmlNode* watch = nodes.empty() ? head : nodes.back();
+            const int after = watch ? reindex(Region{}, nullptr, watch) : start;
+            shiftPositions(start, end, size() - oldSize);
+            anchorNode_ = nodes.empty() ? nullptr : nodes.back();
+            anchorPosition_ = after;
+            return after;
+        }
         if (walker.pending() && walker.last() != 0 && walker.last() != u'\n') {
             out.push_back({walker.pendingOwner(), 1, u'\n'});
             text.push_back(u'\n');
@@ -431,6 +448,11 @@ int DocumentData::reindex(const Region& region, xmlNode* ancestor, const xmlNode
         walker.segments.push_back({walker.pendingOwner(), 1, u'\n'});
         walker.text.push_back(u'\n');
     }
+    const char16_t oldLast =
+        region.end > region.start ? raw_[region.end - 1] : (region.start > 0 ? raw_[region.start - 1] : char16_t(0));
+    if (isText(region.segTo) && holdsBackBreak(oldLast) && !holdsBackBreak(walker.last()))
+        // As in pasteInText: a break the old text held back may be due now.
+        return reindex(Region{}, nullptr, watch);
     const bool dropBreak = redundantBreak(region.segTo, walker.last());
     int from = region.start;
     std::ptrdiff_t segFrom = region.segFrom;

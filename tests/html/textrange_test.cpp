@@ -200,3 +200,32 @@ TEST(TextRange, IndexAgreesWithAFreshWalkBesideEmptyCells) {
         EXPECT_EQ(incremental, d.bodyText()) << c.html;
     }
 }
+
+// A line of preformatted text that ends in its own break stands for the break of the block after
+// it; a paste that takes that break away must bring the block's break back.
+TEST(TextRange, IndexAgreesWithAFreshWalkWhenAPasteTakesAPreformattedBreak) {
+    struct Case {
+        const char* html;
+        const char* word;
+        int widen; // characters the range is widened by after the find
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"<p class=a2>x\n</p><p>y</p>", "x", 1, "<b>z</b>"},
+        {"<p class=a2><span>x</span>\n</p><p>y</p>", "x", 1, "<b>z</b>"},
+        {"<p class=a2>x\n</p><p>y</p>", "x", 1, ""},
+        {"<pre>x\n</pre><table><tr><td>y</td></tr></table>", "x", 1, "z"},
+        {"<table><tr><td><pre>x\n</pre></td><td>y</td></tr></table>", "x", 1, "z"},
+        {"<pre>a<b>x\n</b></pre>y", "x", 1, "z"},
+    };
+    for (const Case& c : cases) {
+        Document d = doc(c.html);
+        TextRange r = d.bodyRange();
+        ASSERT_TRUE(r.findText(QString::fromUtf8(c.word))) << c.html;
+        r.moveEnd(c.widen);
+        r.pasteHTML(QString::fromUtf8(c.fragment));
+        const QString incremental = d.bodyText();
+        d.reindex();
+        EXPECT_EQ(incremental, d.bodyText()) << c.html;
+    }
+}
