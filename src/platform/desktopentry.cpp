@@ -1,10 +1,10 @@
 #include "desktopentry.h"
 
 #include "fileerror.h"
+#include "files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -60,13 +60,7 @@ QString DesktopEntry::text() const {
 }
 
 void DesktopEntry::write(const QString& hostFile) const {
-    QSaveFile file(hostFile);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(PermissionDenied, hostFile);
-    file.write(text().toUtf8());
-    if (!file.commit())
-        throw FileError(PermissionDenied, hostFile);
-    QFile::setPermissions(hostFile, QFile::permissions(hostFile) | QFile::ExeOwner | QFile::ExeUser);
+    files::writeAll(hostFile, text().toUtf8(), true);
 }
 
 QString DesktopEntry::autostartFolder() {

@@ -121,7 +121,7 @@ void deleteFile(const QString& path) {
         fail(ec, path);
 }
 
-void writeAll(const QString& path, const QByteArray& bytes) {
+void writeAll(const QString& path, const QByteArray& bytes, bool executable) {
     const QByteArray target = hostPath(path).toLocal8Bit();
     QByteArray temporary = target + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
@@ -136,12 +136,12 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     if (::stat(target.constData(), &existing) == 0) {
         if (!S_ISREG(existing.st_mode))
             abandon(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
-        ::fchmod(fd, existing.st_mode & 07777);
+        ::fchmod(fd, (existing.st_mode & 07777) | (executable ? S_IXUSR : 0));
     } else {
         // mkstemp makes the file private; a new file gets the mode any other new file would get.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(fd, ((executable ? 0777 : 0666) & ~mask) | (executable ? S_IXUSR : 0));
     }
     const char* data = bytes.constData();
     qsizetype left = bytes.size();

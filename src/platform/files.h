@@ -31,8 +31,9 @@ QByteArray readAll(const QString& path);
 
 // Replaces a file's whole content: the bytes go to a temporary file in the same folder, which is
 // then renamed over the file, so a kill at any moment leaves the old content or the new one,
-// never a part. An existing file keeps its permissions.
-void writeAll(const QString& path, const QByteArray& bytes);
+// never a part. An existing file keeps its permissions; executable makes the file executable by
+// its owner before it takes its name (a launcher is never seen without its mark).
+void writeAll(const QString& path, const QByteArray& bytes, bool executable = false);
 
 // Clears read-only and similar attributes: the file becomes readable and writable by its owner.
 void setNormalAttributes(const QString& path);

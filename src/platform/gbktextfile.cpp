@@ -26,18 +26,19 @@ QByteArray readBytes(const QString& path) {
     return file.readAll();
 }
 
+// Appending rewrites the whole file: a write cut short (a kill, a full disk) then leaves the old
+// lines whole and no part of a new one.
 void appendBytes(const QString& path, const QStringList& lines) {
-    const QString host = hostPath(path);
-    QFile file(host);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QFileInfo info(host);
-        throw FileError(info.absoluteDir().exists() ? PermissionDenied : PathNotFound, path);
-    }
     QByteArray bytes;
+    try {
+        bytes = files::readAll(path);
+    } catch (const FileError& e) {
+        if (e.number() != FileNotFound)
+            throw;
+    }
     for (const QString& line : lines)
         bytes += gbk::encode(line) + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileError(FileError::numberForErrno(errno), path);
+    files::writeAll(path, bytes);
 }
 
 } // namespace

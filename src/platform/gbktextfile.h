@@ -13,6 +13,7 @@ public:
     static QString readAll(const QString& path);
     // Replaces the file whole, as files::writeAll does.
     static void writeLines(const QString& path, const QStringList& lines);
+    // Adds lines at the end, as a whole rewrite too.
     static void appendLines(const QString& path, const QStringList& lines);
 };
 

@@ -6,7 +6,6 @@
 #include "paths.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -68,6 +67,12 @@ public:
             v |= quint64(quint8(data[pos + i])) << (8 * i);
         pos += n;
         return v;
+    }
+    void skip(qsizetype n) {
+        if (has(n))
+            pos += n;
+        else
+            bad = true;
     }
     QString counted() {
         const int count = int(get(2));
@@ -201,13 +206,13 @@ std::optional<ShellLink> ShellLink::fromBytes(const QByteArray& bytes) {
     r.pos += 16;
     ShellLink link;
     const quint32 flags = quint32(r.get(4));
-    r.get(4);  // attributes
-    r.get(24); // times
-    r.get(4);  // size
+    r.get(4);   // attributes
+    r.skip(24); // times
+    r.get(4);   // size
     link.iconIndex = qint32(r.get(4));
     link.showCommand = quint32(r.get(4));
     link.hotKey = quint16(r.get(2));
-    r.get(10);
+    r.skip(10);
     if (r.bad)
         return std::nullopt;
     if (flags & HasLinkTargetIDList)
@@ -240,8 +245,8 @@ std::optional<ShellLink> ShellLink::fromBytes(const QByteArray& bytes) {
         if (unicode)
             return r.counted();
         const int count = int(r.get(2));
-        const QByteArray raw = r.has(count) ? bytes.mid(r.pos, count) : QByteArray();
-        r.pos += count;
+        const QByteArray raw = bytes.mid(r.pos, count);
+        r.skip(count);
         return gbk::decode(raw);
     };
     if (flags & HasName)
@@ -263,13 +268,7 @@ std::optional<ShellLink> ShellLink::fromBytes(const QByteArray& bytes) {
 }
 
 void ShellLink::write(const QString& path) const {
-    const QString host = hostPath(path);
-    QSaveFile file(host);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(PermissionDenied, path);
-    file.write(toBytes());
-    if (!file.commit())
-        throw FileError(PermissionDenied, path);
+    files::writeAll(path, toBytes());
 }
 
 std::optional<ShellLink> ShellLink::read(const QString& path) {

@@ -1,5 +1,7 @@
 // A kill in the middle of a rewrite leaves the old content or the new one, never a part: one file
 // of each kind the programs rewrite, each rewritten in a loop by a child process that is killed.
+#include "platform/shelllink.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -9,12 +11,29 @@
 
 namespace {
 
+// The round's lines as the file of that kind holds them; an empty list when it is no such file.
+QStringList payload(const QString& kind, const QByteArray& bytes) {
+    if (kind == QLatin1String("link")) {
+        const auto link = platform::ShellLink::fromBytes(bytes);
+        return link ? link->arguments.split(QLatin1Char(' ')) : QStringList();
+    }
+    if (kind == QLatin1String("launcher")) {
+        const QString text = QString::fromUtf8(bytes);
+        const qsizetype at = text.indexOf(QLatin1String("\nComment="));
+        if (at < 0 || !text.endsWith(QLatin1String("\nTerminal=false\n")))
+            return {};
+        const qsizetype from = at + 9;
+        return text.mid(from, text.indexOf(QLatin1Char('\n'), from) - from).split(QLatin1Char(' '));
+    }
+    return QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
 // Whether the file holds one whole round: n copies of one number, n = 3 for even rounds, 203 for odd.
-QString checkRound(const QString& hostPath) {
+QString checkRound(const QString& kind, const QString& hostPath) {
     QFile file(hostPath);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("missing");
-    QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines = payload(kind, file.readAll());
     if (lines.isEmpty())
         return QStringLiteral("empty");
     bool ok = false;
@@ -41,6 +60,8 @@ TEST(Kill, EveryRewrittenFileSurvivesAKill) {
         {"lines", "orvane/5617890123/890187871251.ini"},
         {"history", "orvane/coolsys.ini"},
         {"lines", "vozido/installpath.ini"},
+        {"link", "Desktop/dexview.lnk"},
+        {"launcher", ".local/share/applications/dexview.desktop"},
     };
     testsupport::TempDir dir;
     QRandomGenerator rng(18);
@@ -54,8 +75,35 @@ TEST(Kill, EveryRewrittenFileSurvivesAKill) {
             QThread::usleep(rng.bounded(20000));
             child.kill();
             child.waitForFinished(10000);
-            const QString fault = checkRound(path);
+            const QString fault = checkRound(QString::fromUtf8(k.kind), path);
             ASSERT_TRUE(fault.isEmpty()) << k.file << ": " << fault.toStdString() << " after kill " << kill;
         }
+    }
+}
+
+// The installer's log grows by one line a round; a kill never takes lines away or leaves a part of one.
+TEST(Kill, TheInstallersLogKeepsEveryWholeLine) {
+    testsupport::TempDir dir;
+    const QString path = dir.file("vozido/setuplogin.ini");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QRandomGenerator rng(18);
+    qsizetype before = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        QProcess child;
+        child.start(QStringLiteral(KILLWRITER_PATH), {QStringLiteral("log"), path});
+        ASSERT_TRUE(child.waitForReadyRead(10000));
+        QThread::usleep(rng.bounded(20000));
+        child.kill();
+        child.waitForFinished(10000);
+        const QByteArray bytes = testsupport::readFile(path);
+        ASSERT_TRUE(bytes.endsWith("\r\n")) << "after kill " << kill;
+        const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (const QString& line : lines) {
+            bool ok = false;
+            line.toLong(&ok);
+            ASSERT_TRUE(ok) << "line \"" << line.toStdString() << "\" after kill " << kill;
+        }
+        ASSERT_GT(lines.size(), before) << "after kill " << kill;
+        before = lines.size();
     }
 }
