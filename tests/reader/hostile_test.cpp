@@ -30,7 +30,9 @@ using namespace reader;
 
 namespace {
 
-enum class Damage { Missing, Empty, Half, Random, Unreadable, Folder, OverlongLine, Binary };
+// BehindAFile: the file's folder is a plain file, so its path runs through a non-folder; unlike
+// mode 000, root cannot read past that either.
+enum class Damage { Missing, Empty, Half, Random, Unreadable, Folder, OverlongLine, Binary, BehindAFile };
 
 QByteArray randomBytes(int size, quint32 seed) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -78,9 +80,18 @@ public:
         case Damage::OverlongLine:
             writeBytes(host, QByteArray(4 << 20, '7') + "\r\n" + original_);
             break;
+        case Damage::BehindAFile:
+            folder_ = QFileInfo(host).absolutePath();
+            QDir().rename(folder_, folder_ + ".aside");
+            writeBytes(folder_, "not a folder");
+            break;
         }
     }
     ~Damaged() {
+        if (!folder_.isEmpty()) {
+            QFile::remove(folder_);
+            QDir().rename(folder_ + ".aside", folder_);
+        }
         QFile::setPermissions(host_, QFile::ReadOwner | QFile::WriteOwner);
         QDir(host_).removeRecursively();
         QFile::remove(host_);
@@ -90,6 +101,7 @@ public:
 
 private:
     QString host_;
+    QString folder_; // moved aside for BehindAFile
     QByteArray original_;
     bool existed_ = false;
 };
@@ -133,8 +145,10 @@ private slots:
         QTest::addColumn<int>("damage");
         QTest::addColumn<bool>("fatal");
         const QList<QPair<const char*, Damage>> damages = {
-            {"missing", Damage::Missing},     {"empty", Damage::Empty},           {"truncated to half", Damage::Half},
-            {"random bytes", Damage::Random}, {"unreadable", Damage::Unreadable}, {"a folder", Damage::Folder}};
+            {"missing", Damage::Missing},          {"empty", Damage::Empty},
+            {"truncated to half", Damage::Half},   {"random bytes", Damage::Random},
+            {"unreadable", Damage::Unreadable},    {"a folder", Damage::Folder},
+            {"behind a file", Damage::BehindAFile}};
         const QList<QPair<const char*, QPair<const char*, bool>>> files = {
             {"main", {"orvane/9800990069/ovjs.mdb", true}},
             {"search", {"orvane/5678909090/109089090981.htm", false}},
@@ -167,7 +181,9 @@ private slots:
         }
         QVERIFY(w);
         quiet(w);
-        const bool searchDamaged = file.contains("109089090981");
+        // The favourites share the search database's folder.
+        const bool searchDamaged =
+            file.contains("109089090981") || (Damage(damage) == Damage::BehindAFile && file.contains("5678909090"));
         stillUsable(w, !searchDamaged);
         if (searchDamaged) {
             // The title search reads that database: the user is told, and the other centres are searched.
