@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace platform::launcher {
@@ -24,6 +25,13 @@ bool startProgram(const QString& program, const QStringList& arguments, const QS
 
 namespace {
 
+// Programs being watched, until each ends. Held from a global so that one still running when this
+// program ends is left running (deleting its process object would kill it) and is not lost.
+QSet<QProcess*>& watched() {
+    static auto* processes = new QSet<QProcess*>;
+    return *processes;
+}
+
 // Not detached: the exit code is the only word on whether the program did its work. The process
 // object lives until the program ends, also past the caller.
 bool startAndWatch(const QString& program, const QStringList& arguments, const QString& folder,
@@ -38,6 +46,7 @@ bool startAndWatch(const QString& program, const QStringList& arguments, const Q
     process->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, process,
                      [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         watched().remove(process);
                          process->deleteLater();
                          if ((status != QProcess::NormalExit || exitCode != 0) && failed)
                              failed(status == QProcess::NormalExit ? exitCode : -1);
@@ -47,6 +56,7 @@ bool startAndWatch(const QString& program, const QStringList& arguments, const Q
         delete process;
         return false;
     }
+    watched().insert(process);
     return true;
 }
 

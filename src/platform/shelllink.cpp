@@ -117,7 +117,11 @@ QString relativePath(const QString& target) {
 } // namespace
 
 QByteArray ShellLink::toBytes() const {
-    quint32 flags = HasLinkInfo | HasRelativePath | IsUnicode;
+    quint32 flags = HasLinkInfo | IsUnicode;
+    // Without a target the relative path would be ".\\", the link's own folder, which a reader
+    // would take for the target.
+    if (!target.isEmpty())
+        flags |= HasRelativePath;
     if (!description.isEmpty())
         flags |= HasName;
     if (!workingFolder.isEmpty())
@@ -188,7 +192,8 @@ QByteArray ShellLink::toBytes() const {
 
     if (flags & HasName)
         w.counted(description);
-    w.counted(relativePath(target));
+    if (flags & HasRelativePath)
+        w.counted(relativePath(target));
     if (flags & HasWorkingDir)
         w.counted(workingFolder);
     if (flags & HasArguments)
