@@ -187,8 +187,12 @@ private slots:
         stillUsable(w, !searchDamaged);
         if (searchDamaged) {
             // The title search reads that database: the user is told, and the other centres are searched.
+            // Behind a file, every centre's search database is out of reach.
             widgets::DialogScript told;
-            told.expectMessage("技术中心的查询数据无法读取，请检查数据文件是否完整。");
+            told.expectMessage(Damage(damage) == Damage::BehindAFile
+                                   ? "技术中心、实例中心、项目中心、方案中心、界面中心、视频中心的查询数据无法读取，请"
+                                     "检查数据文件是否完整。"
+                                   : "技术中心的查询数据无法读取，请检查数据文件是否完整。");
             w->ui.Combo2->setEditText("sql");
             QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
             QVERIFY2(told.ok(), qPrintable(told.failures().join('\n')));
