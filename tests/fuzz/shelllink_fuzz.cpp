@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QStringList fields = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     platform::ShellLink made;
-    made.target = fields.value(0);
+    // A path ends at a NUL, in the file as anywhere else: no target holds one.
+    made.target = fields.value(0).section(QChar(0), 0, 0);
     made.arguments = fields.value(1);
     made.workingFolder = fields.value(2);
     made.iconLocation = fields.value(3);
