@@ -326,6 +326,21 @@ int DocumentData::pasteInText(int segmentStart, int offset, int length, const QB
     std::vector<Segment>& out = walker.segments;
     std::u16string& text = walker.text;
     const int inserted = nodes.empty() ? int(text.size()) : std::min(walker.watchEnd, int(text.size()));
+    // A blank before a cell's tab: only the tree says whether a block ends in between and drops it.
+    const bool blankBeforeCell = !follower && !pre && walker.last() == u' ' && isSeparator(index + 1, u'\t');
+    if (blankBeforeCell || (follower && follower != node && holdsBackBreak(raw_[segmentEnd - 1]) &&
+                            !holdsBackBreak(walker.last()))) {
+        // Or the node's last character held back the break of a block boundary before the
+        // follower, which is no longer held back; only the tree says whether one lies there.
+        compact();
+        const int oldSize = size();
+        const xmlNode* watch = nodes.empty() ? head : nodes.back();
+        const int after = watch ? reindex(Region{}, nullptr, watch) : start;
+        shiftPositions(start, end, size() - oldSize);
+        anchorNode_ = nodes.empty() ? nullptr : nodes.back();
+        anchorPosition_ = after;
+        return after;
+    }
     if (!follower) {
         const char16_t last = walker.last();
         if (walker.pending() && last != 0 && last != u'\n' && breaksLine(index + 1)) {
@@ -336,18 +351,6 @@ int DocumentData::pasteInText(int segmentStart, int offset, int length, const QB
             ++segEnd;
         }
     } else {
-        if (follower != node && holdsBackBreak(raw_[segmentEnd - 1]) && !holdsBackBreak(walker.last())) {
-            // The node's last character held back the break of a block boundary before the
-            // follower, which is no longer held back; only the tree says whether one lies there.
-            compact();
-            const int oldSize = size();
-            const xmlNode* watch = nodes.empty() ? head : nodes.back();
-            const int after = watch ? reindex(Region{}, nullptr, watch) : start;
-            shiftPositions(start, end, size() - oldSize);
-            anchorNode_ = nodes.empty() ? nullptr : nodes.back();
-            anchorPosition_ = after;
-            return after;
-        }
         if (walker.pending() && walker.last() != 0 && walker.last() != u'\n') {
             out.push_back({walker.pendingOwner(), 1, u'\n'});
             text.push_back(u'\n');
@@ -450,8 +453,10 @@ int DocumentData::reindex(const Region& region, xmlNode* ancestor, const xmlNode
     }
     const char16_t oldLast =
         region.end > region.start ? raw_[region.end - 1] : (region.start > 0 ? raw_[region.start - 1] : char16_t(0));
-    if (isText(region.segTo) && holdsBackBreak(oldLast) && !holdsBackBreak(walker.last()))
-        // As in pasteInText: a break the old text held back may be due now.
+    if ((isText(region.segTo) && holdsBackBreak(oldLast) && !holdsBackBreak(walker.last())) ||
+        (!pre && walker.last() == u' ' && isSeparator(region.segTo, u'\t')))
+        // As in pasteInText: a break the old text held back may be due now, or a block may end
+        // between a blank and a cell's tab.
         return reindex(Region{}, nullptr, watch);
     const bool dropBreak = redundantBreak(region.segTo, walker.last());
     int from = region.start;

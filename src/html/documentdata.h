@@ -61,6 +61,9 @@ private:
     bool isText(std::ptrdiff_t index) const {
         return index >= 0 && index < segments_.size() && segments_[index].separator == 0;
     }
+    bool isSeparator(std::ptrdiff_t index, char16_t c) const {
+        return index >= 0 && index < segments_.size() && segments_[index].separator == c;
+    }
     int pasteRange(int start, int end, const QByteArray& utf8Html);
     int pasteInText(int segmentStart, int offset, int length, const QByteArray& utf8Html);
     int pasteAcross(int start, int end, const QByteArray& utf8Html);

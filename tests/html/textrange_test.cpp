@@ -201,6 +201,36 @@ TEST(TextRange, IndexAgreesWithAFreshWalkBesideEmptyCells) {
     }
 }
 
+// A blank a paste leaves before a cell's tab: dropped where a block ends in between (a bare cell
+// after a paragraph, as a parser leaves one from a broken table), kept inside a row.
+TEST(TextRange, IndexAgreesWithAFreshWalkOnABlankBeforeACell) {
+    struct Case {
+        const char* html;
+        const char* word;
+        int widenBack; // characters the start is moved back by after the find
+        const char* fragment;
+        const char* text; // the body text after the paste
+    };
+    const Case cases[] = {
+        {"<p>ab</p><td></td>", "b", 0, "<b> </b>", "a\t"},
+        {"<p>ab</p><td></td>", "\t", 1, "<b>\t</b>", "a\t"},
+        {"<p><span>a<i>b</i>c</span></p><td>d</td>", "bc", 0, "<i> </i>", "a\td"},
+        {"<div><p>ab</p></div><td>d</td>", "b", 0, "<b>\t</b>", "a\td"},
+        {"<table><tr><td>ab</td><td>c</td></tr></table>", "b", 0, "<b> </b>", "a \tc"},
+    };
+    for (const Case& c : cases) {
+        Document d = doc(c.html);
+        TextRange r = d.bodyRange();
+        ASSERT_TRUE(r.findText(QString::fromUtf8(c.word))) << c.html;
+        r.moveStart(-c.widenBack);
+        r.pasteHTML(QString::fromUtf8(c.fragment));
+        const QString incremental = d.bodyText();
+        EXPECT_EQ(incremental, QString::fromUtf8(c.text)) << c.html;
+        d.reindex();
+        EXPECT_EQ(incremental, d.bodyText()) << c.html;
+    }
+}
+
 // A line of preformatted text that ends in its own break stands for the break of the block after
 // it; a paste that takes that break away must bring the block's break back.
 TEST(TextRange, IndexAgreesWithAFreshWalkWhenAPasteTakesAPreformattedBreak) {
