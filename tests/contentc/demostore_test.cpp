@@ -36,8 +36,6 @@ protected:
 };
 std::unique_ptr<testsupport::TempDir> DemoStore::dir_;
 
-const jet::Passwords pw = jet::Passwords::defaults();
-
 // GB18030's four-byte form: a lead byte followed by a digit. GBK text never has it.
 bool hasFourByteSequence(const QByteArray& bytes) {
     for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {

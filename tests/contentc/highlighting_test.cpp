@@ -8,6 +8,7 @@
 #include "html/marking.h"
 #include "html/sourcecode.h"
 #include "platform/gbk.h"
+#include "sourcelines.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -20,14 +21,6 @@ namespace {
 QString stripTags(QString html) {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     return html.remove(tag).replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
-}
-
-QList<SourceLine> lines(const QString& text) {
-    QList<SourceLine> list;
-    int n = 0;
-    for (const QString& line : text.split('\n'))
-        list.append({++n, line});
-    return list;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ using testsupport::TempDir;
 
 namespace {
 
-const jet::Passwords pw = jet::Passwords::defaults();
+using storetest::pw;
 
 content::Sources firstVersion() {
     content::Sources s;

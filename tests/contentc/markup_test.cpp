@@ -2,20 +2,13 @@
 #include "contentc/catalogueparser.h"
 #include "contentc/markup.h"
 #include "html/sourcecode.h"
+#include "sourcelines.h"
 
 #include <gtest/gtest.h>
 
 using namespace content;
 
 namespace {
-
-QList<SourceLine> lines(const QString& text) {
-    QList<SourceLine> list;
-    int n = 0;
-    for (const QString& line : text.split('\n'))
-        list.append({++n, line});
-    return list;
-}
 
 QString unescape(QString text) {
     return text.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");

@@ -69,8 +69,9 @@ TEST(ScaleGenerator, WritesTheRequestedNumberOfRecordsWithTheirDocuments) {
                                 "select xxbh from " + c.table + " where rowid in (select rowid from " + c.table +
                                     "_fts where " + c.table + "_fts match '\"" + w + "\"') order by xxbh");
             EXPECT_EQ(viaIndex, viaLike) << c.table.toStdString() << " " << word;
-            if (QString(word) == "数据绑定")
+            if (QString(word) == "数据绑定") {
                 EXPECT_GT(viaLike.size(), 0) << c.table.toStdString();
+            }
         }
     }
 }

@@ -11,6 +11,9 @@
 // Reading stores back the way the reader does: through jet with the product's passwords.
 namespace storetest {
 
+// The product's passwords, the ones the reader opens a store with.
+inline const jet::Passwords pw = jet::Passwords::defaults();
+
 // The rows of a query on a database file of the store, each as column → value.
 QList<QMap<QString, QString>> rows(const QString& database, const QString& password, const QString& sql);
 QStringList columns(const QString& database, const QString& password, const QString& table);

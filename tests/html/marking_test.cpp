@@ -1,6 +1,7 @@
 #include "html/document.h"
 #include "html/marking.h"
 
+#include "parse.h"
 #include "qstringprint.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,6 @@
 using html::Document;
 
 namespace {
-
-Document doc(const char* html) {
-    return Document::fromHtml(QString::fromUtf8(html));
-}
 
 QString body(const Document& d) {
     const QString html = QString::fromUtf8(d.toHtml());

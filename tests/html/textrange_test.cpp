@@ -1,5 +1,6 @@
 #include "html/document.h"
 
+#include "parse.h"
 #include "qstringprint.h"
 #include <QDebug>
 #include <QRandomGenerator>
@@ -9,14 +10,6 @@
 
 using html::Document;
 using html::TextRange;
-
-namespace {
-
-Document doc(const char* body) {
-    return Document::fromHtml(QString::fromUtf8(body));
-}
-
-} // namespace
 
 TEST(TextRange, FindIsNotCaseSensitiveAndContinuesFromTheRange) {
     const Document d = doc("<p>SQL and sql and Sql</p>");

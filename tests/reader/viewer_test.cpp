@@ -860,7 +860,7 @@ private slots:
         // The copy, and the primary selection that a middle click pastes.
         for (const auto& [mode, name] :
              {std::pair{QClipboard::Clipboard, "copy"}, std::pair{QClipboard::Selection, "primary"}}) {
-            const auto row = [&](const char* what) -> QTestData& {
+            const auto row = [&, name = name](const char* what) -> QTestData& {
                 return QTest::newRow(qPrintable(QString("%1: %2").arg(name, what)));
             };
             row("one line of the document") << int(mode) << "第一行文字" << true;
