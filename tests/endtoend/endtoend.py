@@ -216,6 +216,11 @@ class Machine:
             }
         )
         self.env.pop("QT_QPA_PLATFORM", None)
+        # In the sanitizer build the programs' reports go to files, as their output is not kept.
+        os.makedirs(self.host("sanitizer"))
+        for variable in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if variable in self.env:
+                self.env[variable] += ":log_path=" + self.host("sanitizer/" + variable[:-8].lower())
         if medium is None:
             subprocess.run(
                 [os.path.join(SOURCE, "scripts/medium"), self.medium],
@@ -241,6 +246,11 @@ class Machine:
             if process.poll() is None:
                 process.kill()
                 process.wait()
+        reports = sorted(os.listdir(self.host("sanitizer")))
+        for name in reports:
+            with open(self.host("sanitizer/" + name), errors="replace") as f:
+                print(f.read(), flush=True)
+        check(not reports, "no sanitizer reports from the programs: %s" % reports)
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
