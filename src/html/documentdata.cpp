@@ -327,8 +327,11 @@ int DocumentData::pasteInText(int segmentStart, int offset, int length, const QB
     std::u16string& text = walker.text;
     const int inserted = nodes.empty() ? int(text.size()) : std::min(walker.watchEnd, int(text.size()));
     // A blank before a cell's tab: only the tree says whether a block ends in between and drops it.
+    // So does a block the new nodes leave open before one: a cell's tab takes the place of its
+    // break, unless the block began a row.
     const bool blankBeforeCell = !follower && !pre && walker.last() == u' ' && isSeparator(index + 1, u'\t');
-    if (blankBeforeCell || (follower && follower != node && holdsBackBreak(raw_[segmentEnd - 1]) &&
+    const bool blockBeforeCell = !follower && walker.pending() && isSeparator(index + 1, u'\t');
+    if (blankBeforeCell || blockBeforeCell || (follower && follower != node && holdsBackBreak(raw_[segmentEnd - 1]) &&
                             !holdsBackBreak(walker.last()))) {
         // Or the node's last character held back the break of a block boundary before the
         // follower, which is no longer held back; only the tree says whether one lies there.
@@ -454,9 +457,10 @@ int DocumentData::reindex(const Region& region, xmlNode* ancestor, const xmlNode
     const char16_t oldLast =
         region.end > region.start ? raw_[region.end - 1] : (region.start > 0 ? raw_[region.start - 1] : char16_t(0));
     if ((isText(region.segTo) && holdsBackBreak(oldLast) && !holdsBackBreak(walker.last())) ||
-        (!pre && walker.last() == u' ' && isSeparator(region.segTo, u'\t')))
-        // As in pasteInText: a break the old text held back may be due now, or a block may end
-        // between a blank and a cell's tab.
+        (!pre && walker.last() == u' ' && isSeparator(region.segTo, u'\t')) ||
+        (walker.pending() && isSeparator(region.segTo, u'\t')))
+        // As in pasteInText: a break the old text held back may be due now, a block may end
+        // between a blank and a cell's tab, or a block left open meets one.
         return reindex(Region{}, nullptr, watch);
     const bool dropBreak = redundantBreak(region.segTo, walker.last());
     int from = region.start;

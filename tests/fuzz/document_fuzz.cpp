@@ -9,6 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The text with its breaks, tabs and blanks made visible, for the report of a drift.
+static QByteArray shown(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    out.replace(QLatin1Char('\t'), QLatin1String("\\t")).replace(QLatin1Char(' '), QChar(0x00B7));
+    return '"' + out.toUtf8() + '"';
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
@@ -33,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString incremental = d.bodyText();
     d.reindex();
     if (d.bodyText() != incremental) {
-        std::fprintf(stderr, "incremental text drifted from a fresh walk\n");
+        std::fprintf(stderr, "incremental text drifted from a fresh walk:\n  %s\n  %s\n",
+                     shown(incremental).constData(), shown(d.bodyText()).constData());
         std::abort();
     }
     html::Document::fromBytes(d.toHtml()).bodyText();

@@ -224,6 +224,37 @@ TEST(TextRange, IndexAgreesWithAFreshWalkOnABlankBeforeACell) {
     }
 }
 
+// A block the paste leaves open just before a cell: the cell's tab takes the place of its break,
+// unless the block began a row.
+TEST(TextRange, IndexAgreesWithAFreshWalkOnABlockLeftOpenBeforeACell) {
+    struct Case {
+        const char* html;
+        const char* word;
+        int widenBack, widen; // characters the start and the end are moved by after the find
+        const char* fragment;
+        const char* text; // the body text after the paste
+    };
+    const Case cases[] = {
+        {"<a>=a<p></p></a><td></td>", "a", 1, 1, "<b>a</b>", "a\t"},
+        {"<a>=a<p></p></a><td>c</td>", "a", 1, 0, "<b>a</b>", "a\tc"},
+        {"<span>ab</span><td>c</td>", "b", 0, 0, "<div>x</div>", "a\r\nx\tc"},
+        {"<span>ab</span><td>c</td>", "b", 0, 0, "<table><tr><td>x</td></tr></table>", "a\r\nx\r\nc"},
+        {"<span>a<i>b</i></span><td>c</td>", "ab", 0, 0, "<table><tr><td>x</td></tr></table>", "x\r\nc"},
+    };
+    for (const Case& c : cases) {
+        Document d = doc(c.html);
+        TextRange r = d.bodyRange();
+        ASSERT_TRUE(r.findText(QString::fromUtf8(c.word))) << c.html;
+        r.moveStart(-c.widenBack);
+        r.moveEnd(c.widen);
+        r.pasteHTML(QString::fromUtf8(c.fragment));
+        const QString incremental = d.bodyText();
+        d.reindex();
+        EXPECT_EQ(incremental, d.bodyText()) << c.html << " with " << c.fragment;
+        EXPECT_EQ(d.bodyText(), QString::fromUtf8(c.text)) << c.html << " with " << c.fragment;
+    }
+}
+
 // A line of preformatted text that ends in its own break stands for the break of the block after
 // it; a paste that takes that break away must bring the block's break back.
 TEST(TextRange, IndexAgreesWithAFreshWalkWhenAPasteTakesAPreformattedBreak) {
