@@ -12,6 +12,7 @@
 #include "reader/search/keywordsearch.h"
 #include "reader/search/searchcentre.h"
 #include "reader/search/titlesearch.h"
+#include "reader/settingsfiles.h"
 #include "reader/startupscreen.h"
 #include "reader/treebuilders.h"
 #include "scalegen/scalegenerator.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +119,38 @@ void BM_startup_100k(benchmark::State& state) {
     startup(state, spreadStore());
 }
 BENCHMARK(BM_startup_100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The demo store with a search history of 20,000 distinct lines, put back before each start (the
+// reader rewrites it at exit).
+void BM_startup_demo_history_20000(benchmark::State& state) {
+    const QString folder = store("demohistory", [](const QString& out) {
+        content::Compiler::compileFolder(QStringLiteral(DEX_SOURCE_DIR) + "/content", out);
+    });
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("历史搜索 %1 GridView").arg(i);
+    const QByteArray bytes = SettingsFiles::historyBytes(lines);
+    for (auto _ : state) {
+        QFile f(folder + "/orvane/coolsys.ini");
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write the history");
+            break;
+        }
+        f.close();
+        QElapsedTimer t;
+        t.start();
+        StartupScreen* screen = nullptr;
+        MainWindow* w = startReader(folder, screen);
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (!w) {
+            state.SkipWithError("the reader did not start");
+            break;
+        }
+        state.counters["entries"] = w->ui.Combo2->count();
+        stopReader(screen);
+    }
+}
+BENCHMARK(BM_startup_demo_history_20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_switch_to_technology_centre_100k(benchmark::State& state) {
     StartupScreen* screen = nullptr;
@@ -335,6 +369,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchsupport::goal("BM_startup_demo/iterations:3/manual_time", 500);
     benchsupport::goal("BM_startup_100k/iterations:3/manual_time", 500);
+    benchsupport::goal("BM_startup_demo_history_20000/iterations:3/manual_time", 500);
     benchsupport::goal("BM_switch_to_technology_centre_100k/iterations:5", 150);
     benchsupport::goal("BM_build_catalogue_100k/iterations:5", 150);
     benchsupport::goal("BM_gototree_demo/min_time:1.000", 30);

@@ -156,9 +156,18 @@ bool DocumentData::coversBreak(int from, int to) {
     to = std::clamp(to, from, size());
     seekPosition(from);
     int pos = gapPosition_;
+    // Texts of two blocks with no break between them: a preformatted line's own break stood for
+    // the block's.
+    const xmlNode* block = nullptr;
     for (std::ptrdiff_t i = segments_.gap(); i < segments_.size() && pos < to; ++i) {
         if (segments_[i].separator != 0)
             return true;
+        const xmlNode* b = segments_[i].node->parent;
+        while (b && b != body_ && !TextWalker::breaksText(b))
+            b = b->parent;
+        if (block && b != block)
+            return true;
+        block = b;
         pos += segments_[i].length;
     }
     return false;

@@ -88,6 +88,11 @@ bool TextWalker::keepsWhiteSpace(const xmlNode* element) {
     return false;
 }
 
+bool TextWalker::breaksText(const xmlNode* element) {
+    return element->type == XML_ELEMENT_NODE &&
+           (named(element, blockNames) || dom::isElement(element, "td") || dom::isElement(element, "th"));
+}
+
 bool TextWalker::inPreformatted(const xmlNode* node) {
     for (; node; node = node->parent)
         if (node->type == XML_ELEMENT_NODE && keepsWhiteSpace(node))

@@ -34,6 +34,8 @@ public:
     char16_t last() const { return text.empty() ? before_ : text.back(); }
     xmlNode* pendingOwner() const { return pendingOwner_; }
 
+    // Whether the element makes a block or a table cell, whose boundaries break the text.
+    static bool breaksText(const xmlNode* element);
     // Whether the node or one of its ancestors keeps white space and line breaks.
     static bool inPreformatted(const xmlNode* node);
     static bool keepsWhiteSpace(const xmlNode* element);

@@ -117,6 +117,10 @@ TEST(Marking, WordsAcrossBlocksAreLeftUnmarked) {
         {"<table><tr><td>a</td><td>b</td></tr></table>", "a\tb", 0},
         // A line break inside preformatted text is text: that one is marked.
         {"<pre>a\nb</pre><p>a</p><p>b</p>", "a\nb", 1},
+        {"<pre>a\n<b>b</b></pre>", "a\nb", 1},
+        // A preformatted line's own break stands for the break before the next block.
+        {"<xmp>\n<p>ba</p></xmp>", "\rb", 0},
+        {"<p class=a2>x\n</p><p>y</p>", "x\ny", 0},
         {"<p>a</p><p>ab</p>", "a", 2},
     };
     for (const Case& c : cases) {
