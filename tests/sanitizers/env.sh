@@ -1,9 +1,7 @@
 # Sourced by scripts/sanitize and scripts/fuzz: how the sanitizer builds run.
-# Leaks are checked; the suppressions name only one-time allocations of the libraries below us.
+# Leaks are checked; the suppressions name only the libraries below us, each entry with its reason.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# No strict_string_checks: the X keyboard library strndup()s counted atom names that have no
-# terminator, which is sound, and the strict check reports it as a read past the reply.
-export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
+export ASAN_OPTIONS=suppressions=$here/asan.supp:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$here/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$here/ubsan.supp
 
