@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +79,14 @@ void writeContent(const QString& folder) {
                                         "=== kd-c2\n\n只提到一次凤梨酥。\n\n"
                                         "=== kd-c3\n\n没有关键字。\n\n"
                                         "=== kd-v1\nbb: kdvideo\n\n蛋黄酥的视频简介。\n\n");
+}
+
+// Whether x is what lies on top at its own middle, as the user sees the window.
+bool covers(QWidget* window, QWidget* x) {
+    for (QWidget* top = window->childAt(x->mapTo(window, x->rect().center())); top; top = top->parentWidget())
+        if (top == x)
+            return true;
+    return false;
 }
 
 QStringList reportLines(const MainWindow* w) {
@@ -672,6 +682,61 @@ private slots:
         QVERIFY(w->ui.datalist2->count() > 0);
         for (int i = 0; i < w->ui.datalist2->count(); ++i)
             QVERIFY(w->ui.datalist2->item(i)->text().contains("sqlcommand 与", Qt::CaseInsensitive));
+        // The results are what lies where the history was, without another click.
+        QVERIFY(w->ui.datalist2->isVisible());
+        QVERIFY(covers(w, w->ui.datalist2));
+    }
+
+    void multiKeywordHistoryLinesRunTheSameQueryAgain() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        {
+            jet::Connection h;
+            h.open(jet::connectionString(HistoryListing::historyDatabase(), jet::Passwords::instance().index));
+            h.execute("delete from howsearch");
+            for (const char* name :
+                 {"sqlcommand", "凤梨酥", "控件控件控件控件控件", "数据绑定数据绑定数据绑定", "a b c"})
+                h.execute(QString("insert into howsearch (name,datehow,timehow,readhow) values ('") + name +
+                          "','2026-12-01','09:00:00',3)");
+        }
+        // A query of the frame: two keywords joined by 或.
+        w->ui.Text1->setText("凤梨酥");
+        w->ui.Option3[1]->setChecked(true);
+        w->ui.Text3->setText("糕点");
+        w->ui.Text4->clear();
+        QTest::mouseClick(w->ui.Command20, Qt::LeftButton);
+        QStringList expected;
+        for (int i = 0; i < w->ui.datalist2->count(); ++i)
+            expected << w->ui.datalist2->item(i)->text();
+        QVERIFY(expected.size() > 3);
+
+        w->ui.Text1->setText("别的");
+        w->ui.Option3[0]->setChecked(true);
+        w->ui.Text3->clear();
+        QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
+        QListWidget* list = w->ui.dataList6;
+        QVERIFY(list->isVisible());
+        QListWidgetItem* multi = nullptr;
+        for (int i = 1; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == "多关键字：凤梨酥 或 糕点")
+                multi = list->item(i);
+        QVERIFY(multi);
+
+        // Its line runs the same query again: the same results, the frame showing its keywords and joins.
+        const QPoint at = list->visualItemRect(multi).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QStringList again;
+        for (int i = 0; i < w->ui.datalist2->count(); ++i)
+            again << w->ui.datalist2->item(i)->text();
+        QCOMPARE(again, expected);
+        QVERIFY(w->ui.datalist2->isVisible());
+        QVERIFY(covers(w, w->ui.datalist2));
+        QCOMPARE(w->ui.Text1->text(), QString("凤梨酥"));
+        QCOMPARE(w->ui.Text3->text(), QString("糕点"));
+        QVERIFY(w->ui.Option3[1]->isChecked());
     }
 
     void intelligentRetrievalExplainsThenLists() {
