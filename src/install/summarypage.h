@@ -6,19 +6,19 @@ class QPlainTextEdit;
 
 namespace install {
 
-class Module1;
+class WizardState;
 
 // The summary before the copy.
-class FrmReady : public Page {
+class SummaryPage : public Page {
     Q_OBJECT
 public:
-    explicit FrmReady(FrmMain* frame);
+    explicit SummaryPage(WizardFrame* frame);
 
     QPlainTextEdit* Text1 = nullptr;
 
     // The configuration as the summary lists it. Only what the installer makes is listed: the
     // floating window, the tray program and the uninstaller are not part of the product.
-    static QString summary(const Module1& module);
+    static QString summary(const WizardState& module);
     void next();
 };
 

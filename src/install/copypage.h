@@ -17,14 +17,14 @@ class CopyEngine;
 // The copy page: it copies the medium's content folder by folder off the interface thread, with the
 // step list, the bars, the remaining time and the slide show; then the reader, the shortcuts and
 // the start-up entry; and ends the installer. Cancel asks, and Yes hands over to the clean-up page.
-class FrmStarts : public Page {
+class CopyPage : public Page {
     Q_OBJECT
 public:
     static constexpr int width = 9000; // twips
     static constexpr int height = 6600;
 
-    explicit FrmStarts(FrmMain* frame);
-    ~FrmStarts() override;
+    explicit CopyPage(WizardFrame* frame);
+    ~CopyPage() override;
 
     void activate() override;
 

@@ -1,13 +1,13 @@
-#include "frmstarts.h"
+#include "copypage.h"
 
 #include "copyengine.h"
 #include "destinationpath.h"
 #include "errorlog.h"
-#include "frmmain.h"
 #include "installpictures.h"
-#include "module1.h"
 #include "shortcuts.h"
 #include "userdata.h"
+#include "wizardframe.h"
+#include "wizardstate.h"
 
 #include "platform/fileerror.h"
 #include "platform/files.h"
@@ -77,7 +77,7 @@ void copyMissing(const QString& source, const QString& target) {
 
 } // namespace
 
-FrmStarts::FrmStarts(FrmMain* frame)
+CopyPage::CopyPage(WizardFrame* frame)
     : Page(frame, QStringLiteral("frm_starts"), width, height), engine_(new CopyEngine) {
     QPalette navy = palette();
     navy.setColor(QPalette::Window, QColor(0x10, 0x2a, 0x6b));
@@ -149,21 +149,21 @@ FrmStarts::FrmStarts(FrmMain* frame)
             [this](int errorNumber) noexcept { widgets::tryStep([&] { folderCopied(errorNumber); }); });
 }
 
-FrmStarts::~FrmStarts() {
+CopyPage::~CopyPage() {
     delete engine_;
 }
 
-QString FrmStarts::readerSource() const {
+QString CopyPage::readerSource() const {
     return module().mediumFolder + "\\" + module().mediumSubfolder + "\\" + module().readerExe;
 }
-QString FrmStarts::readerTarget() const {
+QString CopyPage::readerTarget() const {
     return module().targetFolder + "\\" + module().readerExe;
 }
-QString FrmStarts::slideFolder() const {
+QString CopyPage::slideFolder() const {
     return module().mediumFolder.length() > 3 ? module().mediumFolder + "\\" : module().mediumFolder;
 }
 
-void FrmStarts::activate() {
+void CopyPage::activate() {
     copyPhase = 0;
     closeLocked = -1;
     slideCounter = 0;
@@ -175,7 +175,7 @@ void FrmStarts::activate() {
     QTimer::singleShot(0, this, widgets::guarded([this] { gocopy(0); }));
 }
 
-void FrmStarts::gocopy(qint16 isatartcopy) {
+void CopyPage::gocopy(qint16 isatartcopy) {
     if (module().installAborted == -1 || frame()->hasEnded())
         return;
     try {
@@ -203,7 +203,7 @@ void FrmStarts::gocopy(qint16 isatartcopy) {
     }
 }
 
-void FrmStarts::copynow() {
+void CopyPage::copynow() {
     if (frame()->hasEnded() || module().installAborted == -1)
         return;
     if (iscount_ >= folderCount) {
@@ -218,7 +218,7 @@ void FrmStarts::copynow() {
     engine_->copyFolder(sourceContentFolder + "\\" + folders_[iscount_], targetContentFolder);
 }
 
-void FrmStarts::folderCopied(int errorNumber) {
+void CopyPage::folderCopied(int errorNumber) {
     // The cancel question holds the copy; its answer decides what comes next.
     if (questionOpen_) {
         pending_ = true;
@@ -247,7 +247,7 @@ void FrmStarts::folderCopied(int errorNumber) {
     copynow();
 }
 
-void FrmStarts::finishCopy() {
+void CopyPage::finishCopy() {
     copyPhase = 100;
     try {
         if (copyfileexe() == Outcome::Ended)
@@ -268,7 +268,7 @@ void FrmStarts::finishCopy() {
     end();
 }
 
-void FrmStarts::copyExtras() {
+void CopyPage::copyExtras() {
     // Everything else the reader reads beside its content folder: its icon, the home document,
     // the personal code folder (only what the user lacks there).
     const QString mediumReader = module().mediumFolder + "\\" + module().mediumSubfolder;
@@ -301,7 +301,7 @@ void FrmStarts::copyExtras() {
     });
 }
 
-void FrmStarts::normaliseDatabaseFolder() {
+void CopyPage::normaliseDatabaseFolder() {
     File1->clear();
     widgets::tryStep([&] { File1->addItems(platform::files::listFiles(databaseFolder())); });
     for (int i = 0; i < File1->count(); ++i) {
@@ -311,7 +311,7 @@ void FrmStarts::normaliseDatabaseFolder() {
     }
 }
 
-FrmStarts::Outcome FrmStarts::funmarkdir(const QString& pathstr, const QString& childpath) {
+CopyPage::Outcome CopyPage::funmarkdir(const QString& pathstr, const QString& childpath) {
     for (;;) {
         try {
             platform::files::createFolder(childpath);
@@ -351,7 +351,7 @@ FrmStarts::Outcome FrmStarts::funmarkdir(const QString& pathstr, const QString& 
     }
 }
 
-FrmStarts::Outcome FrmStarts::copyfileexe() {
+CopyPage::Outcome CopyPage::copyfileexe() {
     for (;;) {
         try {
             platform::files::copyFile(readerSource(), readerTarget());
@@ -377,7 +377,7 @@ FrmStarts::Outcome FrmStarts::copyfileexe() {
     }
 }
 
-bool FrmStarts::askRetry(const QString& text) {
+bool CopyPage::askRetry(const QString& text) {
     const auto answer =
         widgets::Dialogs::message(text, module().productName, widgets::Dialogs::Buttons::AbortRetryIgnore, this);
     if (answer == widgets::Dialogs::Answer::Ignore) {
@@ -387,7 +387,7 @@ bool FrmStarts::askRetry(const QString& text) {
     return true;
 }
 
-void FrmStarts::fatal(int errorNumber) {
+void CopyPage::fatal(int errorNumber) {
     if (frame()->hasEnded())
         return;
     engine_->stop();
@@ -397,12 +397,12 @@ void FrmStarts::fatal(int errorNumber) {
     end();
 }
 
-void FrmStarts::end() {
+void CopyPage::end() {
     closeLocked = -1;
     frame()->endInstaller();
 }
 
-void FrmStarts::setnameview() {
+void CopyPage::setnameview() {
     const int n = slideCounter;
     slideCounter = qint16(n + 1);
     if (n <= 11) {
@@ -418,7 +418,7 @@ void FrmStarts::setnameview() {
         slideCounter = 0;
 }
 
-void FrmStarts::setibuttonview() {
+void CopyPage::setibuttonview() {
     const int step = progress_.arrowStep();
     if (step < 0)
         return;
@@ -439,7 +439,7 @@ void FrmStarts::setibuttonview() {
     colour(Label1[step - 1], grey);
 }
 
-void FrmStarts::cancelClicked() {
+void CopyPage::cancelClicked() {
     if (copyPhase == 11) {
         copyRunning = 0;
         engine_->pause();
@@ -466,7 +466,7 @@ void FrmStarts::cancelClicked() {
     }
 }
 
-void FrmStarts::closeEvent(QCloseEvent* event) {
+void CopyPage::closeEvent(QCloseEvent* event) {
     if (frame()->hasEnded()) {
         event->accept();
         return;

@@ -10,10 +10,10 @@ namespace install {
 
 // The destination page: proposes a folder on a drive with room, shows the space figures and bars,
 // and refuses a root, a folder that cannot be, or a drive without room.
-class FrmPathwhere : public Page {
+class DestinationPage : public Page {
     Q_OBJECT
 public:
-    explicit FrmPathwhere(FrmMain* frame);
+    explicit DestinationPage(WizardFrame* frame);
 
     void activate() override;
 
