@@ -845,9 +845,10 @@ private slots:
         w->ui.Text1->setText("sql");
         w->ui.Text3->setText("");
         w->ui.Text4->setText("数据");
-        const int queries = historyRow("sql 数据").count;
+        // Kept with its join, so that the history runs the same query again.
+        const int queries = historyRow("多关键字：sql 与 数据").count;
         QTest::mouseClick(w->ui.Command20, Qt::LeftButton);
-        QCOMPARE(historyRow("sql 数据").count, queries + 1);
+        QCOMPARE(historyRow("多关键字：sql 与 数据").count, queries + 1);
     }
 
     void moduleSwitchWorksWhereverSearchesLeftTheConnection() {
