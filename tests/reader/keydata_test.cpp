@@ -9,6 +9,7 @@
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
 #include "reader/router.h"
+#include "reader/search/historycolumns.h"
 #include "reader/search/historylisting.h"
 #include "reader/search/keydata.h"
 #include "reader/search/reportcache.h"
@@ -754,7 +755,7 @@ private slots:
         QVERIFY(covers(w, w->ui.datalist2));
     }
 
-    void multiKeywordHistoryLinesRunTheSameQueryAgain() {
+    void historyColumnsLineUpAndMultiKeywordLinesRunAgain() {
         MainWindow* w = fx->start();
         QVERIFY(w);
         w->st.moduleGroup = "2";
@@ -785,6 +786,28 @@ private slots:
         QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
         QListWidget* list = w->ui.dataList6;
         QVERIFY(list->isVisible());
+        // By count: the counts stand in one column, whatever characters the texts before them have.
+        QTest::mouseClick(w->ui.Option99[0], Qt::LeftButton);
+        QVERIFY(list->count() >= 6);
+        list->setCurrentRow(0);
+        const QImage image = list->viewport()->grab().toImage();
+        const QFontMetrics metrics(list->font());
+        const int count = HistoryColumns::countLeft(metrics) + 2;
+        const int gap = metrics.averageCharWidth();
+        const QRgb paper = list->palette().color(QPalette::Base).rgb();
+        auto inked = [&](const QRect& r, int from, int to) {
+            for (int x = from; x < to; ++x)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    if (image.pixel(x, y) != paper)
+                        return true;
+            return false;
+        };
+        for (int i = 1; i < list->count(); ++i) {
+            const QRect r = list->visualItemRect(list->item(i));
+            QVERIFY2(inked(r, r.left() + count, r.left() + count + metrics.horizontalAdvance("0")),
+                     qPrintable(list->item(i)->text()));
+            QVERIFY2(!inked(r, r.left() + count - gap + 2, r.left() + count - 1), qPrintable(list->item(i)->text()));
+        }
         QListWidgetItem* multi = nullptr;
         for (int i = 1; i < list->count(); ++i)
             if (list->item(i)->data(Qt::UserRole).toString() == "多关键字：凤梨酥 或 糕点")

@@ -3,6 +3,7 @@
 #include "../look.h"
 #include "../mainwindow.h"
 #include "../program.h"
+#include "historycolumns.h"
 #include "historylines.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
@@ -75,6 +76,9 @@ void HistoryListing::combo299free() {
     }
     rs.close();
     QListWidget* list = ui.dataList6;
+    // Columns that line up whatever the font makes of the padding.
+    if (!dynamic_cast<HistoryColumns*>(list->itemDelegate()))
+        list->setItemDelegate(new HistoryColumns(list));
     list->clear();
     list->addItems(lines);
     {
