@@ -377,10 +377,10 @@ void Controls::build(QWidget* form) {
     Frame20->setAutoFillBackground(true);
     keyDataTitle = label(Frame20, "keyDataTitle", "自动提取关键字", 100, 80, 2000, 260);
     backFromKeyData = button(Frame20, "backFromKeyData", "返回查询中心", 2640, 40, 1400, 330);
-    Text7 = make<QLineEdit>(Frame20, "Text7", 100, 440, 1700, 330);
-    runExtraction = button(Frame20, "runExtraction", "继续查询", 1850, 420, 1000, 370);
+    Text7 = make<QLineEdit>(Frame20, "Text7", 100, 440, 1340, 330);
+    runExtraction = button(Frame20, "runExtraction", "继续查询", 1470, 420, 1000, 370);
     runExtraction->setToolTip("首先查询关键词的含义、讲解，然后给出相应应用");
-    refineResults = button(Frame20, "refineResults", "内部结果中查询", 2880, 420, 1160, 370);
+    refineResults = button(Frame20, "refineResults", "内部结果中查询", 2500, 420, 1540, 370);
     refineResults->setToolTip("内部查询");
     refineResults->setEnabled(false);
     savedReportsLabel = label(Frame20, "savedReportsLabel", "请选择历史查询", 100, 900, 1500, 260);
