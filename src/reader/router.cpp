@@ -160,6 +160,66 @@ void Router::route(const QString& number) {
     }
 }
 
+QString Router::linkNumber(const QString& path) {
+    const QString file = path.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
+    if (!file.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+        return {};
+    const QString number = file.chopped(4);
+    if (number.size() < 8 || (number.size() - 8) % 4 != 0)
+        return {};
+    for (QChar c : number)
+        if (!c.isDigit() || c.unicode() > '9')
+            return {};
+    return tableFor(number).isEmpty() ? QString() : number;
+}
+
+void Router::selectInCatalogue(const QString& number) {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    for (QString n = number; n.size() >= 8; n.chop(4)) {
+        for (const char* letter : {"l", "m"}) {
+            if (const int node = tree->findKey(letter + n)) {
+                tree->selectNode(node);
+                w_.st.currentKey = tree->node(node).key;
+                return;
+            }
+        }
+    }
+}
+
+bool Router::openLink(const QString& path) {
+    const QString number = linkNumber(path);
+    if (number.isEmpty())
+        return false;
+    State& st = w_.st;
+    Controls& ui = w_.ui;
+    ui.Timer2->stop();
+    st.scrollStep = 0;
+    ui.Frame13->hide();
+    // The history keeps the title the catalogue would have given.
+    QString title;
+    try {
+        Program& p = Program::instance();
+        jet::Connection& c = p.connection();
+        if (c.isOpen())
+            c.close();
+        c.open(p.mainConnectionString());
+        jet::Recordset rs;
+        rs.open("select name from " + tableFor(number) + "  where   xxbh='" + jet::quote(number) + "'", c);
+        if (rs.recordCount() >= 1)
+            title = rs.field("name").trimmed();
+        rs.close();
+    } catch (...) {
+    }
+    st.currentTitle = title;
+    st.currentCode = number;
+    route(number);
+    selectInCatalogue(number);
+    ui.Command51->hide();
+    if (ui.check1[0]->isChecked())
+        setBrowserVisible(ui.WebBrowser1, true);
+    return true;
+}
+
 void Router::nodeClick(int node) {
     State& st = w_.st;
     Controls& ui = w_.ui;
@@ -264,6 +324,13 @@ void Router::connectControls() {
             treeClick();
             nodeClick(node);
         } catch (...) {
+        }
+    });
+    ui.WebBrowser1->setLinkHandler([this](const QString& path) {
+        try {
+            return openLink(path);
+        } catch (...) {
+            return true;
         }
     });
     QObject::connect(ui.Check2[0], &QCheckBox::toggled, ui.frmmain,
