@@ -127,6 +127,11 @@ CopyPage::CopyPage(WizardFrame* frame)
     ProgressBar2->hide();
 
     backButton = addButton(QStringLiteral("backButton"), QStringLiteral("上一步(&B)"), 6180, 6000);
+    // The page is dark: a light desktop button stood out on it.
+    backButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: #1d3f8f; border: 1px solid #6f8fd0; padding: 2px; }"
+        "QPushButton:hover { background-color: #2a52b0; }"
+        "QPushButton:disabled { color: #8497c8; border-color: #3b5aa3; background-color: #183679; }"));
     cancelButton = addButton(QStringLiteral("cancelButton"), {}, 7545, 6000);
     cancelButton->setIcon(widgets::Pictures::get(InstallPictures::CancelButton));
     cancelButton->setIconSize(cancelButton->size());

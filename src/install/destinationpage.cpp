@@ -42,10 +42,12 @@ DestinationPage::DestinationPage(WizardFrame* frame) : Page(frame, QStringLitera
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("安装文件夹"), 240, 120, 3000, 375, 14.25, true);
     addLabel(QStringLiteral("Label2"), {}, 480, 540, 5000, 300);
-    addLabel(QStringLiteral("Label3"),
-             QStringLiteral(
-                 "软件将被安装到下面指定的安装路径。要改变安装位置，请键入新的路径，或请单击“更改”浏览现有文件夹。"),
-             240, 1000, pageWidth - 480, 540);
+    addLabel(
+        QStringLiteral("Label3"),
+        // Word joiners keep the button's name “更改” on one line wherever the text wraps.
+        QStringLiteral("软件将被安装到下面指定的安装路径。要改变安装位置，请键入新的路径，或请单击“\u2060更\u2060改"
+                       "\u2060”浏览现有文件夹。"),
+        240, 1000, pageWidth - 480, 540);
     addLabel(QStringLiteral("Label4"), {}, 240, 1600, 4000, 300);
     pathBox = new QLineEdit(this);
     pathBox->setObjectName(QStringLiteral("Text1"));

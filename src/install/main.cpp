@@ -1,12 +1,14 @@
 #include "wizardframe.h"
 
 #include "platform/paths.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("install"));
+    widgets::Dialogs::useChineseQtTexts();
     app.setQuitOnLastWindowClosed(false);
     install::WizardFrame frame(platform::applicationFolder());
     QObject::connect(&frame, &install::WizardFrame::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

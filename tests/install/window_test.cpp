@@ -242,8 +242,12 @@ void InstallWindowTest::userPage() {
         QVERIFY(user->userBox->hasFocus());
         QCOMPARE(current<UserPage>(*frame), user);
     }
+    // Enter on the focused "下一步" goes on, as Space does.
     user->userBox->setText("李四");
-    user->nextButton->click();
+    user->companyBox->setFocus();
+    QTest::keyClick(user->companyBox, Qt::Key_Return);
+    QVERIFY(user->nextButton->hasFocus());
+    QTest::keyClick(user->nextButton, Qt::Key_Return);
     QVERIFY(current<ComponentsPage>(*frame));
     current<ComponentsPage>(*frame)->backButton->click();
     QVERIFY(current<UserPage>(*frame));

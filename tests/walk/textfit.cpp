@@ -119,8 +119,11 @@ Need needOf(QWidget* w) {
             w->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, w);
         return {room, text, Qt::AlignLeft | Qt::AlignVCenter};
     }
-    // A push button's text should keep clear of its frame by a few pixels on either side.
-    QRect room = w->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, w).adjusted(2, 0, -2, 0);
+    // A push button's text keeps clear of its edges by a few pixels on either side; closer, it
+    // touches the frame.
+    QRect room = w->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, w);
+    room.setLeft(std::max(room.left(), 6));
+    room.setRight(std::min(room.right(), w->width() - 7));
     if (!button->icon().isNull())
         text.rwidth() += button->iconSize().width() + 4;
     return {room, text, Qt::AlignCenter};

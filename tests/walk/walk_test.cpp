@@ -1,5 +1,16 @@
 #include "fixture.h"
+#include "installfixture.h"
+#include "setupfixture.h"
 #include "textfit.h"
+
+#include "install/copyengine.h"
+#include "install/copypage.h"
+#include "install/destinationpage.h"
+#include "install/folderdialog.h"
+#include "install/licencepage.h"
+#include "install/userpage.h"
+#include "install/wizardframe.h"
+#include "setup/frmsetup.h"
 
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
@@ -10,7 +21,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -107,7 +121,7 @@ class WalkTest : public QObject {
 
     // Fails on every fault found; the search centre's panels over its caption are known and open
     // elsewhere, and are expected to fail until they are mended (then this list must go).
-    static void report(QStringList found) {
+    static void report(QStringList found, bool reader = false) {
         static const QStringList known = {
             "Label5 \"查询中心\" lies under usekz/Picture2/Frame5/Frame18",
             "Label5 \"查询中心\" lies under usekz/Picture2/Frame5/Frame19",
@@ -123,6 +137,8 @@ class WalkTest : public QObject {
         for (const QString& fault : open)
             found.removeAll(fault);
         QVERIFY2(found.isEmpty(), qPrintable(QString::number(found.size()) + " captions cut off or covered"));
+        if (!reader)
+            return;
         QEXPECT_FAIL("", "the retrieval panels cover the search centre's caption", Continue);
         QVERIFY2(open.isEmpty(), "the retrieval panels no longer cover the caption: drop them from the list");
     }
@@ -176,7 +192,96 @@ private slots:
         w = nullptr;
         if (!script.shown().isEmpty())
             qInfo("dialogs on the way: %s", qPrintable(script.shown().join("; ")));
-        report(faults);
+        report(faults, true);
+    }
+
+    // Every page of the installer on the way of an installation, the folder dialog over the
+    // destination page, the copy page at work and the clean-up window.
+    void theInstallersPages() {
+        using namespace install;
+        installtest::InstallFixture fx;
+        fx.setFree('c', 80'000'000);
+        fx.setFree('d', 53'687'091'200);
+        QStringList folders;
+        for (int i = 0; i < 12; ++i)
+            folders << "1" + QString::number(i / 3 + 1) + "000000" + QString("%1").arg(i, 2, 10, QChar('0'));
+        fx.putMedium(folders);
+        widgets::DialogScript answers;
+        auto frame = fx.start();
+        QStringList found;
+        const auto lookAt = [&](QWidget* window, const QString& state, const QString& picture) {
+            installtest::settle();
+            found << walktest::textFaults(window, "安装/" + state);
+            shoot(window, picture);
+        };
+        QSet<QString> seen;
+        for (int step = 0; step < 12; ++step) {
+            installtest::settle();
+            Page* page = frame->currentPage();
+            if (!page || seen.contains(page->objectName()))
+                break;
+            const QString name = page->objectName();
+            seen << name;
+            lookAt(page, name, "install-" + name);
+            if (auto* licence = qobject_cast<LicencePage*>(page)) {
+                licence->agreeOption->click();
+                lookAt(page, name + "/同意", {});
+            }
+            if (auto* user = qobject_cast<UserPage*>(page))
+                user->userBox->setText("张三");
+            if (auto* destination = qobject_cast<DestinationPage*>(page)) {
+                destination->pathBox->setText("D:\\dexview");
+                lookAt(page, name + "/D:\\dexview", {});
+                destination->changeButton->click();
+                installtest::settle();
+                if (auto* dialog = qobject_cast<FolderDialog*>(frame->currentPage())) {
+                    lookAt(dialog, dialog->objectName(), "install-" + dialog->objectName());
+                    dialog->cancelButton->click();
+                    installtest::settle();
+                }
+            }
+            if (auto* copy = qobject_cast<CopyPage*>(page)) {
+                // Half way through the folders.
+                int done = 0;
+                connect(&copy->engine(), &CopyEngine::folderCopied, copy, [&] {
+                    if (++done == 7)
+                        copy->engine().pause();
+                });
+                QTRY_VERIFY_WITH_TIMEOUT(done >= 7, 10000);
+                lookAt(copy, name + "/复制中", "install-" + name);
+                copy->engine().resume();
+                QVERIFY(QTest::qWaitFor([&] { return frame->hasEnded(); }, 20000));
+                break;
+            }
+            page->nextButton->click();
+        }
+        QVERIFY2(seen.contains("frm_starts"), qPrintable(QStringList(seen.values()).join(", ")));
+
+        // The clean-up window of an installer that is left half way.
+        installtest::InstallFixture again;
+        auto second = again.start();
+        if (Page* cleanup = second->showOver("frm_delfile"))
+            lookAt(cleanup, cleanup->objectName(), "install-" + cleanup->objectName());
+        report(found);
+    }
+
+    // The bootstrap's window through the ticks before it hands over.
+    void theBootstrapsWindow() {
+        setuptest::SetupFixture fx;
+        fx.putOnMedium("res/welcome.jpg", "w");
+        fx.putOnMedium("bmp/301.JPG", "big");
+        widgets::DialogScript answers;
+        setup::FrmSetup window(fx.mediumFolder());
+        QVERIFY(window.start());
+        QStringList found;
+        for (int tick = 0; tick < setup::FrmSetup::ticksBeforeInstaller; ++tick) {
+            settle();
+            found << walktest::textFaults(&window, "安装引导/" + QString::number(tick));
+            if (tick == 3)
+                shoot(&window, "setup");
+            window.Timer1_Timer();
+        }
+        report(found);
     }
 };
 
