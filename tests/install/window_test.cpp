@@ -557,7 +557,9 @@ void InstallWindowTest::shortcutAndSummaryPages() {
     QCOMPARE(labelText(ready, "Label4"), QString("单击“下一步”继续安装"));
     QVERIFY(ready->Text1->isReadOnly());
     QCOMPARE(ready->Text1->toPlainText(), QString("程序安装路径：D:\\Prog\n\n桌面快捷方式：dexview\n\n"
-                                                  "程序组快捷方式：dexview\n    程序快捷方式：dexview"));
+                                                  "程序组快捷方式：dexview\n    程序快捷方式：dexview\n"
+                                                  "    程序快捷方式：Asp.net Dexlore浮动窗口\n"
+                                                  "    程序快捷方式：卸载 dexview"));
     // Back from the summary skips the shortcut page.
     ready->backButton->click();
     QVERIFY(current<DestinationPage>(*frame));
