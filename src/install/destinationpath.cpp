@@ -56,12 +56,12 @@ QStringList DestinationPath::createAll(const QString& folder) {
 void DestinationPath::removeIfEmpty(const QStringList& created) {
     for (auto it = created.crbegin(); it != created.crend(); ++it) {
         try {
+            // Each on its own: a level already gone or still holding something leaves its parent to
+            // its own check.
             QDir dir(platform::hostPath(*it));
-            if (!dir.exists() || !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-                return;
-            dir.rmdir(dir.absolutePath());
+            if (dir.exists() && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                dir.rmdir(dir.absolutePath());
         } catch (...) {
-            return;
         }
     }
 }

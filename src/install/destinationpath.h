@@ -22,7 +22,7 @@ public:
     // Throws platform::FileError; levels made before the failure are removed again.
     static QStringList createAll(const QString& folder);
 
-    // Removes the given folders, innermost first, as long as each is empty.
+    // Removes those of the given folders that are empty, innermost first (a parent after its children).
     static void removeIfEmpty(const QStringList& created);
 };
 

@@ -79,21 +79,33 @@ void UserData::save(const QString& targetFolder) {
     QDir().rename(platform::hostPath(staging), platform::hostPath(keep));
 }
 
+QString UserData::origin(const QString& targetFolder) {
+    if (platform::files::folderExists(keepFolder(targetFolder)))
+        return keepFolder(targetFolder);
+    if (platform::files::folderExists(targetFolder + QStringLiteral("\\orvane")))
+        return targetFolder;
+    return {};
+}
+
+int UserData::carry(const QString& from, const QString& to) {
+    for (const QString& relative : keptFiles()) {
+        const QString kept = from + "\\" + relative;
+        if (platform::files::exists(kept))
+            copyInto(kept, to + "\\" + relative);
+    }
+    const QString oldMain = from + "\\" + mainDatabase();
+    const QString newMain = to + "\\" + mainDatabase();
+    if (!platform::files::exists(oldMain) || !platform::files::exists(newMain))
+        return 0;
+    return carryNotes(oldMain, newMain);
+}
+
 int UserData::restore(const QString& targetFolder) {
     const QString keep = keepFolder(targetFolder);
     if (!platform::files::folderExists(keep))
         return 0;
-    for (const QString& relative : keptFiles()) {
-        const QString kept = keep + "\\" + relative;
-        if (platform::files::exists(kept))
-            copyInto(kept, targetFolder + "\\" + relative);
-    }
     int carried = 0;
-    const QString oldMain = keep + "\\" + mainDatabase();
-    const QString newMain = targetFolder + "\\" + mainDatabase();
-    // Notes that could not be carried over keep their folder for the next run.
-    if (platform::files::exists(oldMain) && platform::files::exists(newMain) &&
-        !widgets::tryStep([&] { carried = carryNotes(oldMain, newMain); }))
+    if (!widgets::tryStep([&] { carried = carry(keep, targetFolder); }))
         return 0;
     platform::files::deleteFolder(keep);
     return carried;
