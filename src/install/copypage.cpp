@@ -3,6 +3,7 @@
 #include "copyengine.h"
 #include "destinationpath.h"
 #include "errorlog.h"
+#include "installationrecord.h"
 #include "installpictures.h"
 #include "shortcuts.h"
 #include "userdata.h"
@@ -63,18 +64,22 @@ void colour(QLabel* label, const QColor& c) {
     label->setPalette(p);
 }
 
-// Copies the files of a folder that the target lacks, and its subfolders likewise.
-void copyMissing(const QString& source, const QString& target) {
-    if (!platform::files::folderExists(target))
+// Copies the files of a folder that the target lacks, and its subfolders likewise; added gets the
+// files and folders it made.
+void copyMissing(const QString& source, const QString& target, QStringList& added) {
+    if (!platform::files::folderExists(target)) {
         platform::files::createFolder(target);
+        added << target;
+    }
     for (const QString& name : platform::files::listFiles(source)) {
         if (!platform::files::exists(target + "\\" + name)) {
             platform::files::copyFile(source + "\\" + name, target + "\\" + name);
             platform::files::setNormalAttributes(target + "\\" + name);
+            added << target + "\\" + name;
         }
     }
     for (const QString& name : platform::files::listFolders(source))
-        copyMissing(source + "\\" + name, target + "\\" + name);
+        copyMissing(source + "\\" + name, target + "\\" + name, added);
 }
 
 } // namespace
@@ -298,8 +303,9 @@ void CopyPage::finishCopy() {
             return;
         putInPlace();
         placed_ = true;
-        Shortcuts::setkjfslink(module());
-        Shortcuts::mShellLnkprsetup(module().targetFolder);
+        QStringList links = Shortcuts::setkjfslink(module());
+        links << Shortcuts::mShellLnkprsetup(module().targetFolder);
+        widgets::tryStep([&] { writeRecord(links); });
         ProgressBar1->setValue(ProgressBar1->maximum());
         hide();
         normaliseDatabaseFolder();
@@ -356,10 +362,28 @@ void CopyPage::putInPlace() {
     if (platform::files::folderExists(personal)) {
         const QString target = m.targetFolder + "\\" + personalFolder;
         const bool existed = platform::files::folderExists(target);
-        widgets::tryStep([&] { copyMissing(personal, target); });
+        widgets::tryStep([&] { copyMissing(personal, target, personalAdded_); });
         if (!existed)
             m.installedPaths << target;
     }
+}
+
+void CopyPage::writeRecord(const QStringList& links) {
+    WizardState& m = module();
+    InstallationRecord record;
+    const QString personal = m.targetFolder + "\\" + personalFolder;
+    for (const QString& path : m.installedPaths)
+        if (path != personal)
+            record.made << platform::hostPath(path);
+    record.made << platform::hostPath(InstallationRecord::path(m.targetFolder));
+    record.links = links;
+    for (const QString& folder : m.createdFolders)
+        if (!folder.endsWith(QLatin1String(stagingName)))
+            record.created << platform::hostPath(folder);
+    for (const QString& path : personalAdded_)
+        record.personal << platform::hostPath(path);
+    record.merge(InstallationRecord::read(m.targetFolder));
+    record.write(m.targetFolder);
 }
 
 void CopyPage::copyExtras() {
@@ -385,6 +409,17 @@ void CopyPage::copyExtras() {
                 platform::files::setNormalAttributes(target);
             });
         }
+    });
+    // The uninstaller is the installer itself, started from the installation folder.
+    widgets::tryStep([&] {
+        const QString installer = module().installerFolder + QStringLiteral("\\install.exe");
+        if (!platform::files::exists(installer))
+            return;
+        const QString target = stagingFolder() + "\\" + QLatin1String(InstallationRecord::programName);
+        platform::files::copyFile(installer, target);
+        QFile::setPermissions(platform::hostPath(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                              QFile::ExeOther);
     });
 }
 

@@ -87,6 +87,8 @@ private:
     bool readerClosed();
     // The staged installation takes the old one's place, the user's records carried into it first.
     void putInPlace();
+    // What this installation made, added to the record of the one it replaced.
+    void writeRecord(const QStringList& links);
     void normaliseDatabaseFolder();
     void fatal(int errorNumber);
     // The Abort/Retry/Ignore question; false when the user chose Ignore (the installer ended).
@@ -103,6 +105,7 @@ private:
     QString shownSlide_;
     bool replacing_ = false;
     bool placed_ = false;
+    QStringList personalAdded_;
 };
 
 } // namespace install

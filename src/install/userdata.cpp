@@ -61,9 +61,9 @@ QStringList UserData::keptFiles() {
             QStringLiteral("orvane\\1997258251\\779809876576.htm")}; // option flags
 }
 
-void UserData::save(const QString& targetFolder) {
+void UserData::save(const QString& targetFolder, bool replace) {
     const QString keep = keepFolder(targetFolder);
-    if (platform::files::folderExists(keep))
+    if (platform::files::folderExists(keep) && !replace)
         return;
     const QString staging = keep + QStringLiteral(".part");
     widgets::tryStep([&] { platform::files::deleteFolder(staging); });
@@ -76,7 +76,12 @@ void UserData::save(const QString& targetFolder) {
     }
     QDir().mkpath(platform::hostPath(staging));
     // Whole or not at all: a keep folder is only ever complete.
-    QDir().rename(platform::hostPath(staging), platform::hostPath(keep));
+    if (platform::files::folderExists(keep)) {
+        platform::files::exchange(staging, keep);
+        platform::files::deleteFolder(staging);
+    } else {
+        QDir().rename(platform::hostPath(staging), platform::hostPath(keep));
+    }
 }
 
 QString UserData::origin(const QString& targetFolder) {

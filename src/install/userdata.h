@@ -24,8 +24,9 @@ public:
     static QString origin(const QString& targetFolder);
 
     // Copies the user's files and the old main database aside. An earlier keep folder (a run
-    // that stopped after putting things aside) is left as it is: it holds the user's data.
-    static void save(const QString& targetFolder);
+    // that stopped after putting things aside) is left as it is: it holds the user's data. With
+    // replace, as when the user uninstalls, the records of the installation take its place.
+    static void save(const QString& targetFolder, bool replace = false);
     // Copies the user's files from one installation's folder (or a keep folder) into another's and
     // carries the notes into its main database. Returns the number of notes carried over; throws
     // when the notes could not be carried.

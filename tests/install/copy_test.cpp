@@ -8,6 +8,7 @@
 #include "install/destinationpath.h"
 #include "install/shortcuts.h"
 #include "install/summarypage.h"
+#include "install/uninstaller.h"
 #include "install/userdata.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
@@ -82,6 +83,8 @@ private slots:
     void aStoppedReinstallLeavesTheOldOneWorking();
     void aRunningReaderIsClosedFirst();
     void aKilledReinstallLeavesAStartableInstallation();
+    void uninstallRemovesWhatTheInstallationMade();
+    void uninstallAsksAndWaitsForTheReader();
     void copyPageScreenshot();
 };
 
@@ -571,6 +574,114 @@ void InstallCopyTest::aKilledReinstallLeavesAStartableInstallation() {
         const QString fault = startableWithRecords(target);
         QVERIFY2(fault.isEmpty(), qPrintable(fault + QString(" after kill %1").arg(kill)));
     }
+}
+
+void InstallCopyTest::uninstallRemovesWhatTheInstallationMade() {
+    struct Case {
+        bool keep;
+        bool userFile; // a file of the user's own in the installation folder
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
+        InstallFixture fx;
+        fx.putStoreMedium();
+        fx.putInstaller();
+        fx.dir().write("e/disc/dxlr/个人资源管理/per.mdb", "personal");
+        fx.dir().write("d/Apps/Prog/个人资源管理/mine.mdb", "the user's own code");
+        fx.dir().write("d/Other/keep.txt", "not ours");
+        const QString target = "D:\\Apps\\Prog";
+        {
+            auto frame = fx.start();
+            DialogScript script;
+            script.expectMessage("dexview安装完成!");
+            startCopy(*frame, target, "yyyyyy");
+            QVERIFY(waitForEnd(*frame));
+            QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        }
+        // D:\Apps existed before (the user's code folder was in it); Prog too. Record what else is made.
+        QVERIFY(QFileInfo(fx.host("d/Apps/Prog/uninstall.exe")).isExecutable());
+        const QString entry = QString::fromUtf8(testsupport::readFile(Shortcuts::uninstallEntryPath()));
+        QVERIFY2(entry.contains("Name=卸载 dexview\n") && entry.contains("uninstall.exe --uninstall"),
+                 qPrintable(entry));
+        QVERIFY(QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+        QVERIFY(QFileInfo::exists(Shortcuts::menuEntryPath()));
+        addRecords(target);
+        if (c.userFile)
+            fx.dir().write("d/Apps/Prog/notes.txt", "mine");
+
+        DialogScript script;
+        script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
+        script.expectMessage(Uninstaller::keepText(), c.keep ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        script.expectMessage(c.keep ? "dexview已从您的计算机中删除。\r\n您的收藏、心得、阅读历史和设置保存在 "
+                                      "D:\\Apps\\Prog\\dexview.userdata 中。"
+                                    : "dexview已从您的计算机中删除。");
+        QCOMPARE(Uninstaller(target).run(), 0);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        for (const QString& gone :
+             {fx.desktopHost() + "/dexview.lnk", fx.desktopHost() + "/dexview.desktop", Shortcuts::menuEntryPath(),
+              Shortcuts::uninstallEntryPath(), fx.host("d/Apps/Prog/orvane"), fx.host("d/Apps/Prog/dexview.exe"),
+              fx.host("d/Apps/Prog/uninstall.exe"), fx.host("d/Apps/Prog/uninstall.ini")})
+            QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
+        QCOMPARE(testsupport::readFile(fx.host("d/Other/keep.txt")), QByteArray("not ours"));
+        QCOMPARE(testsupport::readFile(fx.host("d/Apps/Prog/个人资源管理/mine.mdb")),
+                 QByteArray("the user's own code"));
+        QCOMPARE(QFileInfo::exists(fx.host("d/Apps/Prog/个人资源管理/per.mdb")), c.keep);
+        QCOMPARE(QFileInfo::exists(fx.host("d/Apps/Prog/notes.txt")), c.userFile);
+        if (!c.keep)
+            continue;
+        // A later installation into the folder brings the records back.
+        auto frame = fx.start();
+        DialogScript again;
+        again.expectMessage("dexview安装完成!");
+        startCopy(*frame, target);
+        QVERIFY(waitForEnd(*frame));
+        QVERIFY2(again.ok(), qPrintable(again.failures().join("; ")));
+        QCOMPARE(startableWithRecords(target), QString());
+        QVERIFY(!QFileInfo::exists(fx.host("d/Apps/Prog/dexview.userdata")));
+    }
+}
+
+void InstallCopyTest::uninstallAsksAndWaitsForTheReader() {
+    InstallFixture fx;
+    fx.putMedium({"1100000000"});
+    fx.putInstaller();
+    const QString target = "D:\\Prog";
+    QVERIFY(installOnce(fx, target));
+    QFile::remove(fx.host("d/Prog/dexview.exe"));
+    QVERIFY(QFile::copy(LOCKHOLDER_PATH, fx.host("d/Prog/dexview.exe")));
+    QProcess reader;
+    reader.start(fx.host("d/Prog/dexview.exe"), {});
+    QVERIFY(reader.waitForReadyRead(10000));
+    const QStringList before = QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    {
+        // No to the first question, then Cancel while the reader runs: nothing goes.
+        DialogScript script;
+        script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::No);
+        QCOMPARE(Uninstaller(target).run(), 1);
+        script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
+        script.expectMessage(Uninstaller::runningText("dexview"), Dialogs::Answer::Cancel);
+        QCOMPARE(Uninstaller(target).run(), 1);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        QCOMPARE(QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+    }
+    DialogScript script;
+    script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
+    script.expectMessage(Uninstaller::runningText("dexview"), Dialogs::Answer::Ok, [&] {
+        reader.kill();
+        reader.waitForFinished(10000);
+    });
+    script.expectMessage(Uninstaller::keepText(), Dialogs::Answer::No);
+    script.expectMessage("dexview已从您的计算机中删除。");
+    QCOMPARE(Uninstaller(target).run(), 0);
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+    // D:\Prog was made by the installation and held nothing else.
+    QVERIFY(!QFileInfo::exists(fx.host("d/Prog")));
+    QVERIFY(QFileInfo::exists(fx.host("d")));
+    // Nothing recorded there: nothing to remove.
+    fx.dir().makeFolder("d/Empty");
+    script.expectMessage("在 D:\\Empty 中找不到dexview的安装记录，无法卸载。");
+    QCOMPARE(Uninstaller("D:\\Empty").run(), 1);
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
 }
 
 void InstallCopyTest::copyPageScreenshot() {
