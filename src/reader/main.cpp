@@ -3,11 +3,14 @@
 #include "startupscreen.h"
 #include "widgets/dialogs.h"
 
+#include "widgets/dialogs.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("dexview");
+    widgets::Dialogs::useChineseQtTexts();
     app.setQuitOnLastWindowClosed(false);
     // The installation's uninstaller lies beside the reader; it removes the reader too, so it runs
     // on its own.

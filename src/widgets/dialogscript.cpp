@@ -67,6 +67,7 @@ Dialogs::Answer DialogScript::answerMessage(const QString& text, const QString& 
         case Dialogs::Buttons::YesNo:
             return Dialogs::Answer::No;
         case Dialogs::Buttons::OkCancel:
+        case Dialogs::Buttons::YesNoCancel:
             return Dialogs::Answer::Cancel;
         case Dialogs::Buttons::AbortRetryIgnore:
             return Dialogs::Answer::Abort;
