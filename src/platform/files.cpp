@@ -64,9 +64,81 @@ void copyFile(const QString& source, const QString& target) {
         throw FileError(fs::exists(from, ec) ? PathFileAccessError : FileNotFound, source);
     if (!fs::is_directory(to.parent_path(), ec))
         throw FileError(PathNotFound, target);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        fail(ec, target);
+    if (fs::is_directory(to, ec))
+        throw FileError(PathFileAccessError, target);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw FileError::fromErrno(errno, source);
+    struct stat info {};
+    ::fstat(in, &info);
+    std::string temporary = to.native() + ".XXXXXX";
+    const int out = ::mkstemp(temporary.data());
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        throw FileError::fromErrno(err, target, true);
+    }
+    auto abandon = [&](int err) {
+        ::close(in);
+        ::close(out);
+        ::unlink(temporary.c_str());
+        throw FileError::fromErrno(err, target);
+    };
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(errno);
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                abandon(errno);
+            }
+            done += w;
+        }
+    }
+    ::fchmod(out, info.st_mode & 07777);
+    if (::fsync(out) != 0)
+        abandon(errno);
+    ::close(in);
+    if (::close(out) != 0 || ::rename(temporary.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        throw FileError::fromErrno(err, target);
+    }
+}
+
+void rename(const QString& from, const QString& to) {
+    const QByteArray source = hostPath(from).toLocal8Bit();
+    const QByteArray target = hostPath(to).toLocal8Bit();
+    if (::rename(source.constData(), target.constData()) != 0)
+        throw FileError::fromErrno(errno, from, true);
+}
+
+void exchange(const QString& first, const QString& second) {
+    const QByteArray a = hostPath(first).toLocal8Bit();
+    const QByteArray b = hostPath(second).toLocal8Bit();
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        throw FileError::fromErrno(errno, first, true);
+    const QByteArray aside = b + ".exchange";
+    if (::rename(b.constData(), aside.constData()) != 0)
+        throw FileError::fromErrno(errno, second, true);
+    if (::rename(a.constData(), b.constData()) != 0) {
+        const int err = errno;
+        ::rename(aside.constData(), b.constData());
+        throw FileError::fromErrno(err, first, true);
+    }
+    if (::rename(aside.constData(), a.constData()) != 0)
+        throw FileError::fromErrno(errno, first, true);
 }
 
 void copyFolder(const QString& source, const QString& targetParent) {

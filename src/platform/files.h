@@ -11,8 +11,17 @@ namespace platform::files {
 bool exists(const QString& path);
 bool folderExists(const QString& path);
 
-// Copies one file, replacing the target.
+// Copies one file, replacing the target: the bytes go to a new file beside the target, which then
+// takes its name, so a program that has the old file open or mapped keeps reading the old bytes and
+// a kill leaves the old file or the new one. The copy has the source's permissions.
 void copyFile(const QString& source, const QString& target);
+
+// Gives a file or folder another name in the same file system, replacing a file of that name.
+void rename(const QString& from, const QString& to);
+
+// Swaps two existing files or folders in one step where the file system can (no moment without
+// either); elsewhere through a third name, each step a rename.
+void exchange(const QString& first, const QString& second);
 
 // Copies a folder with its contents into targetParent, where it arrives under its own name;
 // existing files are overwritten.

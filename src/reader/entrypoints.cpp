@@ -9,6 +9,8 @@
 #include "program.h"
 #include "resultlist.h"
 #include "search/contentquery.h"
+#include "search/keywordsql.h"
+#include "search/searchcentre.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/steps.h"
 
@@ -120,10 +122,21 @@ void EntryPoints::historyDoubleClick() {
         // short, is searched as it was saved.
         const QListWidgetItem* item = ui.dataList6->item(row);
         const QString saved = item->data(Qt::UserRole).toString();
-        ui.Combo2->setEditText(saved.isEmpty() ? item->text().trimmed().section(' ', 0, 0) : saved);
+        const QString text = saved.isEmpty() ? item->text().trimmed().section(' ', 0, 0) : saved;
         ui.dataList6->hide();
-        // The title search of the search centre runs as its button does.
-        ui.Command3->click();
+        keywordsql::Query query;
+        if (keywordsql::fromHistoryText(text, query)) {
+            // A multi-keyword query runs again with its joins.
+            w_.searchCentre().rerun(text);
+        } else {
+            ui.Combo2->setEditText(text);
+            // The title search of the search centre runs as its button does.
+            ui.Command3->click();
+        }
+        // The results are what the user asked for: the list comes out from behind the history.
+        ui.TreeView1->hide();
+        ui.datalist2->show();
+        ui.datalist2->raise();
         for (QPushButton* b : {ui.Command4, ui.Command9, ui.Command10})
             look::setBackColour(b, QColor());
         look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));

@@ -94,6 +94,8 @@ void Router::gototree(const QString& number) {
     const QString table = tableFor(number);
     if (table.isEmpty())
         return;
+    if (!w_.notes().mayLeave(number))
+        return;
     jet::Connection& c = p.connection();
     if (c.isOpen())
         c.close();
@@ -109,10 +111,7 @@ void Router::gototree(const QString& number) {
         setDocumentButton(2, rs.field("nycd"));
         setDocumentButton(1, rs.field("cc"));
         const QString note = notecoding::decode(rs.field("bz"), rs.field("xxbh")).value_or(QString());
-        if (ui.Frame24 && ui.Frame24->isVisible()) {
-            ui.Text9->setPlainText(note);
-            ui.Text10->setText(rs.field("name"));
-        }
+        const QString name = rs.field("name").trimmed();
         const QString link = rs.field("link");
         if (link.size() > 4) {
             try {
@@ -141,8 +140,10 @@ void Router::gototree(const QString& number) {
             }
         }
         w_.viewer().visibleweb();
-        if (shownRecord() == number)
+        if (shownRecord() == number) {
             w_.notes().recordShown(number, !note.isEmpty());
+            w_.notes().opened(number, name, note);
+        }
     }
     rs.close();
     if (st.autoRunMode == 0)

@@ -13,24 +13,36 @@ QString describe(bool input, const QString& text) {
 }
 } // namespace
 
-DialogScript::DialogScript() : previous_(current()) { current() = this; }
+DialogScript::DialogScript() : previous_(current()) {
+    current() = this;
+}
 
-DialogScript::~DialogScript() { current() = previous_; }
+DialogScript::~DialogScript() {
+    current() = previous_;
+}
 
-DialogScript* DialogScript::active() { return current(); }
+DialogScript* DialogScript::active() {
+    return current();
+}
 
 DialogScript& DialogScript::expectMessage(const QString& text, Dialogs::Answer answer) {
-    steps_.append({false, text, answer, {}});
+    steps_.append({false, text, answer, {}, {}});
+    return *this;
+}
+
+DialogScript& DialogScript::expectMessage(const QString& text, Dialogs::Answer answer,
+                                          std::function<void()> meanwhile) {
+    steps_.append({false, text, answer, {}, std::move(meanwhile)});
     return *this;
 }
 
 DialogScript& DialogScript::expectInput(const QString& prompt, const QString& typed) {
-    steps_.append({true, prompt, Dialogs::Answer::Ok, typed});
+    steps_.append({true, prompt, Dialogs::Answer::Ok, typed, {}});
     return *this;
 }
 
 DialogScript& DialogScript::expectInputCancelled(const QString& prompt) {
-    steps_.append({true, prompt, Dialogs::Answer::Cancel, {}});
+    steps_.append({true, prompt, Dialogs::Answer::Cancel, {}, {}});
     return *this;
 }
 
@@ -46,13 +58,16 @@ Dialogs::Answer DialogScript::answerMessage(const QString& text, const QString& 
     titles_ << title;
     if (steps_.isEmpty() || steps_.first().input || steps_.first().text != text) {
         failures_ << QStringLiteral("unexpected ") + describe(false, text) +
-                         (steps_.isEmpty() ? QString() : QStringLiteral(", expected ") + describe(steps_.first().input, steps_.first().text));
+                         (steps_.isEmpty()
+                              ? QString()
+                              : QStringLiteral(", expected ") + describe(steps_.first().input, steps_.first().text));
         if (!steps_.isEmpty())
             steps_.removeFirst();
         switch (buttons) {
         case Dialogs::Buttons::YesNo:
             return Dialogs::Answer::No;
         case Dialogs::Buttons::OkCancel:
+        case Dialogs::Buttons::YesNoCancel:
             return Dialogs::Answer::Cancel;
         case Dialogs::Buttons::AbortRetryIgnore:
             return Dialogs::Answer::Abort;
@@ -60,7 +75,10 @@ Dialogs::Answer DialogScript::answerMessage(const QString& text, const QString& 
             return Dialogs::Answer::Ok;
         }
     }
-    return steps_.takeFirst().answer;
+    const Step step = steps_.takeFirst();
+    if (step.meanwhile)
+        step.meanwhile();
+    return step.answer;
 }
 
 QString DialogScript::answerInput(const QString& prompt, const QString& title, const QString& defaultText) {
@@ -68,7 +86,9 @@ QString DialogScript::answerInput(const QString& prompt, const QString& title, c
     titles_ << title;
     if (steps_.isEmpty() || !steps_.first().input || steps_.first().text != prompt) {
         failures_ << QStringLiteral("unexpected ") + describe(true, prompt) +
-                         (steps_.isEmpty() ? QString() : QStringLiteral(", expected ") + describe(steps_.first().input, steps_.first().text));
+                         (steps_.isEmpty()
+                              ? QString()
+                              : QStringLiteral(", expected ") + describe(steps_.first().input, steps_.first().text));
         if (!steps_.isEmpty())
             steps_.removeFirst();
         return {};

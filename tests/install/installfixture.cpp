@@ -1,8 +1,8 @@
 #include "installfixture.h"
 
 #include "contentc/compiler.h"
-#include "install/frmmain.h"
 #include "install/installpictures.h"
+#include "install/wizardframe.h"
 #include "platform/drivetable.h"
 #include "platform/fileerror.h"
 #include "platform/freespace.h"
@@ -64,6 +64,7 @@ InstallFixture::InstallFixture() {
     copyTree(dir_.file("e/disc/res"), dir_.file("c/vozido/res"));
     copyTree(dir_.file("e/disc/bmp"), dir_.file("c/vozido/bmp"));
     dir_.write("c/vozido/installpath.ini", platform::gbk::encode(mediumFolder() + "\r\n"));
+
     platform::setFreeSpaceFunction([this](const QString& hostFolder) -> qint64 {
         const QString path = QDir::cleanPath(hostFolder);
         for (auto it = free_.cbegin(); it != free_.cend(); ++it) {
@@ -101,12 +102,18 @@ void InstallFixture::putStoreMedium() {
     putReader(dir_.file("e/disc/dxlr/dexview.exe"));
 }
 
+void InstallFixture::putInstaller() {
+#ifdef INSTALL_PROGRAM
+    QFile::copy(QStringLiteral(INSTALL_PROGRAM), dir_.file("c/vozido/install.exe"));
+#endif
+}
+
 void InstallFixture::removeHandOff() {
     QFile::remove(dir_.file("c/vozido/installpath.ini"));
 }
 
-std::unique_ptr<install::FrmMain> InstallFixture::start() {
-    auto frame = std::make_unique<install::FrmMain>(installerFolder());
+std::unique_ptr<install::WizardFrame> InstallFixture::start() {
+    auto frame = std::make_unique<install::WizardFrame>(installerFolder());
     frame->start();
     return frame;
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "install/frmmain.h"
+#include "install/wizardframe.h"
 
 namespace installtest {
 
@@ -36,8 +36,11 @@ public:
     // A medium with a real content store (compiled once per test program).
     void putStoreMedium();
     void removeHandOff();
+    // The installer's own program beside the pictures, as the bootstrap stages it (it becomes the
+    // uninstaller).
+    void putInstaller();
 
-    std::unique_ptr<install::FrmMain> start();
+    std::unique_ptr<install::WizardFrame> start();
 
 private:
     testsupport::TempDir dir_;
@@ -52,7 +55,7 @@ private:
 void settle();
 
 // The current page of the frame as a given class (null when another page is shown).
-template <typename T> T* current(install::FrmMain& frame) {
+template <typename T> T* current(install::WizardFrame& frame) {
     settle();
     return qobject_cast<T*>(frame.currentPage());
 }

@@ -32,6 +32,16 @@ QString KeywordSearch::sql(const keywordsql::Query& query, const Centre& centre,
     return keywordsql::select(table, keywordsql::condition(query, jet::externalTable(file, password, index), index));
 }
 
+ResultFeed::Source KeywordSearch::source(const keywordsql::Query& query, const Centre& centre) {
+    ResultFeed::Source s;
+    jet::Connection& c = connection();
+    if (!keywordsql::matchExpression(query).isEmpty())
+        s.attempts << ResultFeed::Attempt{sql(query, centre, true), &c};
+    s.attempts << ResultFeed::Attempt{sql(query, centre, false), &c};
+    s.centre = &centre;
+    return s;
+}
+
 QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, const Centre& centre) {
     jet::Recordset rs;
     const bool indexUsed = !keywordsql::matchExpression(query).isEmpty();

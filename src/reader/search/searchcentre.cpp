@@ -23,9 +23,16 @@
 
 namespace reader {
 
+namespace {
+const char* const noMatch = "没有检索到您需要的数据!!";
+} // namespace
+
 using G = widgets::TwipsGeometry;
 using widgets::guarded;
 using widgets::tryStep;
+
+SearchCentre::SearchCentre(MainWindow& w) : w_(w) {}
+SearchCentre::~SearchCentre() = default;
 
 void SearchCentre::connectControls() {
     Controls& ui = w_.ui;
@@ -70,29 +77,15 @@ QList<const keywordsql::Centre*> SearchCentre::tickedCentres() const {
     return out;
 }
 
-void SearchCentre::showHits(const QList<KeywordSearch::Hit>& hits) {
-    Controls& ui = w_.ui;
-    State& st = w_.st;
-    const bool withCentre = w_.advancedMenu().locationMode() == "v";
-    st.resultCount = int(hits.size());
-    if (st.resultCodes.size() < hits.size() + 1)
-        st.resultCodes.resize(hits.size() + 1);
-    QStringList texts;
-    texts.reserve(hits.size());
-    for (qsizetype i = 0; i < hits.size(); ++i) {
-        const KeywordSearch::Hit& h = hits[i];
-        st.resultCodes[i] = h.code;
-        texts << (withCentre && h.centre ? h.name + "  【" + h.centre->caption + "】" : h.name);
-    }
-    ui.datalist2->clear();
-    ui.datalist2->addItems(texts);
-    if (withCentre) {
-        // The entry's own title, whatever the list shows beside it. The view shows no such data: it need
-        // not hear of each entry.
-        const QSignalBlocker quiet(ui.datalist2->model());
-        for (qsizetype i = 0; i < hits.size(); ++i)
-            ui.datalist2->item(int(i))->setData(Qt::UserRole, hits[i].name);
-    }
+ResultFeed& SearchCentre::feed() {
+    // Made on first use: the list it watches exists by then.
+    if (!feed_)
+        feed_ = std::make_unique<ResultFeed>(w_);
+    return *feed_;
+}
+
+int SearchCentre::showResults(const QList<ResultFeed::Source>& sources, QList<const keywordsql::Centre*>& unreadable) {
+    return feed().start(sources, w_.advancedMenu().locationMode() == "v", unreadable);
 }
 
 bool SearchCentre::tellUnreadable(const QList<const keywordsql::Centre*>& unreadable) {
@@ -112,29 +105,67 @@ void SearchCentre::recordSearch(const QString& text) {
 
 void SearchCentre::query() {
     Controls& ui = w_.ui;
-    State& st = w_.st;
     const keywordsql::Query q = frameQuery();
     if (q.keywords.isEmpty())
         return;
-    recordSearch(q.keywords.join(' '));
-    for (int i = 0; i < 3; ++i)
-        st.highlightWords[i] = q.keywords.value(i);
     QList<const keywordsql::Centre*> unreadable;
-    const QList<KeywordSearch::Hit> hits = keywords_.find(q, tickedCentres(), unreadable);
-    if (hits.isEmpty()) {
-        ui.datalist2->clear();
-        st.resultCount = 0;
-        // Not "nothing found" while a centre could not be searched.
-        if (!tellUnreadable(unreadable))
-            widgets::Dialogs::message("没有检索到您需要的数据!!", {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+    const int shown = runQuery(q, unreadable);
+    if (shown == 0) {
+        tellOutcome(shown, unreadable, noMatch);
         return;
     }
-    showHits(hits);
     // The results are a list: "查看结果" shows the list rather than the catalogue tree.
     look::setBackColour(ui.Command4, QColor());
     look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));
     viewResults();
-    tellUnreadable(unreadable);
+    tellOutcome(shown, unreadable, {});
+}
+
+int SearchCentre::runQuery(const keywordsql::Query& q, QList<const keywordsql::Centre*>& unreadable) {
+    State& st = w_.st;
+    // With its joins, so that the history runs it again as it was.
+    recordSearch(keywordsql::historyText(q));
+    for (int i = 0; i < 3; ++i)
+        st.highlightWords[i] = q.keywords.value(i);
+    QList<ResultFeed::Source> sources;
+    for (const keywordsql::Centre* c : tickedCentres())
+        sources << keywords_.source(q, *c);
+    return showResults(sources, unreadable);
+}
+
+void SearchCentre::rerun(const QString& historyText) {
+    Controls& ui = w_.ui;
+    keywordsql::Query q = frameQuery();
+    if (!keywordsql::fromHistoryText(historyText, q))
+        return;
+    // The frame shows the query that runs.
+    QLineEdit* boxes[] = {ui.Text1, ui.Text3, ui.Text4};
+    for (int i = 0; i < 3; ++i)
+        boxes[i]->setText(q.keywords.value(i));
+    for (int i = 0; i < 2; ++i) {
+        const bool orJoin = i < q.joins.size() && q.joins[i] == keywordsql::Join::Or;
+        ui.Option3[i * 2 + (orJoin ? 1 : 0)]->setChecked(true);
+    }
+    // Keywords beyond the frame's three are searched too.
+    QList<const keywordsql::Centre*> unreadable;
+    const int shown = runQuery(q, unreadable);
+    tellOutcome(shown, unreadable, noMatch);
+}
+
+void SearchCentre::tellOutcome(int shown, const QList<const keywordsql::Centre*>& unreadable, const QString& noMatch) {
+    Controls& ui = w_.ui;
+    if (shown == 0) {
+        ui.datalist2->clear();
+        w_.st.resultCount = 0;
+    }
+    // A keyword refused as too long is not "nothing found", nor a database that cannot be read.
+    if (feed().refused()) {
+        widgets::Dialogs::message(ResultFeed::tooLong, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        return;
+    }
+    // Not "nothing found" while a centre could not be searched.
+    if (!tellUnreadable(unreadable) && shown == 0)
+        widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
 }
 
 void SearchCentre::viewResults() {

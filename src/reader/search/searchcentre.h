@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace reader {
 
@@ -14,12 +15,15 @@ class MainWindow;
 // and "返回查询界面". It also fills the result list for every keyword search.
 class SearchCentre {
 public:
-    explicit SearchCentre(MainWindow& w) : w_(w) {}
+    explicit SearchCentre(MainWindow& w);
+    ~SearchCentre();
 
     void connectControls();
 
     // "查询": the keywords of Text1, Text3 and Text4 over the ticked centres.
     void query();
+    // A query of the search history ("多关键字：…") run again with its joins, the frame showing it.
+    void rerun(const QString& historyText);
     // "查看结果" and "返回查询界面".
     void viewResults();
     void backToQuery();
@@ -33,19 +37,28 @@ public:
     // The centres whose range boxes are ticked, in box order.
     QList<const keywordsql::Centre*> tickedCentres() const;
 
-    // Fills the result list with found records, each with its centre when the location is shown.
-    void showHits(const QList<KeywordSearch::Hit>& hits);
+    // Fills the result list from the sources, each entry with its centre when the location is shown. Returns
+    // the entries shown at once; 0 means nothing was found. The rest follows while the window runs.
+    int showResults(const QList<ResultFeed::Source>& sources, QList<const keywordsql::Centre*>& unreadable);
+    ResultFeed& feed();
     // Tells the user which centres' search databases could not be read; false when there are none.
     bool tellUnreadable(const QList<const keywordsql::Centre*>& unreadable);
+    // After a fill: the message for a keyword refused as too long, for centres that could not be read, or
+    // noMatch when nothing was shown.
+    void tellOutcome(int shown, const QList<const keywordsql::Centre*>& unreadable, const QString& noMatch);
     // Counts a search in the history table; a history that cannot be written never stops a search.
     void recordSearch(const QString& text);
 
     KeywordSearch& keywords() { return keywords_; }
 
 private:
+    // Counts the query in the history and fills the result list; the entries shown at once.
+    int runQuery(const keywordsql::Query& q, QList<const keywordsql::Centre*>& unreadable);
+
     MainWindow& w_;
     KeywordSearch keywords_;
     SearchHistory history_;
+    std::unique_ptr<ResultFeed> feed_;
 };
 
 } // namespace reader

@@ -9,10 +9,10 @@ class QListWidget;
 namespace install {
 
 // The folder dialog over the destination page: a drive list, a folder list, and new folders.
-class FrmSetpath : public Page {
+class FolderDialog : public Page {
     Q_OBJECT
 public:
-    explicit FrmSetpath(FrmMain* frame);
+    explicit FolderDialog(WizardFrame* frame);
 
     void activate() override;
 

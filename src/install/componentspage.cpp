@@ -1,4 +1,4 @@
-#include "frmselect.h"
+#include "componentspage.h"
 
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
@@ -8,7 +8,7 @@
 
 namespace install {
 
-FrmSelect::FrmSelect(FrmMain* frame) : Page(frame, QStringLiteral("FRM_select")) {
+ComponentsPage::ComponentsPage(WizardFrame* frame) : Page(frame, QStringLiteral("FRM_select")) {
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("选择安装方式"), 240, 120, 3000, 375, 14.25, true);
     addLabel(QStringLiteral("Label2"), QStringLiteral("请选择安装方式。"), 480, 540, 4000, 300);
@@ -39,7 +39,7 @@ FrmSelect::FrmSelect(FrmMain* frame) : Page(frame, QStringLiteral("FRM_select"))
     connect(nextButton, &QPushButton::clicked, this, widgets::guarded([this] { go(QStringLiteral("frm_pathwhere")); }));
 }
 
-void FrmSelect::activate() {
+void ComponentsPage::activate() {
     // The boxes take the page's colour.
     for (QCheckBox* check : findChildren<QCheckBox*>()) {
         check->setAutoFillBackground(true);
@@ -47,13 +47,13 @@ void FrmSelect::activate() {
     }
 }
 
-void FrmSelect::allClicked() {
+void ComponentsPage::allClicked() {
     for (QCheckBox* check : Check1)
         check->setCheckState(Qt::Checked);
     setPartial(!allBox->isChecked());
 }
 
-void FrmSelect::setPartial(bool checked) {
+void ComponentsPage::setPartial(bool checked) {
     partialBox->setChecked(checked);
     allBox->setChecked(!checked);
     for (int i = 0; i < Check1.size(); ++i) {

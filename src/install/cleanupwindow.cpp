@@ -1,10 +1,10 @@
-#include "frmdelfile.h"
+#include "cleanupwindow.h"
 
 #include "destinationpath.h"
 #include "errorlog.h"
-#include "frmmain.h"
 #include "installpictures.h"
-#include "module1.h"
+#include "wizardframe.h"
+#include "wizardstate.h"
 
 #include "platform/fileerror.h"
 #include "platform/files.h"
@@ -18,7 +18,7 @@
 
 namespace install {
 
-FrmDelfile::FrmDelfile(FrmMain* frame) : Page(frame, QStringLiteral("frm_delfile"), width, height) {
+CleanupWindow::CleanupWindow(WizardFrame* frame) : Page(frame, QStringLiteral("frm_delfile"), width, height) {
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
     widgets::TwipsGeometry::set(picture, 0, 0, width, height);
@@ -30,13 +30,13 @@ FrmDelfile::FrmDelfile(FrmMain* frame) : Page(frame, QStringLiteral("frm_delfile
     connect(Timer1, &QTimer::timeout, this, widgets::guarded([this] { Timer1_Timer(); }));
 }
 
-void FrmDelfile::activate() {
+void CleanupWindow::activate() {
     tickCount = 0;
     setWindowTitle(module().pageCaption());
     Timer1->start();
 }
 
-void FrmDelfile::Timer1_Timer() {
+void CleanupWindow::Timer1_Timer() {
     ++tickCount;
     if (tickCount > 3) {
         Timer1->stop();
@@ -44,8 +44,8 @@ void FrmDelfile::Timer1_Timer() {
     }
 }
 
-void FrmDelfile::deletefold() {
-    Module1& m = module();
+void CleanupWindow::deletefold() {
+    WizardState& m = module();
     auto remove = [&](const QString& path) {
         try {
             if (platform::files::folderExists(path))
@@ -65,7 +65,7 @@ void FrmDelfile::deletefold() {
     frame()->endInstaller();
 }
 
-void FrmDelfile::closeEvent(QCloseEvent* event) {
+void CleanupWindow::closeEvent(QCloseEvent* event) {
     // The page ends the installer by itself within seconds.
     if (frame()->hasEnded())
         event->accept();

@@ -1,6 +1,6 @@
-#include "frmkjfs.h"
+#include "shortcutspage.h"
 
-#include "module1.h"
+#include "wizardstate.h"
 
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
@@ -12,7 +12,7 @@
 
 namespace install {
 
-FrmKjfs::FrmKjfs(FrmMain* frame) : Page(frame, QStringLiteral("FRM_KJFS")) {
+ShortcutsPage::ShortcutsPage(WizardFrame* frame) : Page(frame, QStringLiteral("FRM_KJFS")) {
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("快捷方式"), 240, 120, 3000, 375, 14.25, true);
     addLabel(QStringLiteral("Label2"), QStringLiteral("请选择安装桌面快捷方式、程序组快捷方式。"), 480, 540, 6000, 300);
@@ -51,14 +51,14 @@ FrmKjfs::FrmKjfs(FrmMain* frame) : Page(frame, QStringLiteral("FRM_KJFS")) {
     connect(nextButton, &QPushButton::clicked, this, widgets::guarded([this] { next(); }));
 }
 
-QString FrmKjfs::choices() const {
+QString ShortcutsPage::choices() const {
     QString result;
     for (const QCheckBox* box : Check1)
         result += box->isChecked() ? QLatin1Char('y') : QLatin1Char('n');
     return result;
 }
 
-void FrmKjfs::next() {
+void ShortcutsPage::next() {
     module().shortcutChoices = choices();
     go(QStringLiteral("frm_ready"));
 }

@@ -9,10 +9,10 @@ class QCheckBox;
 namespace install {
 
 // The shortcut choice; its result is the six "y"/"n" of shortcutChoices.
-class FrmKjfs : public Page {
+class ShortcutsPage : public Page {
     Q_OBJECT
 public:
-    explicit FrmKjfs(FrmMain* frame);
+    explicit ShortcutsPage(WizardFrame* frame);
 
     QList<QCheckBox*> Check1; // positions 1 to 6 at indices 0 to 5
 

@@ -8,10 +8,10 @@ class QRadioButton;
 namespace install {
 
 // The licence agreement: "下一步" opens only while the agree option is selected.
-class FrmLicence : public Page {
+class LicencePage : public Page {
     Q_OBJECT
 public:
-    explicit FrmLicence(FrmMain* frame);
+    explicit LicencePage(WizardFrame* frame);
 
     QPlainTextEdit* Text1 = nullptr;
     QRadioButton* agreeOption = nullptr;

@@ -1,7 +1,7 @@
-#include "frmlicence.h"
+#include "licencepage.h"
 
 #include "licencetext.h"
-#include "module1.h"
+#include "wizardstate.h"
 
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
@@ -14,7 +14,7 @@
 
 namespace install {
 
-FrmLicence::FrmLicence(FrmMain* frame) : Page(frame, QStringLiteral("Frm_licence")) {
+LicencePage::LicencePage(WizardFrame* frame) : Page(frame, QStringLiteral("Frm_licence")) {
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("许可证协议："), 240, 150, 3000, 300, 9, true);
     addLabel(QStringLiteral("Label2"), QStringLiteral("请仔细阅读以下协议"), 480, 480, 4000, 300);

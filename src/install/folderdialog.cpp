@@ -1,10 +1,10 @@
-#include "frmsetpath.h"
+#include "folderdialog.h"
 
+#include "destinationpage.h"
 #include "destinationpath.h"
 #include "diskspace.h"
-#include "frmmain.h"
-#include "frmpathwhere.h"
-#include "module1.h"
+#include "wizardframe.h"
+#include "wizardstate.h"
 
 #include "platform/drivetable.h"
 #include "platform/fileerror.h"
@@ -28,7 +28,7 @@ QString rootOf(const QString& drive) {
 const QString cannotCreate = QStringLiteral("不能建立文件夹,请检查要建立的文件夹是否存在!!");
 } // namespace
 
-FrmSetpath::FrmSetpath(FrmMain* frame) : Page(frame, QStringLiteral("frm_setpath")) {
+FolderDialog::FolderDialog(WizardFrame* frame) : Page(frame, QStringLiteral("frm_setpath")) {
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("将") + module().productName + "安装到：", 240, 300, 4000, 300, 9,
              true);
@@ -59,16 +59,16 @@ FrmSetpath::FrmSetpath(FrmMain* frame) : Page(frame, QStringLiteral("frm_setpath
     connect(cancelButton, &QPushButton::clicked, this, widgets::guarded([this] { cancel(); }));
 }
 
-void FrmSetpath::activate() {
+void FolderDialog::activate() {
     selectedDrive = Drive1->currentText();
     selectedFolder.clear();
 }
 
-void FrmSetpath::message(const QString& text) {
+void FolderDialog::message(const QString& text) {
     widgets::Dialogs::message(text, module().productName, widgets::Dialogs::Buttons::Ok, this);
 }
 
-void FrmSetpath::setDrive(const QString& drive) {
+void FolderDialog::setDrive(const QString& drive) {
     const int index = Drive1->findText(drive.left(2), Qt::MatchFixedString);
     if (index < 0)
         return;
@@ -77,7 +77,7 @@ void FrmSetpath::setDrive(const QString& drive) {
     widgets::tryStep([&] { showFolder(rootOf(drive)); });
 }
 
-void FrmSetpath::driveChanged() {
+void FolderDialog::driveChanged() {
     const QString root = rootOf(Drive1->currentText());
     try {
         if (DiskSpace::dialogUnits(platform::freeSpace(root)) < DiskSpace::spaceNeeded)
@@ -88,21 +88,21 @@ void FrmSetpath::driveChanged() {
     }
 }
 
-void FrmSetpath::showFolder(const QString& path) {
+void FolderDialog::showFolder(const QString& path) {
     if (!platform::files::folderExists(path))
         throw platform::FileError(platform::PathNotFound, path);
     folder_ = path;
     fillFolders();
 }
 
-void FrmSetpath::setFolder(const QString& path) {
+void FolderDialog::setFolder(const QString& path) {
     showFolder(path);
     selectedDrive = folder_.left(2);
     selectedFolder = folder_;
     folderBox->setText(folder_);
 }
 
-void FrmSetpath::fillFolders() {
+void FolderDialog::fillFolders() {
     Dir1->clear();
     // The way down from the root, then the folders inside the current one.
     QStringList levels = {folder_.left(3)};
@@ -129,7 +129,7 @@ void FrmSetpath::fillFolders() {
     }
 }
 
-void FrmSetpath::newFolder() {
+void FolderDialog::newFolder() {
     const QString answer =
         widgets::Dialogs::input(QStringLiteral("请输入要建立的文件夹"), module().productName, {}, std::nullopt, this);
     if (answer.isEmpty())
@@ -160,15 +160,15 @@ void FrmSetpath::newFolder() {
     }
 }
 
-void FrmSetpath::setPath() {
-    auto* destination = qobject_cast<FrmPathwhere*>(frame()->hiddenPage());
+void FolderDialog::setPath() {
+    auto* destination = qobject_cast<DestinationPage*>(frame()->hiddenPage());
     if (!selectedFolder.isEmpty() && destination)
         destination->pathBox->setText(selectedFolder);
     closeGuard = 0;
     frame()->returnToHidden();
 }
 
-void FrmSetpath::cancel() {
+void FolderDialog::cancel() {
     closeGuard = 0;
     frame()->returnToHidden();
 }

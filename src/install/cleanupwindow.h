@@ -8,13 +8,13 @@ namespace install {
 
 // After a cancelled copy: about four seconds later it removes what this run made, and no more,
 // and ends the installer.
-class FrmDelfile : public Page {
+class CleanupWindow : public Page {
     Q_OBJECT
 public:
     static constexpr int width = 7920; // twips
     static constexpr int height = 4290;
 
-    explicit FrmDelfile(FrmMain* frame);
+    explicit CleanupWindow(WizardFrame* frame);
 
     void activate() override;
     // The timer's handler; tests call it in place of waiting.

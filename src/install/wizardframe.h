@@ -1,7 +1,7 @@
 #pragma once
 
-#include "module1.h"
 #include "page.h"
+#include "wizardstate.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -15,17 +15,17 @@ class SingleInstance;
 namespace install {
 
 // The installer's frame: a maximised dark blue window behind the pages, one page shown at a time.
-class FrmMain : public QWidget {
+class WizardFrame : public QWidget {
     Q_OBJECT
 public:
     // installerFolder: the folder the installer runs from (a program path).
-    explicit FrmMain(QString installerFolder, QWidget* parent = nullptr);
-    ~FrmMain() override;
+    explicit WizardFrame(QString installerFolder, QWidget* parent = nullptr);
+    ~WizardFrame() override;
 
     // The load: false when another installer runs (then nothing is shown and the program has ended).
     bool start();
 
-    Module1& module() { return module_; }
+    WizardState& module() { return module_; }
     Page* currentPage() const { return current_; }
 
     // Creates the named page, shows it centred and unloads the page shown so far.
@@ -54,7 +54,7 @@ private:
     void place(Page* page);
     void unload(Page* page);
 
-    Module1 module_;
+    WizardState module_;
     QPointer<Page> current_;
     QPointer<Page> hidden_;
     QString backgroundPath_;

@@ -9,10 +9,10 @@ class QMenuBar;
 namespace install {
 
 // The first page: the welcome picture, the greeting and the advice to close other programs.
-class FrmWelcome : public Page {
+class WelcomePage : public Page {
     Q_OBJECT
 public:
-    explicit FrmWelcome(FrmMain* frame);
+    explicit WelcomePage(WizardFrame* frame);
 
     QLabel* Label1 = nullptr; // the greeting
     QLabel* Label2 = nullptr;

@@ -1,10 +1,10 @@
-#include "frmpathwhere.h"
+#include "destinationpage.h"
 
 #include "destinationpath.h"
 #include "diskspace.h"
-#include "frmmain.h"
-#include "frmsetpath.h"
-#include "module1.h"
+#include "folderdialog.h"
+#include "wizardframe.h"
+#include "wizardstate.h"
 
 #include "platform/fileerror.h"
 #include "platform/files.h"
@@ -38,7 +38,7 @@ QLineEdit* makeBar(QWidget* parent, const QString& name) {
 
 } // namespace
 
-FrmPathwhere::FrmPathwhere(FrmMain* frame) : Page(frame, QStringLiteral("frm_pathwhere")) {
+DestinationPage::DestinationPage(WizardFrame* frame) : Page(frame, QStringLiteral("frm_pathwhere")) {
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("安装文件夹"), 240, 120, 3000, 375, 14.25, true);
     addLabel(QStringLiteral("Label2"), {}, 480, 540, 5000, 300);
@@ -71,7 +71,7 @@ FrmPathwhere::FrmPathwhere(FrmMain* frame) : Page(frame, QStringLiteral("frm_pat
     load();
 }
 
-void FrmPathwhere::load() {
+void DestinationPage::load() {
     requiredLabel->setText(QStringLiteral("软件安装所需空间：") + QString::number(DiskSpace::spaceShown) + "MB");
     const DiskSpace::Figures figures =
         DiskSpace::propose(module().productName, [](const QString& root) -> std::optional<qint64> {
@@ -92,17 +92,17 @@ void FrmPathwhere::load() {
     }
 }
 
-void FrmPathwhere::activate() {
+void DestinationPage::activate() {
     findChild<QLabel*>(QStringLiteral("Label2"))
         ->setText(QStringLiteral("安装") + module().productName + "到指定安装位置。");
     findChild<QLabel*>(QStringLiteral("Label4"))->setText(QStringLiteral("将") + module().productName + "安装到：");
 }
 
-void FrmPathwhere::message(const QString& text) {
+void DestinationPage::message(const QString& text) {
     widgets::Dialogs::message(text, module().productName, widgets::Dialogs::Buttons::Ok, this);
 }
 
-void FrmPathwhere::next() {
+void DestinationPage::next() {
     const QString typed = pathBox->text();
     if (DestinationPath::isRoot(typed)) {
         message(QStringLiteral("程序不能安装到根目录，请重新选择目录！！！"));
@@ -110,12 +110,13 @@ void FrmPathwhere::next() {
     }
     const std::optional<QString> folder = DestinationPath::folder(typed);
     if (!folder) {
-        message(QStringLiteral("不存在的路径和驱动器！"));
+        message(DestinationPath::onUnknownDrive(typed) ? deviceMessage() : QStringLiteral("不存在的路径和驱动器！"));
         return;
     }
     try {
-        if (platform::files::exists(*folder) && !platform::files::folderExists(*folder)) {
-            message(QStringLiteral("不存在的路径和驱动器！"));
+        const QString file = DestinationPath::fileInTheWay(*folder);
+        if (!file.isEmpty()) {
+            message(fileInTheWayMessage(file));
             return;
         }
         if (!DiskSpace::enough(platform::freeSpaceAt(*folder))) {
@@ -124,14 +125,22 @@ void FrmPathwhere::next() {
         }
         module().createdFolders << DestinationPath::createAll(*folder);
     } catch (const platform::FileError&) {
-        message(QStringLiteral("选定磁盘设备不存在或不能写入，请重新设置！！"));
+        message(deviceMessage());
         return;
     }
     module().targetFolder = *folder;
     go(QStringLiteral("FRM_KJFS"));
 }
 
-void FrmPathwhere::checkTyped(const QString& tooLittle) {
+QString DestinationPage::deviceMessage() {
+    return QStringLiteral("选定磁盘设备不存在或不能写入，请重新设置！！");
+}
+
+QString DestinationPage::fileInTheWayMessage(const QString& file) {
+    return file + QStringLiteral(" 是一个文件，不能作为安装文件夹，请重新选择目录！！");
+}
+
+void DestinationPage::checkTyped(const QString& tooLittle, bool leaving) {
     try {
         const QString typed = pathBox->text().trimmed();
         std::optional<QString> folder = DestinationPath::folder(typed);
@@ -143,7 +152,8 @@ void FrmPathwhere::checkTyped(const QString& tooLittle) {
         }
         const qint64 f = platform::freeSpaceAt(*folder);
         const DiskSpace::Figures figures = DiskSpace::typed(f);
-        if (!figures.proposed)
+        // Leaving the box warns only below its own, lower mark; the bars still show the real need.
+        if (leaving ? DiskSpace::freeUnits(f) < DiskSpace::spaceWarn : !figures.proposed)
             message(tooLittle);
         availableLabel->setText(figures.availableLabel);
         widgets::TwipsGeometry::setWidth(requiredBar, figures.requiredBar);
@@ -153,21 +163,21 @@ void FrmPathwhere::checkTyped(const QString& tooLittle) {
     }
 }
 
-void FrmPathwhere::pathEntered() {
-    checkTyped(QStringLiteral("选定磁盘空间不够，不能安装Dexlore！！！"));
+void DestinationPage::pathEntered() {
+    checkTyped(QStringLiteral("选定磁盘空间不够，不能安装Dexlore！！！"), false);
 }
 
-void FrmPathwhere::pathLeft() {
-    checkTyped(QStringLiteral("计算机磁盘空间都不够，不能安装Dexlore！！！"));
+void DestinationPage::pathLeft() {
+    checkTyped(QStringLiteral("计算机磁盘空间都不够，不能安装Dexlore！！！"), true);
 }
 
-void FrmPathwhere::change() {
-    auto* dialog = qobject_cast<FrmSetpath*>(frame()->showOver(QStringLiteral("frm_setpath")));
+void DestinationPage::change() {
+    auto* dialog = qobject_cast<FolderDialog*>(frame()->showOver(QStringLiteral("frm_setpath")));
     if (dialog)
         dialog->setDrive(pathBox->text().left(2));
 }
 
-bool FrmPathwhere::eventFilter(QObject* watched, QEvent* event) {
+bool DestinationPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pathBox && event->type() == QEvent::FocusOut && closeGuard == -1 && isVisible()) {
         // Only the user moving on from the box counts, not a message box taking the focus.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

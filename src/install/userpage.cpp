@@ -1,6 +1,6 @@
-#include "frmyhxx.h"
+#include "userpage.h"
 
-#include "module1.h"
+#include "wizardstate.h"
 
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
@@ -13,7 +13,7 @@
 
 namespace install {
 
-FrmYhxx::FrmYhxx(FrmMain* frame) : Page(frame, QStringLiteral("frm_yhxx")) {
+UserPage::UserPage(WizardFrame* frame) : Page(frame, QStringLiteral("frm_yhxx")) {
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("用户信息："), 240, 120, 3000, 360, 12, true);
     addLabel(QStringLiteral("Label2"), QStringLiteral("请输入您的用户信息，并单击“下一步”继续"), 480, 500, 6000, 300);
@@ -41,7 +41,7 @@ FrmYhxx::FrmYhxx(FrmMain* frame) : Page(frame, QStringLiteral("frm_yhxx")) {
             }));
 }
 
-void FrmYhxx::next() {
+void UserPage::next() {
     if (userBox->text().trimmed().isEmpty()) {
         widgets::Dialogs::message(QStringLiteral("请输入用户信息！！！"), module().productName,
                                   widgets::Dialogs::Buttons::Ok, this);

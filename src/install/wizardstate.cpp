@@ -1,11 +1,11 @@
-#include "module1.h"
+#include "wizardstate.h"
 
 #include "platform/files.h"
 #include "platform/gbktextfile.h"
 
 namespace install {
 
-void Module1::initialise() {
+void WizardState::initialise() {
     productName = QStringLiteral("dexview");
     productTitle = QStringLiteral("dexview 1.01");
     contentFolderName = QStringLiteral("orvane");
@@ -19,7 +19,7 @@ void Module1::initialise() {
     uninstallName = QStringLiteral("卸载 dexview");
 }
 
-QString Module1::findMedium(const QString& installerFolder) {
+QString WizardState::findMedium(const QString& installerFolder) {
     const QString sep = installerFolder.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\");
     try {
         const QStringList lines = platform::GbkTextFile::readLines(installerFolder + sep + "installpath.ini");
@@ -36,13 +36,13 @@ QString Module1::findMedium(const QString& installerFolder) {
     return {};
 }
 
-QString Module1::picturePath(const QString& installerFolder, const QString& fileName) {
+QString WizardState::picturePath(const QString& installerFolder, const QString& fileName) {
     if (installerFolder.length() > 3)
         return installerFolder + QStringLiteral("\\res\\") + fileName;
     return installerFolder + QStringLiteral("res\\") + fileName;
 }
 
-QString Module1::backgroundPath(const QString& installerFolder, int screenWidthTwips) {
+QString WizardState::backgroundPath(const QString& installerFolder, int screenWidthTwips) {
     return installerFolder +
            (screenWidthTwips >= 19300 ? QStringLiteral("\\BMP\\301.JPG") : QStringLiteral("\\BMP\\302.JPG"));
 }

@@ -1,6 +1,6 @@
-#include "frmready.h"
+#include "summarypage.h"
 
-#include "module1.h"
+#include "wizardstate.h"
 
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
@@ -11,7 +11,7 @@
 
 namespace install {
 
-FrmReady::FrmReady(FrmMain* frame) : Page(frame, QStringLiteral("frm_ready")) {
+SummaryPage::SummaryPage(WizardFrame* frame) : Page(frame, QStringLiteral("frm_ready")) {
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("准备安装"), 240, 120, 3000, 330, 12, true);
     addLabel(QStringLiteral("Label2"), QStringLiteral("正准备安装 ") + module().productName, 480, 500, 5000, 300, 9,
@@ -32,7 +32,7 @@ FrmReady::FrmReady(FrmMain* frame) : Page(frame, QStringLiteral("frm_ready")) {
     connect(nextButton, &QPushButton::clicked, this, widgets::guarded([this] { next(); }));
 }
 
-QString FrmReady::summary(const Module1& module) {
+QString SummaryPage::summary(const WizardState& module) {
     const QString crlf = QStringLiteral("\r\n");
     const QString& choices = module.shortcutChoices;
     auto chosen = [&](int position) {
@@ -45,10 +45,16 @@ QString FrmReady::summary(const Module1& module) {
         text += crlf + QStringLiteral("程序组快捷方式：") + module.productName;
     if (chosen(3))
         text += crlf + QStringLiteral("    程序快捷方式：") + module.productName;
+    if (chosen(4))
+        text += crlf + QStringLiteral("    程序快捷方式：") + module.floatWindowName;
+    if (chosen(5))
+        text += crlf + QStringLiteral("    程序快捷方式：") + module.trayProgramName;
+    if (chosen(6))
+        text += crlf + QStringLiteral("    程序快捷方式：") + module.uninstallName;
     return text;
 }
 
-void FrmReady::next() {
+void SummaryPage::next() {
     module().installAborted = 0;
     go(QStringLiteral("frm_starts"));
 }

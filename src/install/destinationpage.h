@@ -10,10 +10,15 @@ namespace install {
 
 // The destination page: proposes a folder on a drive with room, shows the space figures and bars,
 // and refuses a root, a folder that cannot be, or a drive without room.
-class FrmPathwhere : public Page {
+class DestinationPage : public Page {
     Q_OBJECT
 public:
-    explicit FrmPathwhere(FrmMain* frame);
+    // "下一步" on a drive that is not there or cannot be written, and on a file standing where a
+    // folder of the path should be.
+    static QString deviceMessage();
+    static QString fileInTheWayMessage(const QString& file);
+
+    explicit DestinationPage(WizardFrame* frame);
 
     void activate() override;
 
@@ -36,7 +41,8 @@ protected:
 
 private:
     void load();
-    void checkTyped(const QString& tooLittle);
+    // Enter (leaving false) or leaving the box: the label and bars, and a warning when too little is free.
+    void checkTyped(const QString& tooLittle, bool leaving);
     void message(const QString& text);
 };
 

@@ -1,17 +1,17 @@
-#include "frmmain.h"
+#include "wizardframe.h"
 
+#include "cleanupwindow.h"
+#include "componentspage.h"
+#include "copypage.h"
+#include "destinationpage.h"
 #include "destinationpath.h"
-#include "frmdelfile.h"
-#include "frmkjfs.h"
-#include "frmlicence.h"
-#include "frmpathwhere.h"
-#include "frmready.h"
-#include "frmselect.h"
-#include "frmsetpath.h"
-#include "frmstarts.h"
-#include "frmwelcome.h"
-#include "frmyhxx.h"
+#include "folderdialog.h"
 #include "installpictures.h"
+#include "licencepage.h"
+#include "shortcutspage.h"
+#include "summarypage.h"
+#include "userpage.h"
+#include "welcomepage.h"
 
 #include "platform/paths.h"
 #include "platform/singleinstance.h"
@@ -26,7 +26,7 @@
 
 namespace install {
 
-FrmMain::FrmMain(QString installerFolder, QWidget* parent) : QWidget(parent) {
+WizardFrame::WizardFrame(QString installerFolder, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm_main"));
     module_.installerFolder = std::move(installerFolder);
     InstallPictures::registerAll();
@@ -39,23 +39,23 @@ FrmMain::FrmMain(QString installerFolder, QWidget* parent) : QWidget(parent) {
     current_ = create(QStringLiteral("frm_welcome"));
 }
 
-FrmMain::~FrmMain() = default;
+WizardFrame::~WizardFrame() = default;
 
-int FrmMain::screenWidthTwips() {
+int WizardFrame::screenWidthTwips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? widgets::twips::fromPixels(screen->geometry().width()) : 0;
 }
 
-bool FrmMain::start() {
+bool WizardFrame::start() {
     instance_ = std::make_unique<platform::SingleInstance>(QStringLiteral("install"));
     if (!instance_->acquire()) {
         ended_ = true;
         emit programEnded();
         return false;
     }
-    backgroundPath_ = Module1::backgroundPath(module_.installerFolder, screenWidthTwips());
+    backgroundPath_ = WizardState::backgroundPath(module_.installerFolder, screenWidthTwips());
     widgets::tryStep([&] { background_ = QPixmap(platform::hostPath(backgroundPath_)); });
-    module_.mediumFolder = Module1::findMedium(module_.installerFolder);
+    module_.mediumFolder = WizardState::findMedium(module_.installerFolder);
     module_.initialise();
     widgets::Dialogs::setDefaultTitle(module_.productName);
     setWindowTitle(module_.productName + QStringLiteral("安装程序"));
@@ -68,7 +68,7 @@ bool FrmMain::start() {
     return true;
 }
 
-void FrmMain::paintEvent(QPaintEvent* event) {
+void WizardFrame::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (background_.isNull())
         return;
@@ -76,38 +76,38 @@ void FrmMain::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(0, 0, background_);
 }
 
-Page* FrmMain::create(const QString& name) {
+Page* WizardFrame::create(const QString& name) {
     if (name == QLatin1String("frm_welcome"))
-        return new FrmWelcome(this);
+        return new WelcomePage(this);
     if (name == QLatin1String("Frm_licence"))
-        return new FrmLicence(this);
+        return new LicencePage(this);
     if (name == QLatin1String("frm_yhxx"))
-        return new FrmYhxx(this);
+        return new UserPage(this);
     if (name == QLatin1String("FRM_select"))
-        return new FrmSelect(this);
+        return new ComponentsPage(this);
     if (name == QLatin1String("frm_pathwhere"))
-        return new FrmPathwhere(this);
+        return new DestinationPage(this);
     if (name == QLatin1String("frm_setpath"))
-        return new FrmSetpath(this);
+        return new FolderDialog(this);
     if (name == QLatin1String("FRM_KJFS"))
-        return new FrmKjfs(this);
+        return new ShortcutsPage(this);
     if (name == QLatin1String("frm_ready"))
-        return new FrmReady(this);
+        return new SummaryPage(this);
     if (name == QLatin1String("frm_starts"))
-        return new FrmStarts(this);
+        return new CopyPage(this);
     if (name == QLatin1String("frm_delfile"))
-        return new FrmDelfile(this);
+        return new CleanupWindow(this);
     return nullptr;
 }
 
-void FrmMain::place(Page* page) {
+void WizardFrame::place(Page* page) {
     page->centre();
     page->show();
     page->activateWindow();
     page->activate();
 }
 
-void FrmMain::unload(Page* page) {
+void WizardFrame::unload(Page* page) {
     if (!page)
         return;
     page->closeGuard = 0;
@@ -117,7 +117,7 @@ void FrmMain::unload(Page* page) {
     page->deleteLater();
 }
 
-Page* FrmMain::showPage(const QString& name) {
+Page* WizardFrame::showPage(const QString& name) {
     if (ended_)
         return nullptr;
     Page* page = create(name);
@@ -134,7 +134,7 @@ Page* FrmMain::showPage(const QString& name) {
     return page;
 }
 
-Page* FrmMain::showOver(const QString& name) {
+Page* WizardFrame::showOver(const QString& name) {
     Page* page = create(name);
     if (!page)
         return nullptr;
@@ -146,7 +146,7 @@ Page* FrmMain::showOver(const QString& name) {
     return page;
 }
 
-Page* FrmMain::returnToHidden() {
+Page* WizardFrame::returnToHidden() {
     Page* back = hidden_;
     if (!back)
         return nullptr;
@@ -159,7 +159,7 @@ Page* FrmMain::returnToHidden() {
     return back;
 }
 
-void FrmMain::endInstaller() {
+void WizardFrame::endInstaller() {
     if (ended_)
         return;
     ended_ = true;

@@ -7,10 +7,10 @@ class QLineEdit;
 namespace install {
 
 // The user's name and company; only a blank name stops the way forward.
-class FrmYhxx : public Page {
+class UserPage : public Page {
     Q_OBJECT
 public:
-    explicit FrmYhxx(FrmMain* frame);
+    explicit UserPage(WizardFrame* frame);
 
     QLineEdit* userBox = nullptr;
     QLineEdit* companyBox = nullptr;

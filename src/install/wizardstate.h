@@ -6,7 +6,7 @@
 namespace install {
 
 // The installer's constants and the state its pages share (one per process, owned by the frame).
-class Module1 {
+class WizardState {
 public:
     // Set once by initialise(); every page reads them.
     QString productName;

@@ -9,10 +9,10 @@ class QCheckBox;
 namespace install {
 
 // The component choice. Whatever is chosen, every content folder is copied.
-class FrmSelect : public Page {
+class ComponentsPage : public Page {
     Q_OBJECT
 public:
-    explicit FrmSelect(FrmMain* frame);
+    explicit ComponentsPage(WizardFrame* frame);
 
     void activate() override;
 

@@ -1,7 +1,7 @@
-#include "frmwelcome.h"
+#include "welcomepage.h"
 
-#include "frmmain.h"
-#include "module1.h"
+#include "wizardframe.h"
+#include "wizardstate.h"
 
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
@@ -14,7 +14,7 @@
 
 namespace install {
 
-FrmWelcome::FrmWelcome(FrmMain* frame) : Page(frame, QStringLiteral("frm_welcome")) {
+WelcomePage::WelcomePage(WizardFrame* frame) : Page(frame, QStringLiteral("frm_welcome")) {
     addPicture(QStringLiteral("left.jpg"), 0, 0, 2475, pageHeight - 780);
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("欢迎使用 ") + module().productName, 2760, 360, 4500,
                       480, 10.5, true);
@@ -41,7 +41,7 @@ FrmWelcome::FrmWelcome(FrmMain* frame) : Page(frame, QStringLiteral("frm_welcome
     connect(nextItem, &QAction::triggered, this, widgets::guarded([this] { next(); }));
 }
 
-void FrmWelcome::next() {
+void WelcomePage::next() {
     go(QStringLiteral("Frm_licence"));
 }
 
