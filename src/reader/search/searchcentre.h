@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QTimer;
+
 namespace reader {
 
 class MainWindow;
@@ -37,15 +39,23 @@ public:
     void showHits(const QList<KeywordSearch::Hit>& hits);
     // Tells the user which centres' search databases could not be read; false when there are none.
     bool tellUnreadable(const QList<const keywordsql::Centre*>& unreadable);
-    // Counts a search in the history table; a history that cannot be written never stops a search.
+    // Counts a search in the history table; a history that cannot be written never stops a search. A
+    // read-only history is reported once; a locked one is written again a little later.
     void recordSearch(const QString& text);
+    // The timer's try to write the counts a locked history did not take.
+    void retryHistory();
+    const SearchHistory& history() const { return history_; }
 
     KeywordSearch& keywords() { return keywords_; }
 
 private:
     MainWindow& w_;
     KeywordSearch keywords_;
+    void counted(SearchHistory::Result result);
+
     SearchHistory history_;
+    QTimer* historyRetry_ = nullptr;
+    bool toldReadOnly_ = false;
 };
 
 } // namespace reader
