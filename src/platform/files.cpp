@@ -3,7 +3,9 @@
 #include "fileerror.h"
 #include "paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -253,22 +255,63 @@ void setNormalAttributes(const QString& path) {
 
 QByteArray readAll(const QString& path) {
     const fs::path file = native(path);
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
+    // Without O_NONBLOCK the opening of a FIFO waits for a writer that never comes.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
         std::error_code ec;
-        throw FileError::fromErrno(errno, path, !fs::is_directory(file.parent_path(), ec));
+        throw FileError::fromErrno(err, path, !fs::is_directory(file.parent_path(), ec));
     }
+    struct stat st {};
+    // Only a regular file has an end: a FIFO, /dev/zero or a folder is no content.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError(PathFileAccessError, path, QStringLiteral("not a regular file"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
     char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, qsizetype(n));
-    const bool failed = std::ferror(f);
-    const int err = errno;
-    std::fclose(f);
-    if (failed)
-        throw FileError::fromErrno(err, path);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, qsizetype(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int err = errno;
+            ::close(fd);
+            throw FileError::fromErrno(err, path);
+        }
+    }
+    ::close(fd);
     return bytes;
+}
+
+int removeStaleTemporaries(const QString& path, int minimumAgeSeconds) {
+    const fs::path target = native(path);
+    const std::string name = target.filename().string();
+    std::error_code ec;
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        // writeAll's names: the file's own name, a dot and the six characters mkstemp chose.
+        if (candidate.size() != name.size() + 7 || candidate.compare(0, name.size() + 1, name + '.') != 0)
+            continue;
+        const bool sixChars = std::all_of(candidate.end() - 6, candidate.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+        std::error_code e;
+        if (!sixChars || !it->is_regular_file(e) || it->is_symlink(e))
+            continue;
+        const auto written = fs::last_write_time(it->path(), e);
+        if (e || now - written < std::chrono::seconds(minimumAgeSeconds))
+            continue;
+        if (fs::remove(it->path(), e))
+            ++removed;
+    }
+    return removed;
 }
 
 QStringList listFiles(const QString& folder) {

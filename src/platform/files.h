@@ -35,7 +35,8 @@ void deleteFolder(const QString& path);
 
 void deleteFile(const QString& path);
 
-// The whole content of a file.
+// The whole content of a regular file; anything else in its place (a folder, a FIFO, a device) fails
+// with 75 rather than being read.
 QByteArray readAll(const QString& path);
 
 // Replaces a file's whole content: the bytes go to a temporary file in the same folder, which is
@@ -43,6 +44,11 @@ QByteArray readAll(const QString& path);
 // never a part. An existing file keeps its permissions; executable makes the file executable by
 // its owner before it takes its name (a launcher is never seen without its mark).
 void writeAll(const QString& path, const QByteArray& bytes, bool executable = false);
+
+// Deletes the temporary files writeAll leaves beside `path` when it is killed between making one and
+// renaming it, those older than minimumAgeSeconds (a younger one may be a write in progress).
+// Returns how many went.
+int removeStaleTemporaries(const QString& path, int minimumAgeSeconds = 60);
 
 // Clears read-only and similar attributes: the file becomes readable and writable by its owner.
 void setNormalAttributes(const QString& path);

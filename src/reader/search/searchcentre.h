@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class QTimer;
+
 namespace reader {
 
 class MainWindow;
@@ -46,8 +48,12 @@ public:
     // After a fill: the message for a keyword refused as too long, for centres that could not be read, or
     // noMatch when nothing was shown.
     void tellOutcome(int shown, const QList<const keywordsql::Centre*>& unreadable, const QString& noMatch);
-    // Counts a search in the history table; a history that cannot be written never stops a search.
+    // Counts a search in the history table; a history that cannot be written never stops a search. A
+    // read-only history is reported once; a locked one is written again a little later.
     void recordSearch(const QString& text);
+    // The timer's try to write the counts a locked history did not take.
+    void retryHistory();
+    const SearchHistory& history() const { return history_; }
 
     KeywordSearch& keywords() { return keywords_; }
 
@@ -57,8 +63,12 @@ private:
 
     MainWindow& w_;
     KeywordSearch keywords_;
+    void counted(SearchHistory::Result result);
+
     SearchHistory history_;
     std::unique_ptr<ResultFeed> feed_;
+    QTimer* historyRetry_ = nullptr;
+    bool toldReadOnly_ = false;
 };
 
 } // namespace reader
