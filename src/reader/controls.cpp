@@ -217,10 +217,14 @@ void Controls::build(QWidget* form) {
     Command2->hide();
 
     TreeView1 = make<widgets::CatalogueTree>(lp, "TreeView1", 10, 615, 4100, 6000);
+    // A group's count stands at the end of its text.
+    TreeView1->setTextElideMode(Qt::ElideMiddle);
     TreeView1->setFont(widgets::Pictures::chineseFont(10.5));
     TreeView1->setMouseTracking(true);
     datalist2 = make<QListWidget>(lp, "datalist2", 20, 965, 4100, 5700);
     datalist2->setUniformItemSizes(true);
+    // A title cut short keeps its end, where the centre's name stands.
+    datalist2->setTextElideMode(Qt::ElideMiddle);
     datalist2->setFont(widgets::Pictures::chineseFont(10.5));
     datalist2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     datalist2->setMouseTracking(true);
@@ -377,10 +381,10 @@ void Controls::build(QWidget* form) {
     Frame20->setAutoFillBackground(true);
     keyDataTitle = label(Frame20, "keyDataTitle", "自动提取关键字", 100, 80, 2000, 260);
     backFromKeyData = button(Frame20, "backFromKeyData", "返回查询中心", 2640, 40, 1400, 330);
-    Text7 = make<QLineEdit>(Frame20, "Text7", 100, 440, 1340, 330);
-    runExtraction = button(Frame20, "runExtraction", "继续查询", 1470, 420, 1000, 370);
+    Text7 = make<QLineEdit>(Frame20, "Text7", 100, 440, 1100, 330);
+    runExtraction = button(Frame20, "runExtraction", "继续查询", 1250, 420, 1050, 370);
     runExtraction->setToolTip("首先查询关键词的含义、讲解，然后给出相应应用");
-    refineResults = button(Frame20, "refineResults", "内部结果中查询", 2500, 420, 1540, 370);
+    refineResults = button(Frame20, "refineResults", "内部结果中查询", 2330, 420, 1710, 370);
     refineResults->setToolTip("内部查询");
     refineResults->setEnabled(false);
     savedReportsLabel = label(Frame20, "savedReportsLabel", "请选择历史查询", 100, 900, 1500, 260);
@@ -406,6 +410,11 @@ void Controls::build(QWidget* form) {
     Command14 = button(lp, "Command14", "自动批量数据检索", 30, 5550, 4080, 510);
     Command15 = button(lp, "Command15", "自动提取关键数据", 30, 6100, 4080, 510);
     Command28 = button(lp, "Command28", "关键词解释", 30, 6650, 4080, 510);
+    Command27->setToolTip("首先查询关键词的含义、讲解，然后给出相应应用");
+    Command14->setToolTip("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果");
+    Command15->setToolTip(
+        "查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，"
+        "快速找到所需内容");
     for (QPushButton* b : {Command14, Command15, Command27, Command28}) {
         b->setIcon(QIcon(widgets::Pictures::get(102)));
         b->hide();

@@ -1,6 +1,7 @@
 #include "entrypoints.h"
 
 #include "jet/connection.h"
+#include "jet/error.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
@@ -9,6 +10,8 @@
 #include "program.h"
 #include "resultlist.h"
 #include "search/contentquery.h"
+#include "search/keywordsql.h"
+#include "search/searchcentre.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/steps.h"
 
@@ -96,8 +99,15 @@ void EntryPoints::listButton() {
     } else if (st.sideView != 2) {
         if (p.connection().isOpen()) {
             rs.close();
-            openOnContent(rs, " select name,xxbh,link  from " + st.listTable);
-            fillList();
+            try {
+                openOnContent(rs, " select name,xxbh,link  from " + st.listTable);
+                fillList();
+            } catch (const jet::Error&) {
+                // The catalogue said that the table cannot be read; the search box still opens, and its
+                // searches read the search databases.
+                rs.close();
+                ui.datalist2->clear();
+            }
         }
         ui.datalist2->show();
         ui.TreeView1->hide();
@@ -120,10 +130,21 @@ void EntryPoints::historyDoubleClick() {
         // short, is searched as it was saved.
         const QListWidgetItem* item = ui.dataList6->item(row);
         const QString saved = item->data(Qt::UserRole).toString();
-        ui.Combo2->setEditText(saved.isEmpty() ? item->text().trimmed().section(' ', 0, 0) : saved);
+        const QString text = saved.isEmpty() ? item->text().trimmed().section(' ', 0, 0) : saved;
         ui.dataList6->hide();
-        // The title search of the search centre runs as its button does.
-        ui.Command3->click();
+        keywordsql::Query query;
+        if (keywordsql::fromHistoryText(text, query)) {
+            // A multi-keyword query runs again with its joins.
+            w_.searchCentre().rerun(text);
+        } else {
+            ui.Combo2->setEditText(text);
+            // The title search of the search centre runs as its button does.
+            ui.Command3->click();
+        }
+        // The results are what the user asked for: the list comes out from behind the history.
+        ui.TreeView1->hide();
+        ui.datalist2->show();
+        ui.datalist2->raise();
         for (QPushButton* b : {ui.Command4, ui.Command9, ui.Command10})
             look::setBackColour(b, QColor());
         look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));

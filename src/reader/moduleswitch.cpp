@@ -260,7 +260,8 @@ void ModuleSwitch::commonStart(int index) {
     ui.Command3->setEnabled(true);
     ui.Command11->setEnabled(true);
     st.lastModuleIndex = qint16(index);
-    for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9, ui.Command91})
+    // "设置" too: the search centre hides all four, and nothing else would bring it back.
+    for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9, ui.Command10, ui.Command91})
         b->show();
     tryStep([&] {
         G::setLeft(ui.Picture1, G::left(ui.image1) + G::width(ui.image1) + 30);

@@ -12,6 +12,7 @@
 #include "reader/search/historylisting.h"
 #include "reader/search/keydata.h"
 #include "reader/search/reportcache.h"
+#include "reader/search/titlesearch.h"
 #include "support/tempdir.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
@@ -31,6 +32,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +80,14 @@ void writeContent(const QString& folder) {
                                         "=== kd-c2\n\n只提到一次凤梨酥。\n\n"
                                         "=== kd-c3\n\n没有关键字。\n\n"
                                         "=== kd-v1\nbb: kdvideo\n\n蛋黄酥的视频简介。\n\n");
+}
+
+// Whether x is what lies on top at its own middle, as the user sees the window.
+bool covers(QWidget* window, QWidget* x) {
+    for (QWidget* top = window->childAt(x->mapTo(window, x->rect().center())); top; top = top->parentWidget())
+        if (top == x)
+            return true;
+    return false;
 }
 
 QStringList reportLines(const MainWindow* w) {
@@ -193,7 +204,10 @@ private slots:
                                     static_cast<QWidget*>(w->ui.Command27)})
                 QVERIFY(!hidden->isVisible());
             QCOMPARE(G::left(c.panel), 10);
-            QCOMPARE(G::top(c.panel), 90);
+            // The panel title "查询中心" stays in view above the panel.
+            QCOMPARE(w->ui.Label5->text(), QString("查询中心"));
+            QVERIFY(covers(w, w->ui.Label5));
+            QVERIFY(G::top(c.panel) >= G::top(w->ui.Label5) + G::height(w->ui.Label5));
             QTest::mouseClick(c.back, Qt::LeftButton);
             QVERIFY(!c.panel->isVisible());
             QVERIFY(!w->ui.TreeView1->isVisible());
@@ -424,6 +438,69 @@ private slots:
         QVERIFY(clock.elapsed() < 500);
         QVERIFY(!w->ui.Frame21->isVisible());
         QVERIFY(w->ui.WebBrowser1->isVisible());
+    }
+
+    void searchCentreTextsStayReadable() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        // The three functions explain themselves.
+        QCOMPARE(w->ui.Command27->toolTip(), QString("首先查询关键词的含义、讲解，然后给出相应应用"));
+        QCOMPARE(w->ui.Command14->toolTip(),
+                 QString("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果"));
+        QCOMPARE(w->ui.Command15->toolTip(), QString("查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，"
+                                                     "可以将查询关键字的关键内容形成报表，快速找到所需内容"));
+        // The panel's buttons show their whole captions.
+        for (QPushButton* b : {w->ui.runExtraction, w->ui.refineResults, w->ui.backFromKeyData, w->ui.saveReport})
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width(), qPrintable(b->text()));
+
+        // A group's count stays readable in a narrow tree.
+        extract(w, "凤梨酥");
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        tree->resize(200, tree->height());
+        const QModelIndex group = tree->model()->index(0, 0);
+        const QString text = group.data().toString();
+        QVERIFY(text.endsWith("条数：3"));
+        const QRect cell = tree->visualRect(group);
+        const QString seen =
+            tree->fontMetrics().elidedText(text, tree->textElideMode(), cell.width() - tree->iconSize().width() - 8);
+        QVERIFY2(seen != text, qPrintable(seen));
+        QVERIFY2(seen.endsWith("条数：3"), qPrintable(seen));
+        QCOMPARE(group.data(Qt::ToolTipRole).toString(), text);
+
+        // With the location shown, a long title cut short keeps its centre's name.
+        w->st.rangeMode = "a";
+        w->st.fieldMode = "m";
+        w->st.locationMode = "v";
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        w->ui.Combo2->setEditText("凤梨酥");
+        w->titleSearch().search();
+        QListWidget* list = w->ui.datalist2;
+        QVERIFY(list->count() > 0);
+        const QString entry = list->item(0)->text();
+        QVERIFY(entry.endsWith("】"));
+        const QString shown = list->fontMetrics().elidedText(entry, list->textElideMode(), 60);
+        QVERIFY2(shown != entry, qPrintable(shown));
+        QVERIFY2(shown.endsWith("】"), qPrintable(shown));
+    }
+
+    void settingsButtonComesBackAfterTheSearchCentre() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        QVERIFY(w->ui.Command10->isVisible());
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        QVERIFY(!w->ui.Command10->isVisible());
+        for (const char* group : {"0", "1"}) {
+            w->st.moduleGroup = group;
+            w->modules().switchModule(1);
+            QVERIFY2(w->ui.Command10->isVisible(), group);
+            QCOMPARE(w->ui.Command10->text(), QString("设置"));
+            w->st.moduleGroup = "2";
+            w->modules().switchModule(1);
+        }
     }
 
     void cancelSecondRunAndModuleSwitch() {
@@ -672,6 +749,61 @@ private slots:
         QVERIFY(w->ui.datalist2->count() > 0);
         for (int i = 0; i < w->ui.datalist2->count(); ++i)
             QVERIFY(w->ui.datalist2->item(i)->text().contains("sqlcommand 与", Qt::CaseInsensitive));
+        // The results are what lies where the history was, without another click.
+        QVERIFY(w->ui.datalist2->isVisible());
+        QVERIFY(covers(w, w->ui.datalist2));
+    }
+
+    void multiKeywordHistoryLinesRunTheSameQueryAgain() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->st.moduleGroup = "2";
+        w->modules().switchModule(1);
+        {
+            jet::Connection h;
+            h.open(jet::connectionString(HistoryListing::historyDatabase(), jet::Passwords::instance().index));
+            h.execute("delete from howsearch");
+            for (const char* name :
+                 {"sqlcommand", "凤梨酥", "控件控件控件控件控件", "数据绑定数据绑定数据绑定", "a b c"})
+                h.execute(QString("insert into howsearch (name,datehow,timehow,readhow) values ('") + name +
+                          "','2026-12-01','09:00:00',3)");
+        }
+        // A query of the frame: two keywords joined by 或.
+        w->ui.Text1->setText("凤梨酥");
+        w->ui.Option3[1]->setChecked(true);
+        w->ui.Text3->setText("糕点");
+        w->ui.Text4->clear();
+        QTest::mouseClick(w->ui.Command20, Qt::LeftButton);
+        QStringList expected;
+        for (int i = 0; i < w->ui.datalist2->count(); ++i)
+            expected << w->ui.datalist2->item(i)->text();
+        QVERIFY(expected.size() > 3);
+
+        w->ui.Text1->setText("别的");
+        w->ui.Option3[0]->setChecked(true);
+        w->ui.Text3->clear();
+        QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
+        QListWidget* list = w->ui.dataList6;
+        QVERIFY(list->isVisible());
+        QListWidgetItem* multi = nullptr;
+        for (int i = 1; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == "多关键字：凤梨酥 或 糕点")
+                multi = list->item(i);
+        QVERIFY(multi);
+
+        // Its line runs the same query again: the same results, the frame showing its keywords and joins.
+        const QPoint at = list->visualItemRect(multi).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QStringList again;
+        for (int i = 0; i < w->ui.datalist2->count(); ++i)
+            again << w->ui.datalist2->item(i)->text();
+        QCOMPARE(again, expected);
+        QVERIFY(w->ui.datalist2->isVisible());
+        QVERIFY(covers(w, w->ui.datalist2));
+        QCOMPARE(w->ui.Text1->text(), QString("凤梨酥"));
+        QCOMPARE(w->ui.Text3->text(), QString("糕点"));
+        QVERIFY(w->ui.Option3[1]->isChecked());
     }
 
     void intelligentRetrievalExplainsThenLists() {

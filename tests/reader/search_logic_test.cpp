@@ -172,3 +172,36 @@ TEST(KeywordSql, KeywordsStayInsideTheirLiterals) {
     EXPECT_EQ(kw::centreOfCode("22012110")->table, "jmzx");
     EXPECT_EQ(kw::centreOfCode("20510111"), nullptr);
 }
+
+TEST(KeywordSql, HistoryTextKeepsTheJoinsAndOlderTextsStayTitleSearches) {
+    using reader::keywordsql::Join;
+    using reader::keywordsql::Query;
+    struct Case {
+        QStringList keywords;
+        QList<Join> joins;
+        const char* text;
+    } cases[] = {
+        {{"sql"}, {}, "多关键字：sql"},
+        {{"sql", "group"}, {Join::Or}, "多关键字：sql 或 group"},
+        {{"数据 绑定", "GridView", "分页"}, {Join::And, Join::Or}, "多关键字：数据 绑定 与 GridView 或 分页"},
+    };
+    for (const Case& c : cases) {
+        Query q;
+        q.keywords = c.keywords;
+        q.joins = c.joins;
+        EXPECT_EQ(reader::keywordsql::historyText(q), QString::fromUtf8(c.text));
+        Query back;
+        back.titlesOnly = true;
+        back.literal = true;
+        ASSERT_TRUE(reader::keywordsql::fromHistoryText(QString::fromUtf8(c.text), back)) << c.text;
+        EXPECT_EQ(back.keywords, c.keywords);
+        EXPECT_EQ(back.joins, c.joins);
+        // The search's own settings stay those of the caller.
+        EXPECT_TRUE(back.titlesOnly && back.literal);
+    }
+    // Rows written before (keywords joined by blanks) and title searches are not queries of the frame.
+    for (const char* text : {"sql group", "Session 与 Cookie", "sqlcommand 与", "", "多关键字：", "多关键字：a 与 "}) {
+        Query q;
+        EXPECT_FALSE(reader::keywordsql::fromHistoryText(QString::fromUtf8(text), q)) << text;
+    }
+}

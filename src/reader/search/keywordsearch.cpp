@@ -6,6 +6,7 @@
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
+#include "searchindex.h"
 
 namespace reader {
 
@@ -44,7 +45,9 @@ ResultFeed::Source KeywordSearch::source(const keywordsql::Query& query, const C
 
 QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, const Centre& centre) {
     jet::Recordset rs;
-    const bool indexUsed = !keywordsql::matchExpression(query).isEmpty();
+    const bool indexUsed = !keywordsql::matchExpression(query).isEmpty() &&
+                           searchindex::inStep(connection(), Program::instance().dataRoot + centre.databaseFile,
+                                               jet::Passwords::instance().main, centre.table);
     try {
         rs.open(sql(query, centre, indexUsed), connection());
     } catch (const jet::Error&) {

@@ -2,6 +2,8 @@
 
 #include "jet/sqltext.h"
 
+#include <algorithm>
+
 namespace reader::keywordsql {
 
 const QList<Centre>& centres() {
@@ -130,6 +132,45 @@ QString condition(const Query& query, const QString& indexReference, const QStri
         return out;
     return "rowid in (select rowid from " + indexReference + " where " + indexName + " match '" +
            jet::quote(expression) + "') and " + out;
+}
+
+namespace {
+const QString historyMark = QStringLiteral("多关键字：");
+const QString andWord = QStringLiteral(" 与 ");
+const QString orWord = QStringLiteral(" 或 ");
+} // namespace
+
+QString historyText(const Query& query) {
+    QString out = historyMark;
+    for (qsizetype i = 0; i < query.keywords.size(); ++i) {
+        if (i > 0)
+            out += joinBefore(query, i) == Join::And ? andWord : orWord;
+        out += query.keywords[i];
+    }
+    return out;
+}
+
+bool fromHistoryText(const QString& text, Query& query) {
+    if (!text.startsWith(historyMark))
+        return false;
+    Query q;
+    QString rest = text.mid(historyMark.size());
+    while (true) {
+        const qsizetype a = rest.indexOf(andWord), o = rest.indexOf(orWord);
+        const qsizetype at = a < 0 ? o : (o < 0 ? a : std::min(a, o));
+        if (at < 0)
+            break;
+        q.keywords << rest.left(at).trimmed();
+        q.joins << (at == a ? Join::And : Join::Or);
+        rest = rest.mid(at + andWord.size());
+    }
+    q.keywords << rest.trimmed();
+    if (q.keywords.contains(QString()))
+        return false;
+    q.titlesOnly = query.titlesOnly;
+    q.literal = query.literal;
+    query = q;
+    return true;
 }
 
 QString select(const QString& tableReference, const QString& condition) {

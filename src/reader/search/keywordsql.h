@@ -53,6 +53,12 @@ QString condition(const Query& query, const QString& indexReference = {}, const 
 // Name and number of every matching record, in number order.
 QString select(const QString& tableReference, const QString& condition);
 
+// A multi-keyword query as the search history keeps it: "多关键字：" and the keywords with their joins
+// ("多关键字：sql 与 group 或 view"). A title search keeps its text as typed.
+QString historyText(const Query& query);
+// The query of such a history text; false for any other text (a title search, an older row).
+bool fromHistoryText(const QString& text, Query& query);
+
 // The text given to MATCH for one indexable keyword, in one column or in both: it finds every record holding the
 // keyword and a few more, which need the LIKE beside it.
 QString matchText(const QString& keyword, const QString& column = {});

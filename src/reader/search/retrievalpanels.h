@@ -12,7 +12,8 @@ namespace retrievalpanels {
 
 // Twips: where a panel shows, and the result tree's gap below it.
 constexpr int panelLeft = 10;
-constexpr int panelTop = 90;
+// Below the panel title ("查询中心"), which the panel would otherwise cover.
+constexpr int panelTop = 220;
 
 // Hides the query view (the multi-keyword, range and content-type frames and the three buttons)
 // and shows the panel at its place; the result tree is placed below it and left hidden.

@@ -20,8 +20,13 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace reader {
+
+namespace {
+const char* const noMatch = "没有检索到您需要的数据!!";
+} // namespace
 
 using G = widgets::TwipsGeometry;
 using widgets::guarded;
@@ -39,6 +44,11 @@ void SearchCentre::connectControls() {
     for (int i = 0; i < int(ui.Check4.size()); ++i)
         if (ui.Check4[i])
             QObject::connect(ui.Check4[i], &QCheckBox::clicked, ui.frmmain, [this, i] { rangeBoxClick(i); });
+    historyRetry_ = new QTimer(ui.frmmain);
+    historyRetry_->setObjectName("historyRetry");
+    historyRetry_->setSingleShot(true);
+    historyRetry_->setInterval(3000);
+    QObject::connect(historyRetry_, &QTimer::timeout, ui.frmmain, guarded([this] { retryHistory(); }));
 }
 
 void SearchCentre::rangeBoxClick(int index) {
@@ -96,25 +106,36 @@ bool SearchCentre::tellUnreadable(const QList<const keywordsql::Centre*>& unread
 }
 
 void SearchCentre::recordSearch(const QString& text) {
-    tryStep([&] { history_.record(Program::instance().dataRoot, text, QDateTime::currentDateTime()); });
+    SearchHistory::Result result = SearchHistory::Result::Failed;
+    tryStep([&] { result = history_.record(Program::instance().dataRoot, text, QDateTime::currentDateTime()); });
+    counted(result);
+}
+
+void SearchCentre::retryHistory() {
+    SearchHistory::Result result = SearchHistory::Result::Failed;
+    tryStep([&] { result = history_.retry(); });
+    counted(result);
+}
+
+void SearchCentre::counted(SearchHistory::Result result) {
+    if (result == SearchHistory::Result::Waiting && historyRetry_ && !historyRetry_->isActive())
+        historyRetry_->start();
+    if (result == SearchHistory::Result::ReadOnly && !toldReadOnly_) {
+        toldReadOnly_ = true;
+        widgets::Dialogs::message("查询历史数据库只能读取,查询次数不再记录!!", {}, widgets::Dialogs::Buttons::Ok,
+                                  w_.ui.frmmain);
+    }
 }
 
 void SearchCentre::query() {
     Controls& ui = w_.ui;
-    State& st = w_.st;
     const keywordsql::Query q = frameQuery();
     if (q.keywords.isEmpty())
         return;
-    recordSearch(q.keywords.join(' '));
-    for (int i = 0; i < 3; ++i)
-        st.highlightWords[i] = q.keywords.value(i);
     QList<const keywordsql::Centre*> unreadable;
-    QList<ResultFeed::Source> sources;
-    for (const keywordsql::Centre* c : tickedCentres())
-        sources << keywords_.source(q, *c);
-    const int shown = showResults(sources, unreadable);
+    const int shown = runQuery(q, unreadable);
     if (shown == 0) {
-        tellOutcome(shown, unreadable, "没有检索到您需要的数据!!");
+        tellOutcome(shown, unreadable, noMatch);
         return;
     }
     // The results are a list: "查看结果" shows the list rather than the catalogue tree.
@@ -122,6 +143,37 @@ void SearchCentre::query() {
     look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));
     viewResults();
     tellOutcome(shown, unreadable, {});
+}
+
+int SearchCentre::runQuery(const keywordsql::Query& q, QList<const keywordsql::Centre*>& unreadable) {
+    State& st = w_.st;
+    // With its joins, so that the history runs it again as it was.
+    recordSearch(keywordsql::historyText(q));
+    for (int i = 0; i < 3; ++i)
+        st.highlightWords[i] = q.keywords.value(i);
+    QList<ResultFeed::Source> sources;
+    for (const keywordsql::Centre* c : tickedCentres())
+        sources << keywords_.source(q, *c);
+    return showResults(sources, unreadable);
+}
+
+void SearchCentre::rerun(const QString& historyText) {
+    Controls& ui = w_.ui;
+    keywordsql::Query q = frameQuery();
+    if (!keywordsql::fromHistoryText(historyText, q))
+        return;
+    // The frame shows the query that runs.
+    QLineEdit* boxes[] = {ui.Text1, ui.Text3, ui.Text4};
+    for (int i = 0; i < 3; ++i)
+        boxes[i]->setText(q.keywords.value(i));
+    for (int i = 0; i < 2; ++i) {
+        const bool orJoin = i < q.joins.size() && q.joins[i] == keywordsql::Join::Or;
+        ui.Option3[i * 2 + (orJoin ? 1 : 0)]->setChecked(true);
+    }
+    // Keywords beyond the frame's three are searched too.
+    QList<const keywordsql::Centre*> unreadable;
+    const int shown = runQuery(q, unreadable);
+    tellOutcome(shown, unreadable, noMatch);
 }
 
 void SearchCentre::tellOutcome(int shown, const QList<const keywordsql::Centre*>& unreadable, const QString& noMatch) {
