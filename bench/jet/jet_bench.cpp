@@ -1,6 +1,7 @@
 // The data layer against raw SQLite on the reader's heaviest queries, the index suggestions and the
 // reopening of a verified connection.
 #include "jet/connection.h"
+#include "jet/cursor.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
 
@@ -141,6 +142,26 @@ void jetQuery(benchmark::State& state, const QString& sql) {
     state.counters["rows"] = rows;
 }
 
+// The same through a forward-only cursor, as the result list reads a search.
+void cursorQuery(benchmark::State& state, const QString& sql) {
+    jet::Connection c;
+    c.open(jet::connectionString(fixture().centre, password));
+    int rows = 0;
+    for (auto _ : state) {
+        jet::Cursor cursor;
+        cursor.open(sql, c);
+        const int name = cursor.fieldIndex(QStringLiteral("name"));
+        const int xxbh = cursor.fieldIndex(QStringLiteral("xxbh"));
+        rows = 0;
+        while (cursor.next()) {
+            benchmark::DoNotOptimize(cursor.field(name));
+            benchmark::DoNotOptimize(cursor.field(xxbh));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
 void rawQuery(benchmark::State& state, const char* sql, bool mmap = false) {
     sqlite3* db = Fixture::raw(fixture().centre);
     if (mmap)
@@ -172,7 +193,12 @@ void rawQuery(benchmark::State& state, const char* sql, bool mmap = false) {
 void BM_raw_title_like(benchmark::State& state) {
     rawQuery(state, rawTitleSql);
 }
+// The title search as the reader runs it: its result list reads through a cursor.
 void BM_jet_title_like(benchmark::State& state) {
+    cursorQuery(state, titleSql);
+}
+// The same through a record set, which keeps every row (the lists that need their count first).
+void BM_jet_recordset_title_like(benchmark::State& state) {
     jetQuery(state, titleSql);
 }
 // Raw SQLite with a memory map: what the map would buy. jet:: reads without one, since a store file
@@ -259,6 +285,7 @@ struct Goals {
 
 BENCHMARK(BM_raw_title_like)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_jet_title_like)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_jet_recordset_title_like)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw_mark_like)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_jet_mark_like)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_raw_mmap_title_like)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "reader/program.h"
 #include "reader/router.h"
 #include "reader/search/keywordsearch.h"
+#include "reader/search/resultfeed.h"
 #include "reader/search/searchcentre.h"
 #include "reader/search/titlesearch.h"
 #include "reader/settingsfiles.h"
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -362,6 +364,81 @@ void BM_three_keyword_and_query_window_100k(benchmark::State& state) {
 }
 BENCHMARK(BM_three_keyword_and_query_window_100k)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Enter in the search box to the first screen of results painted, in the window as the user starts it (all
+// centres, titles and content, the centre shown with each entry). The rest of the list is read afterwards,
+// outside the timing; "entries" counts the whole list, "first" what showed at once.
+void enterToFirstScreen(benchmark::State& state, const QString& keyword) {
+    int first = 0, total = 0;
+    inSearchWindow(
+        state,
+        [&](MainWindow* w) {
+            w->st.moduleGroup = "0";
+            w->modules().switchModule(1);
+            w->st.rangeMode = "a";
+            w->st.fieldMode = "a";
+            w->st.locationMode = "v";
+            w->ui.Combo2->setEditText(keyword);
+            w->ui.List5->hide();
+        },
+        [&](MainWindow* w) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(w->ui.Combo2->lineEdit(), &enter);
+            w->ui.datalist2->viewport()->repaint();
+            first = w->ui.datalist2->count();
+            state.PauseTiming();
+            w->searchCentre().feed().finish();
+            total = w->ui.datalist2->count();
+            state.ResumeTiming();
+            return first;
+        },
+        "first");
+    state.counters["entries"] = total;
+}
+
+void BM_enter_to_first_screen_session_100k(benchmark::State& state) {
+    enterToFirstScreen(state, "Session");
+}
+BENCHMARK(BM_enter_to_first_screen_session_100k)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Two characters: too short for the index, every title and mark is scanned.
+void BM_enter_to_first_screen_two_characters_100k(benchmark::State& state) {
+    enterToFirstScreen(state, "数据");
+}
+BENCHMARK(BM_enter_to_first_screen_two_characters_100k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// While the rest of a 43,000-hit list is read, the longest the window waits for its next event.
+void BM_session_fill_longest_stall_100k(benchmark::State& state) {
+    StartupScreen* screen = nullptr;
+    MainWindow* w = startReader(searchStore(), screen);
+    if (!w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    w->st.moduleGroup = "0";
+    w->modules().switchModule(1);
+    w->st.rangeMode = "a";
+    w->st.fieldMode = "a";
+    w->st.locationMode = "v";
+    w->ui.Combo2->setEditText("Session");
+    w->ui.List5->hide();
+    int slices = 0;
+    for (auto _ : state) {
+        w->titleSearch().search();
+        double longest = 0;
+        slices = 0;
+        while (w->searchCentre().feed().filling()) {
+            QElapsedTimer t;
+            t.start();
+            QApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, t.nsecsElapsed() / 1e9);
+            ++slices;
+        }
+        state.SetIterationTime(longest);
+    }
+    state.counters["slices"] = slices;
+    stopReader(screen);
+}
+BENCHMARK(BM_session_fill_longest_stall_100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -382,5 +459,8 @@ int main(int argc, char** argv) {
     benchsupport::goal("BM_title_search_all_centres_window_100k/iterations:30", 10);
     benchsupport::goal("BM_suggestion_keystroke_100k/iterations:200", 2);
     benchsupport::goal("BM_three_keyword_and_query_window_100k/iterations:20", 20);
+    benchsupport::goal("BM_enter_to_first_screen_session_100k/iterations:10", 100);
+    benchsupport::goal("BM_enter_to_first_screen_two_characters_100k/iterations:10", 100);
+    benchsupport::goal("BM_session_fill_longest_stall_100k/iterations:5/manual_time", 50);
     return benchsupport::run(argc, argv);
 }

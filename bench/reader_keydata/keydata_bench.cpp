@@ -134,6 +134,8 @@ void BM_extraction_step_1mb_1000_hits(benchmark::State& state) {
     }
     const LargeDocument doc = writeLargeDocument(folder);
     MainWindow* w = r.w;
+    // One node a tick: the step is what is timed.
+    w->keyData().setSliceMs(0);
     int hits = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -244,6 +246,41 @@ void BM_history_listing_10000(benchmark::State& state) {
 }
 BENCHMARK(BM_history_listing_10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A store with its documents, for the whole extraction.
+QString documentStore() {
+    return store("scale100k-documents", [](const QString& out) { scalegen::generate(scalegen::Options{}, out); });
+}
+
+// "继续查询" to the finished report, as the window runs it: "Session" over the 100,000-record store with its
+// documents (about 43,600 nodes), every record read and its passages collected.
+void BM_extraction_report_session_100k(benchmark::State& state) {
+    Reader r(documentStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    MainWindow* w = r.w;
+    w->keyData().openPanel();
+    int nodes = 0, hits = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        w->ui.Text7->setText("Session");
+        w->keyData().run();
+        nodes = w->ui.TreeView1->nodeCount();
+        while (w->keyData().running()) {
+            QElapsedTimer t;
+            t.start();
+            QApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, t.nsecsElapsed() / 1e6);
+        }
+        hits = w->st.reportHitCount;
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["passages"] = hits;
+    state.counters["longest_turn_ms"] = longest;
+}
+BENCHMARK(BM_extraction_report_session_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -251,6 +288,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchsupport::goal("BM_extraction_step_1mb_1000_hits/iterations:10", 100);
     benchsupport::goal("BM_result_tree_100k/iterations:5", 150);
+    benchsupport::goal("BM_extraction_report_session_100k/iterations:1", 60000);
     benchsupport::goal("BM_history_listing_10000/iterations:20", 50);
     return benchsupport::run(argc, argv);
 }

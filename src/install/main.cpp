@@ -1,4 +1,4 @@
-#include "frmmain.h"
+#include "wizardframe.h"
 
 #include "platform/paths.h"
 
@@ -8,8 +8,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("install"));
     app.setQuitOnLastWindowClosed(false);
-    install::FrmMain frame(platform::applicationFolder());
-    QObject::connect(&frame, &install::FrmMain::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    install::WizardFrame frame(platform::applicationFolder());
+    QObject::connect(&frame, &install::WizardFrame::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!frame.start())
         return 0;
     return app.exec();

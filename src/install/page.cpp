@@ -1,7 +1,7 @@
 #include "page.h"
 
-#include "frmmain.h"
-#include "module1.h"
+#include "wizardframe.h"
+#include "wizardstate.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -19,7 +19,7 @@
 
 namespace install {
 
-Page::Page(FrmMain* frame, const QString& name, int widthTwips, int heightTwips)
+Page::Page(WizardFrame* frame, const QString& name, int widthTwips, int heightTwips)
     : QWidget(frame, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       frame_(frame) {
@@ -32,7 +32,7 @@ Page::Page(FrmMain* frame, const QString& name, int widthTwips, int heightTwips)
     setFont(widgets::Pictures::chineseFont(9));
 }
 
-Module1& Page::module() const {
+WizardState& Page::module() const {
     return frame_->module();
 }
 
@@ -48,7 +48,7 @@ QLabel* Page::addPicture(const QString& fileName, int left, int top, int width, 
     picture->setObjectName(QStringLiteral("Image1"));
     widgets::TwipsGeometry::set(picture, left, top, width, height);
     widgets::tryStep([&] {
-        const QString path = Module1::picturePath(module().installerFolder, fileName);
+        const QString path = WizardState::picturePath(module().installerFolder, fileName);
         QPixmap pixmap(platform::hostPath(path));
         if (!pixmap.isNull())
             picture->setPixmap(pixmap.scaled(picture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -7,8 +7,8 @@ class QPushButton;
 
 namespace install {
 
-class FrmMain;
-class Module1;
+class WizardFrame;
+class WizardState;
 
 // What every page of the wizard shares: a fixed dialog-style window of the frame, centred on the
 // screen, its picture from "res", the grey product line at the bottom, the three buttons and the
@@ -19,13 +19,13 @@ public:
     static constexpr int pageWidth = 7500; // twips
     static constexpr int pageHeight = 5400;
 
-    Page(FrmMain* frame, const QString& name, int widthTwips = pageWidth, int heightTwips = pageHeight);
+    Page(WizardFrame* frame, const QString& name, int widthTwips = pageWidth, int heightTwips = pageHeight);
 
     // -1 while a close of the window must be confirmed; 0 once one of the page's buttons leaves it.
     qint16 closeGuard = -1;
 
-    FrmMain* frame() const { return frame_; }
-    Module1& module() const;
+    WizardFrame* frame() const { return frame_; }
+    WizardState& module() const;
 
     // Called by the frame once the page is in place; the page fills its texts here.
     virtual void activate() {}
@@ -56,7 +56,7 @@ protected:
     void go(const QString& pageName);
 
 private:
-    FrmMain* frame_;
+    WizardFrame* frame_;
 };
 
 } // namespace install

@@ -1,6 +1,6 @@
 #include "shortcuts.h"
 
-#include "module1.h"
+#include "wizardstate.h"
 
 #include "platform/desktopentry.h"
 #include "platform/files.h"
@@ -38,7 +38,7 @@ platform::DesktopEntry launcherFor(const QString& name, const QString& folder, c
 
 } // namespace
 
-void Shortcuts::setkjfslink(const Module1& module) {
+void Shortcuts::setkjfslink(const WizardState& module) {
     widgets::tryStep([&] {
         if (module.shortcutChoices.left(1) == QLatin1String("y"))
             mShellLnk(module.productName, module.targetFolder + "\\" + module.readerExe, module.targetFolder,

@@ -4,14 +4,14 @@
 
 namespace install {
 
-class Module1;
+class WizardState;
 
 // The shortcuts to the installed reader, the start-up entry of the updater and the shell's folder
 // deletion. Making a shortcut never reports an error: a failed step leaves its file missing.
 class Shortcuts {
 public:
     // The chosen shortcuts: position 1 the desktop, positions 2 and 3 the applications menu.
-    static void setkjfslink(const Module1& module);
+    static void setkjfslink(const WizardState& module);
 
     // One shortcut file "LnkName.lnk" in strDesktop (the desktop when empty), with a launcher
     // "LnkName.desktop" beside it. HookKey is not applied.

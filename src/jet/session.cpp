@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "cursor.h"
 #include "error.h"
 #include "gate.h"
 #include "recordset.h"
@@ -31,6 +32,10 @@ void Session::close() {
     for (Recordset* recordset : open)
         recordset->detach();
     recordsets_.clear();
+    const QSet<Cursor*> cursors = cursors_;
+    for (Cursor* cursor : cursors)
+        cursor->detach();
+    cursors_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -42,8 +47,13 @@ void Session::cannotOpen(const QString& path, const QString& statement) {
     throw Error(QStringLiteral("Could not open the database %1").arg(path), redact(statement));
 }
 
-Translation Session::translate(const QString& jetSql) {
-    return jet::translate(jetSql, [&](const ExternalDatabase& database) { return schemaFor(database, jetSql); });
+Translation Session::translate(const QString& jetSql, QStringList* schemas) {
+    return jet::translate(jetSql, [&](const ExternalDatabase& database) {
+        const QString schema = schemaFor(database, jetSql);
+        if (schemas)
+            schemas->append(schema);
+        return schema;
+    });
 }
 
 sqlite3_stmt* Session::prepare(const QString& sql, const QString& jetSql) {
@@ -69,6 +79,10 @@ sqlite3_stmt* Session::prepare(const QString& sql, const QString& jetSql) {
 bool Session::inUse(const QString& schema) const {
     for (const Recordset* recordset : recordsets_) {
         if (recordset->rows_ && recordset->rows_->schema == schema)
+            return true;
+    }
+    for (const Cursor* cursor : cursors_) {
+        if (cursor->reads(schema))
             return true;
     }
     return false;

@@ -5,12 +5,14 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace jet {
 
+class Cursor;
 class Recordset;
 
 // The state behind an open connection: the SQLite handle, the external databases attached to it
@@ -28,14 +30,17 @@ public:
     // Closes the record sets opened on it, then the handle.
     void close();
 
-    // Translates a statement, attaching the external databases it names (checked by the gate).
-    Translation translate(const QString& jetSql);
+    // Translates a statement, attaching the external databases it names (checked by the gate); their
+    // schemas go to `schemas` when asked for.
+    Translation translate(const QString& jetSql, QStringList* schemas = nullptr);
 
     // Prepares translated SQL; throws jet::Error naming jetSql (passwords blanked).
     sqlite3_stmt* prepare(const QString& sql, const QString& jetSql);
 
     void add(Recordset* recordset) { recordsets_.insert(recordset); }
     void remove(Recordset* recordset) { recordsets_.remove(recordset); }
+    void add(Cursor* cursor) { cursors_.insert(cursor); }
+    void remove(Cursor* cursor) { cursors_.remove(cursor); }
 
     // The error every failed opening throws: the same for a missing file and a wrong password.
     [[noreturn]] static void cannotOpen(const QString& path, const QString& statement = {});
@@ -58,6 +63,7 @@ private:
     int aliases_ = 0;
     quint64 uses_ = 0;
     QSet<Recordset*> recordsets_;
+    QSet<Cursor*> cursors_;
 };
 
 // Whether a database in write-ahead mode cannot be read in the ordinary way because the files

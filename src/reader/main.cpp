@@ -1,11 +1,14 @@
 #include "platform/paths.h"
 #include "startupscreen.h"
 
+#include "widgets/dialogs.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("dexview");
+    widgets::Dialogs::useChineseQtTexts();
     app.setQuitOnLastWindowClosed(false);
     reader::StartupScreen form3(platform::applicationFolder());
     int code = 0;

@@ -27,6 +27,17 @@ std::optional<QString> decode(const QString& bz, const QString& number) {
     return bz.left(textLength);
 }
 
+QString editorForm(const QString& storedText) {
+    QString text = storedText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString storedForm(const QString& editorText) {
+    return editorForm(editorText).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 QString lengthProblem(const QString& text) {
     if (text.size() < 9)
         return QStringLiteral("请输入心得,心得至少要8个字符以上,220个字符以内!!");

@@ -20,6 +20,11 @@ std::optional<QString> decode(const QString& bz, const QString& number);
 // (9 to 220 characters).
 QString lengthProblem(const QString& text);
 
+// Line breaks as they are stored (CR LF, as the notes of earlier versions came from a text box that
+// wrote them) and as the editor has them (LF). Both read either form.
+QString storedForm(const QString& editorText);
+QString editorForm(const QString& storedText);
+
 // What bz holds once its note is deleted.
 inline const QString deleted = QStringLiteral("e");
 

@@ -71,8 +71,13 @@ void Notes::connectControls() {
     QObject::connect(ui.Command45, &QPushButton::clicked, ui.frmmain, guarded([this] { viewNote(); }));
     // Anything else the browser goes to takes the button's record off the screen.
     QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::documentComplete, ui.frmmain, guarded([this] {
-                         if (!viewCode_.isEmpty() && w_.router().shownRecord() != viewCode_)
+                         const QString shown = w_.router().shownRecord();
+                         if (!viewCode_.isEmpty() && shown != viewCode_)
                              hideViewButton();
+                         // A page reached without the router (a link, a failed routing) still
+                         // has the panel name what is on screen.
+                         if (w_.ui.Frame24->isVisible() && shown != panelCode_)
+                             presentShown();
                      }));
 }
 
@@ -119,7 +124,76 @@ bool Notes::load() {
 void Notes::showPanel() {
     if (!load())
         return;
+    // A note typed for the record still on screen stays; anything else gives way to that record.
+    if (panelCode_ != w_.router().shownRecord() || !hasDraft())
+        presentShown();
     showOverDocument(w_.ui, w_.ui.Frame24);
+}
+
+bool Notes::hasDraft() const {
+    const QPlainTextEdit* editor = w_.ui.Text9;
+    return editor->document()->isModified() && !editor->toPlainText().trimmed().isEmpty();
+}
+
+void Notes::present(const QString& number, const QString& title, const QString& note) {
+    Controls& ui = w_.ui;
+    panelCode_ = number;
+    ui.Text10->setText(title);
+    ui.Text9->setPlainText(notecoding::editorForm(note));
+    ui.Text9->document()->setModified(false);
+    ui.Combo7->setCurrentIndex(number.isEmpty() ? -1 : int(w_.st.noteCodes.indexOf(number)));
+}
+
+void Notes::presentShown() {
+    const QString number = w_.router().shownRecord();
+    const QString table = usersql::centreTable(number);
+    QString title, note;
+    if (!table.isEmpty()) {
+        jet::Recordset& rs = *w_.mainRecords;
+        try {
+            rs.close();
+            rs.open(usersql::noteRow(table, number), Program::instance().mainConnection());
+            if (!rs.eof()) {
+                title = rs.field("name").trimmed();
+                note = notecoding::decode(rs.field("bz"), rs.field("xxbh")).value_or(QString());
+            }
+            rs.close();
+        } catch (...) {
+            tryStep([&] { rs.close(); });
+        }
+    }
+    if (hasDraft()) {
+        // Typed text is never dropped here: it stays, under the title of the record it will go to.
+        const QString typed = w_.ui.Text9->toPlainText();
+        present(number, title, {});
+        w_.ui.Text9->setPlainText(typed);
+        w_.ui.Text9->document()->setModified(true);
+        return;
+    }
+    present(number, title, note);
+}
+
+void Notes::opened(const QString& number, const QString& title, const QString& note) {
+    if (!w_.ui.Frame24->isVisible() || (number == panelCode_ && hasDraft()))
+        return;
+    present(number, title, note);
+}
+
+bool Notes::mayLeave(const QString& number) {
+    Controls& ui = w_.ui;
+    if (!ui.Frame24->isVisible() || number == panelCode_ || !hasDraft())
+        return true;
+    const QString title = ui.Text10->text();
+    const QString question = title.isEmpty() ? QStringLiteral("输入的心得还没有保存,要保存吗?")
+                                             : "“" + title + "”的心得还没有保存,要保存吗?";
+    switch (Dialogs::message(question, {}, Dialogs::Buttons::YesNoCancel, ui.frmmain)) {
+    case Dialogs::Answer::Yes:
+        return save();
+    case Dialogs::Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Notes::showNote(const QString& number, QString* title) {
@@ -134,8 +208,7 @@ bool Notes::showNote(const QString& number, QString* title) {
         rs.close();
         return false;
     }
-    ui.Text9->setPlainText(*notecoding::decode(rs.field("bz"), rs.field("xxbh")));
-    ui.Text10->setText(rs.field("name"));
+    present(number, rs.field("name"), *notecoding::decode(rs.field("bz"), rs.field("xxbh")));
     if (title)
         *title = rs.field("name");
     rs.close();
@@ -147,16 +220,25 @@ void Notes::choose(int index) {
     if (index < 0 || index >= st.noteCodes.size())
         return;
     const QString number = st.noteCodes[index];
+    if (!mayLeave(number)) {
+        w_.ui.Combo7->setCurrentIndex(st.noteCodes.indexOf(panelCode_));
+        return;
+    }
     try {
         if (!showNote(number)) {
             Dialogs::message("心得不存在,请重新设置心得!!!", {}, Dialogs::Buttons::Ok, w_.ui.frmmain);
+            presentShown();
             return;
         }
     } catch (...) {
         databaseFailed();
+        presentShown();
         return;
     }
     w_.router().route(number);
+    // A record that could not be shown leaves the panel on the one that is.
+    if (w_.router().shownRecord() != number)
+        presentShown();
 }
 
 void Notes::enterInList() {
@@ -164,27 +246,27 @@ void Notes::enterInList() {
     w_.ui.Text9->clear();
 }
 
-void Notes::save() {
+bool Notes::save() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const QString text = ui.Text9->toPlainText();
+    const QString text = notecoding::storedForm(ui.Text9->toPlainText());
     const QString problem = notecoding::lengthProblem(text);
     if (!problem.isEmpty()) {
         Dialogs::message(problem, {}, Dialogs::Buttons::Ok, ui.frmmain);
-        return;
+        return false;
     }
     tryStep([&] { ui.WebBrowser1->clearSelection(); });
     const QString code = w_.router().shownRecord();
     if (code.isEmpty()) {
         Dialogs::message("请选择要收藏的内容!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
-        return;
+        return false;
     }
     const QString table = usersql::centreTable(code);
     if (table.isEmpty())
-        return;
+        return false;
     // A note saved before the list was read would be listed twice.
     if (!load())
-        return;
+        return false;
 
     jet::Recordset& rs = *w_.mainRecords;
     QString name, number;
@@ -198,7 +280,7 @@ void Notes::save() {
         }
         if (name.isEmpty() || number != code) {
             rs.close();
-            return;
+            return false;
         }
         inTransaction(connection, [&] {
             rs.setField("bz", notecoding::encode(text, number));
@@ -207,22 +289,20 @@ void Notes::save() {
         rs.close();
     } catch (...) {
         databaseFailed();
-        return;
+        return false;
     }
-    ui.Text10->setText(name);
     // A record has one note: saving again replaces it, and its entry stays the one entry.
     const int existing = int(st.noteCodes.indexOf(number));
     if (existing >= 0) {
         ui.Combo7->setItemText(existing, name);
     } else {
-        const int current = ui.Combo7->currentIndex();
         st.noteCodes << number;
         ui.Combo7->addItem(name);
-        ui.Combo7->setCurrentIndex(current);
     }
+    present(number, name, {});
     recordShown(number, true);
     Dialogs::message("已添加成功!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
-    ui.Text9->clear();
+    return true;
 }
 
 void Notes::remove() {
@@ -265,6 +345,8 @@ void Notes::remove() {
     ui.Combo7->setCurrentIndex(-1);
     ui.Text9->clear();
     ui.Text10->clear();
+    panelCode_.clear();
+    presentShown();
     if (number == viewCode_)
         hideViewButton();
 }

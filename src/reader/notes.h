@@ -22,8 +22,8 @@ public:
     void choose(int index);
     // Enter in Combo7.
     void enterInList();
-    // "添加开发心得": saves the editor's text as the note of the record on screen.
-    void save();
+    // "添加开发心得": saves the editor's text as the note of the record on screen; true when saved.
+    bool save();
     // "删除": deletes the selected note.
     void remove();
     // "关闭".
@@ -36,18 +36,32 @@ public:
     // "查看心得" (Command45): the notes panel on the note of the record on screen.
     void viewNote();
 
+    // The panel names record number (empty: none) with its title and note, and the list stands on
+    // its entry, so that a save goes where the title box says.
+    void present(const QString& number, const QString& title, const QString& note);
+    // Before another record is opened while the panel is up: a note typed and not yet saved is
+    // saved, dropped or kept on the user's answer. False when the record on screen is to stay.
+    bool mayLeave(const QString& number);
+    // The router has opened record number: the panel, when up, turns to it (a note being typed
+    // for that same record stays).
+    void opened(const QString& number, const QString& title, const QString& note);
+
 private:
     // Fills the list the first time; false, with the user told, when the notes cannot be read.
     bool load();
     // Reads the note of number into the editor and its title into the title box; false when the
     // record holds no note. Database errors pass to the caller.
     bool showNote(const QString& number, QString* title = nullptr);
+    // present() for the record on screen, read from its row.
+    void presentShown();
+    bool hasDraft() const;
     void hideViewButton();
     void databaseFailed();
 
     MainWindow& w_;
     bool loaded_ = false;
-    QString viewCode_; // the record "查看心得" stands for
+    QString viewCode_;  // the record "查看心得" stands for
+    QString panelCode_; // the record the title box names
 };
 
 } // namespace reader

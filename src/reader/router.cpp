@@ -94,6 +94,8 @@ void Router::gototree(const QString& number) {
     const QString table = tableFor(number);
     if (table.isEmpty())
         return;
+    if (!w_.notes().mayLeave(number))
+        return;
     jet::Connection& c = p.connection();
     if (c.isOpen())
         c.close();
@@ -109,10 +111,7 @@ void Router::gototree(const QString& number) {
         setDocumentButton(2, rs.field("nycd"));
         setDocumentButton(1, rs.field("cc"));
         const QString note = notecoding::decode(rs.field("bz"), rs.field("xxbh")).value_or(QString());
-        if (ui.Frame24 && ui.Frame24->isVisible()) {
-            ui.Text9->setPlainText(note);
-            ui.Text10->setText(rs.field("name"));
-        }
+        const QString name = rs.field("name").trimmed();
         const QString link = rs.field("link");
         if (link.size() > 4) {
             try {
@@ -141,8 +140,10 @@ void Router::gototree(const QString& number) {
             }
         }
         w_.viewer().visibleweb();
-        if (shownRecord() == number)
+        if (shownRecord() == number) {
             w_.notes().recordShown(number, !note.isEmpty());
+            w_.notes().opened(number, name, note);
+        }
     }
     rs.close();
     if (st.autoRunMode == 0)
@@ -157,6 +158,66 @@ void Router::route(const QString& number) {
         // The routing stops; the previous document stays.
         w_.mainRecords->close();
     }
+}
+
+QString Router::linkNumber(const QString& path) {
+    const QString file = path.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
+    if (!file.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+        return {};
+    const QString number = file.chopped(4);
+    if (number.size() < 8 || (number.size() - 8) % 4 != 0)
+        return {};
+    for (QChar c : number)
+        if (!c.isDigit() || c.unicode() > '9')
+            return {};
+    return tableFor(number).isEmpty() ? QString() : number;
+}
+
+void Router::selectInCatalogue(const QString& number) {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    for (QString n = number; n.size() >= 8; n.chop(4)) {
+        for (const char* letter : {"l", "m"}) {
+            if (const int node = tree->findKey(letter + n)) {
+                tree->selectNode(node);
+                w_.st.currentKey = tree->node(node).key;
+                return;
+            }
+        }
+    }
+}
+
+bool Router::openLink(const QString& path) {
+    const QString number = linkNumber(path);
+    if (number.isEmpty())
+        return false;
+    State& st = w_.st;
+    Controls& ui = w_.ui;
+    ui.Timer2->stop();
+    st.scrollStep = 0;
+    ui.Frame13->hide();
+    // The history keeps the title the catalogue would have given.
+    QString title;
+    try {
+        Program& p = Program::instance();
+        jet::Connection& c = p.connection();
+        if (c.isOpen())
+            c.close();
+        c.open(p.mainConnectionString());
+        jet::Recordset rs;
+        rs.open("select name from " + tableFor(number) + "  where   xxbh='" + jet::quote(number) + "'", c);
+        if (rs.recordCount() >= 1)
+            title = rs.field("name").trimmed();
+        rs.close();
+    } catch (...) {
+    }
+    st.currentTitle = title;
+    st.currentCode = number;
+    route(number);
+    selectInCatalogue(number);
+    ui.Command51->hide();
+    if (ui.check1[0]->isChecked())
+        setBrowserVisible(ui.WebBrowser1, true);
+    return true;
 }
 
 void Router::nodeClick(int node) {
@@ -263,6 +324,13 @@ void Router::connectControls() {
             treeClick();
             nodeClick(node);
         } catch (...) {
+        }
+    });
+    ui.WebBrowser1->setLinkHandler([this](const QString& path) {
+        try {
+            return openLink(path);
+        } catch (...) {
+            return true;
         }
     });
     QObject::connect(ui.Check2[0], &QCheckBox::toggled, ui.frmmain,

@@ -29,6 +29,13 @@ public:
     // there), or empty. A video record counts from its start, as it shows in a program of its own.
     QString shownRecord() const;
 
+    // A link in a document to a document of the store (its file named after its number) opens as a
+    // catalogue click does: routed, recorded in the history, selected in the catalogue. False for any
+    // other link, which the browser follows itself.
+    bool openLink(const QString& path);
+    // The number a linked document file is named after, when it has a centre; empty otherwise.
+    static QString linkNumber(const QString& path);
+
     void nodeClick(int node);
     void treeClick();
     void treeMouseMove();
@@ -36,6 +43,8 @@ public:
 private:
     void setDocumentButton(int index, const QString& value);
     void keepShown(const QString& number);
+    // Selects the number's node in the catalogue, or the nearest node above it that the catalogue shows.
+    void selectInCatalogue(const QString& number);
 
     MainWindow& w_;
 };

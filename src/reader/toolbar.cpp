@@ -90,14 +90,22 @@ void Toolbar::click(int index) {
     Controls& ui = w_.ui;
     if (!ui.Label2[index]->isEnabled())
         return;
-    ui.Frame22->hide();
-    ui.Frame24->hide();
+    // Back and forward route while the notes panel is still up, so that a note being typed is
+    // asked about rather than hidden away.
+    if (index > 1) {
+        ui.Frame22->hide();
+        ui.Frame24->hide();
+    }
     switch (index) {
     case 0:
         back();
+        ui.Frame22->hide();
+        ui.Frame24->hide();
         break;
     case 1:
         forward();
+        ui.Frame22->hide();
+        ui.Frame24->hide();
         break;
     case 2:
         copy();

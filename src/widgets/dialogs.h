@@ -12,7 +12,7 @@ namespace widgets {
 // answers come from it instead, so that tests state what the user sees and says.
 class Dialogs {
 public:
-    enum class Buttons { Ok, YesNo, OkCancel, AbortRetryIgnore };
+    enum class Buttons { Ok, YesNo, OkCancel, AbortRetryIgnore, YesNoCancel };
     enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
     static Answer message(const QString& text, const QString& title = {}, Buttons buttons = Buttons::Ok,
@@ -22,6 +22,10 @@ public:
     // original input box does). position is in twips from the screen's top left; none centres it.
     static QString input(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                          std::optional<QPoint> position = std::nullopt, QWidget* parent = nullptr);
+
+    // The programs' interface is Chinese whatever the system's language: Qt's own texts (the menus of
+    // text boxes and the like) from Qt's Chinese translation where it is installed.
+    static void useChineseQtTexts();
 
     // The caption used when a message box is given no title.
     static void setDefaultTitle(const QString& title);

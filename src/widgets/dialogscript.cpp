@@ -13,11 +13,17 @@ QString describe(bool input, const QString& text) {
 }
 } // namespace
 
-DialogScript::DialogScript() : previous_(current()) { current() = this; }
+DialogScript::DialogScript() : previous_(current()) {
+    current() = this;
+}
 
-DialogScript::~DialogScript() { current() = previous_; }
+DialogScript::~DialogScript() {
+    current() = previous_;
+}
 
-DialogScript* DialogScript::active() { return current(); }
+DialogScript* DialogScript::active() {
+    return current();
+}
 
 DialogScript& DialogScript::expectMessage(const QString& text, Dialogs::Answer answer) {
     steps_.append({false, text, answer, {}});
@@ -46,13 +52,16 @@ Dialogs::Answer DialogScript::answerMessage(const QString& text, const QString& 
     titles_ << title;
     if (steps_.isEmpty() || steps_.first().input || steps_.first().text != text) {
         failures_ << QStringLiteral("unexpected ") + describe(false, text) +
-                         (steps_.isEmpty() ? QString() : QStringLiteral(", expected ") + describe(steps_.first().input, steps_.first().text));
+                         (steps_.isEmpty()
+                              ? QString()
+                              : QStringLiteral(", expected ") + describe(steps_.first().input, steps_.first().text));
         if (!steps_.isEmpty())
             steps_.removeFirst();
         switch (buttons) {
         case Dialogs::Buttons::YesNo:
             return Dialogs::Answer::No;
         case Dialogs::Buttons::OkCancel:
+        case Dialogs::Buttons::YesNoCancel:
             return Dialogs::Answer::Cancel;
         case Dialogs::Buttons::AbortRetryIgnore:
             return Dialogs::Answer::Abort;
@@ -68,7 +77,9 @@ QString DialogScript::answerInput(const QString& prompt, const QString& title, c
     titles_ << title;
     if (steps_.isEmpty() || !steps_.first().input || steps_.first().text != prompt) {
         failures_ << QStringLiteral("unexpected ") + describe(true, prompt) +
-                         (steps_.isEmpty() ? QString() : QStringLiteral(", expected ") + describe(steps_.first().input, steps_.first().text));
+                         (steps_.isEmpty()
+                              ? QString()
+                              : QStringLiteral(", expected ") + describe(steps_.first().input, steps_.first().text));
         if (!steps_.isEmpty())
             steps_.removeFirst();
         return {};

@@ -279,6 +279,16 @@ QString WebBrowser::resolve(const QString& reference) const {
 }
 
 QVariant WebBrowser::loadResource(int type, const QUrl& name) {
+    if (type == QTextDocument::StyleSheetResource) {
+        // A style sheet the page links beside it (large stores share one a folder).
+        try {
+            QFile file(platform::hostPath(resolve(referenceOf(name))));
+            if (file.size() <= 1 << 20 && file.open(QIODevice::ReadOnly))
+                return QString::fromUtf8(file.readAll());
+        } catch (const platform::FileError&) {
+        }
+        return QString();
+    }
     if (type != QTextDocument::ImageResource)
         return QTextBrowser::loadResource(type, name);
     try {
@@ -303,6 +313,8 @@ void WebBrowser::followLink(const QUrl& url) {
         if (url.scheme().size() > 1 && url.scheme() != QLatin1String("file"))
             return;
         QString path = resolve(target.section(QLatin1Char('#'), 0, 0));
+        if (linkHandler_ && linkHandler_(path))
+            return;
         if (navigate(path) && target.contains(QLatin1Char('#')))
             scrollToAnchor(target.section(QLatin1Char('#'), 1));
     } catch (...) {

@@ -51,6 +51,11 @@ public:
     using ContextMenuHandler = std::function<bool(const QPoint&)>;
     void setContextMenuHandler(ContextMenuHandler handler) { contextMenuHandler_ = std::move(handler); }
 
+    // Asked before a link to a file is followed, with the file's program path; true when the handler
+    // took the link, and the browser then does not navigate. Without a handler links navigate.
+    using LinkHandler = std::function<bool(const QString& path)>;
+    void setLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
+
     // Lays out the whole document now (Qt lays out long documents lazily), so that scroll
     // ranges are final.
     void ensureLayout();
@@ -97,6 +102,7 @@ private:
     bool refused_ = false;
     int generation_ = 0;
     ContextMenuHandler contextMenuHandler_;
+    LinkHandler linkHandler_;
     // Zoom works through the layout's paint device: a device of higher resolution makes Qt lay
     // out every point size and pixel length larger.
     QImage zoomDevice_;

@@ -2,12 +2,12 @@
 // entry and a reinstall that keeps the user's records.
 #include "installfixture.h"
 
+#include "install/cleanupwindow.h"
 #include "install/copyengine.h"
+#include "install/copypage.h"
 #include "install/destinationpath.h"
-#include "install/frmdelfile.h"
-#include "install/frmready.h"
-#include "install/frmstarts.h"
 #include "install/shortcuts.h"
+#include "install/summarypage.h"
 #include "install/userdata.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
@@ -37,16 +37,16 @@ using widgets::DialogScript;
 namespace {
 
 // Sets the choices and the destination and shows the copy page, as the summary's "下一步" does.
-FrmStarts* startCopy(FrmMain& frame, const QString& target, const QString& choices = "yyyyny") {
+CopyPage* startCopy(WizardFrame& frame, const QString& target, const QString& choices = "yyyyny") {
     frame.module().createdFolders << DestinationPath::createAll(target);
     frame.module().targetFolder = target;
     frame.module().shortcutChoices = choices;
-    auto* ready = qobject_cast<FrmReady*>(frame.showPage("frm_ready"));
+    auto* ready = qobject_cast<SummaryPage*>(frame.showPage("frm_ready"));
     ready->nextButton->click();
-    return current<FrmStarts>(frame);
+    return current<CopyPage>(frame);
 }
 
-bool waitForEnd(FrmMain& frame) {
+bool waitForEnd(WizardFrame& frame) {
     return QTest::qWaitFor([&] { return frame.hasEnded(); }, 20000);
 }
 
@@ -88,7 +88,7 @@ void InstallCopyTest::copiesEverythingAndMakesTheShortcuts() {
     auto frame = fx.start();
     DialogScript script;
     script.expectMessage("dexview安装完成!");
-    FrmStarts* page = startCopy(*frame, "D:\\Prog");
+    CopyPage* page = startCopy(*frame, "D:\\Prog");
     QVERIFY(page);
     QCOMPARE(page->windowTitle(), QString("欢迎安装 dexview"));
     QVERIFY(!page->backButton->isEnabled());
@@ -162,7 +162,7 @@ void InstallCopyTest::progressForTwentyFoldersAndTheArrow() {
     auto frame = fx.start();
     DialogScript script;
     script.expectMessage("dexview安装完成!");
-    FrmStarts* page = startCopy(*frame, "D:\\Prog", "nnnnnn");
+    CopyPage* page = startCopy(*frame, "D:\\Prog", "nnnnnn");
     QStringList remaining;
     QList<int> arrows;
     QStringList slides;
@@ -200,7 +200,7 @@ void InstallCopyTest::progressForOneFolder() {
     auto frame = fx.start();
     DialogScript script;
     script.expectMessage("dexview安装完成!");
-    FrmStarts* page = startCopy(*frame, "D:\\One");
+    CopyPage* page = startCopy(*frame, "D:\\One");
     QStringList remaining;
     connect(&page->engine(), &CopyEngine::folderCopied, page, [&] { remaining << page->remainingLabel->text(); });
     QVERIFY(waitForEnd(*frame));
@@ -256,7 +256,7 @@ void InstallCopyTest::missingContentFolderIsFatal() {
 }
 
 // The user clicks cancel once the first folder has arrived, while the next ones are on their way.
-void cancelAfterTheFirstFolder(FrmStarts* page) {
+void cancelAfterTheFirstFolder(CopyPage* page) {
     bool first = false;
     const QMetaObject::Connection hold =
         QObject::connect(&page->engine(), &CopyEngine::folderCopied, page, [&first, page] {
@@ -277,7 +277,7 @@ void InstallCopyTest::cancelNoGoesOnAndYesCleansUp() {
         DialogScript script;
         script.expectMessage("确实要退出安装吗？", Dialogs::Answer::No);
         script.expectMessage("dexview安装完成!");
-        FrmStarts* page = startCopy(*frame, "D:\\Prog");
+        CopyPage* page = startCopy(*frame, "D:\\Prog");
         cancelAfterTheFirstFolder(page);
         QCOMPARE(page->copyRunning, -1);
         QVERIFY(waitForEnd(*frame));
@@ -289,10 +289,10 @@ void InstallCopyTest::cancelNoGoesOnAndYesCleansUp() {
     auto frame = fx.start();
     DialogScript script;
     script.expectMessage("确实要退出安装吗？", Dialogs::Answer::Yes);
-    FrmStarts* page = startCopy(*frame, "D:\\Prog");
+    CopyPage* page = startCopy(*frame, "D:\\Prog");
     cancelAfterTheFirstFolder(page);
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
-    auto* cleanUp = current<FrmDelfile>(*frame);
+    auto* cleanUp = current<CleanupWindow>(*frame);
     QVERIFY(cleanUp);
     QVERIFY(cleanUp->isVisible());
     QCOMPARE(frame->module().installAborted, -1);
@@ -322,9 +322,9 @@ void InstallCopyTest::cleanUpKeepsWhatWasThereBefore() {
     auto frame = fx.start();
     DialogScript script;
     script.expectMessage("确实要退出安装吗？", Dialogs::Answer::Yes);
-    FrmStarts* page = startCopy(*frame, "D:\\Documents");
+    CopyPage* page = startCopy(*frame, "D:\\Documents");
     cancelAfterTheFirstFolder(page);
-    auto* cleanUp = current<FrmDelfile>(*frame);
+    auto* cleanUp = current<CleanupWindow>(*frame);
     QVERIFY(cleanUp);
     // A folder the clean-up cannot delete is logged, and the installer still ends.
     QDir().mkpath(fx.host("d/Documents/orvane/locked/inner"));
@@ -410,7 +410,7 @@ void InstallCopyTest::copyPageScreenshot() {
     auto frame = fx.start();
     DialogScript script;
     script.expectMessage("dexview安装完成!");
-    FrmStarts* page = startCopy(*frame, "D:\\Prog");
+    CopyPage* page = startCopy(*frame, "D:\\Prog");
     // Hold the copy after a few folders to show the page in the middle of its work.
     int done = 0;
     connect(&page->engine(), &CopyEngine::folderCopied, page, [&] {

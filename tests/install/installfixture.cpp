@@ -1,8 +1,8 @@
 #include "installfixture.h"
 
 #include "contentc/compiler.h"
-#include "install/frmmain.h"
 #include "install/installpictures.h"
+#include "install/wizardframe.h"
 #include "platform/drivetable.h"
 #include "platform/fileerror.h"
 #include "platform/freespace.h"
@@ -105,8 +105,8 @@ void InstallFixture::removeHandOff() {
     QFile::remove(dir_.file("c/vozido/installpath.ini"));
 }
 
-std::unique_ptr<install::FrmMain> InstallFixture::start() {
-    auto frame = std::make_unique<install::FrmMain>(installerFolder());
+std::unique_ptr<install::WizardFrame> InstallFixture::start() {
+    auto frame = std::make_unique<install::WizardFrame>(installerFolder());
     frame->start();
     return frame;
 }

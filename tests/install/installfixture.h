@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "install/frmmain.h"
+#include "install/wizardframe.h"
 
 namespace installtest {
 
@@ -37,7 +37,7 @@ public:
     void putStoreMedium();
     void removeHandOff();
 
-    std::unique_ptr<install::FrmMain> start();
+    std::unique_ptr<install::WizardFrame> start();
 
 private:
     testsupport::TempDir dir_;
@@ -52,7 +52,7 @@ private:
 void settle();
 
 // The current page of the frame as a given class (null when another page is shown).
-template <typename T> T* current(install::FrmMain& frame) {
+template <typename T> T* current(install::WizardFrame& frame) {
     settle();
     return qobject_cast<T*>(frame.currentPage());
 }

@@ -5,8 +5,8 @@
 #include "install/destinationpath.h"
 #include "install/diskspace.h"
 #include "install/errorlog.h"
-#include "install/frmready.h"
-#include "install/module1.h"
+#include "install/summarypage.h"
+#include "install/wizardstate.h"
 #include "platform/drivetable.h"
 #include "platform/fileerror.h"
 #include "platform/gbk.h"
@@ -22,7 +22,7 @@
 using install::CopyProgress;
 using install::DestinationPath;
 using install::DiskSpace;
-using install::Module1;
+using install::WizardState;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
@@ -43,21 +43,21 @@ struct Drives {
 } // namespace
 
 TEST(InstallerPictures, PagePictureAndBackgroundPaths) {
-    EXPECT_EQ(Module1::picturePath("C:\\", "mid.jpg"), "C:\\res\\mid.jpg");
-    EXPECT_EQ(Module1::picturePath("C:\\w", "mid.jpg"), "C:\\w\\res\\mid.jpg");
-    EXPECT_EQ(Module1::backgroundPath("C:\\w", 19300), "C:\\w\\BMP\\301.JPG");
-    EXPECT_EQ(Module1::backgroundPath("C:\\w", 19299), "C:\\w\\BMP\\302.JPG");
+    EXPECT_EQ(WizardState::picturePath("C:\\", "mid.jpg"), "C:\\res\\mid.jpg");
+    EXPECT_EQ(WizardState::picturePath("C:\\w", "mid.jpg"), "C:\\w\\res\\mid.jpg");
+    EXPECT_EQ(WizardState::backgroundPath("C:\\w", 19300), "C:\\w\\BMP\\301.JPG");
+    EXPECT_EQ(WizardState::backgroundPath("C:\\w", 19299), "C:\\w\\BMP\\302.JPG");
 }
 
 TEST(InstallerMedium, HandOffFileElseTheInstallerFolderWhenItHoldsTheMedium) {
     Drives drives;
     drives.dir.write("d/staged/installpath.ini", platform::gbk::encode("E:\\光盘\r\n"));
-    EXPECT_EQ(Module1::findMedium("D:\\staged"), "E:\\光盘");
+    EXPECT_EQ(WizardState::findMedium("D:\\staged"), "E:\\光盘");
     // Started from the medium itself: no hand-off file, but the medium's "dxlr" beside the installer.
     drives.dir.makeFolder("e/dxlr");
-    EXPECT_EQ(Module1::findMedium("E:\\"), "E:\\");
+    EXPECT_EQ(WizardState::findMedium("E:\\"), "E:\\");
     drives.dir.makeFolder("d/plain");
-    EXPECT_EQ(Module1::findMedium("D:\\plain"), "");
+    EXPECT_EQ(WizardState::findMedium("D:\\plain"), "");
 }
 
 TEST(DiskFigures, ExactlyNeededSpaceIsAcceptedButNotProposed) {
@@ -212,14 +212,14 @@ TEST(CopyEngine, HoldsAtTheNextFileAndStopsThere) {
 }
 
 TEST(Summary, ListsThePathAndTheShortcutsTheInstallerMakes) {
-    Module1 m;
+    WizardState m;
     m.initialise();
     m.targetFolder = "D:\\Prog";
     m.shortcutChoices = "yyyyny";
-    EXPECT_EQ(install::FrmReady::summary(m), "程序安装路径：D:\\Prog\r\n"
-                                             "\r\n桌面快捷方式：dexview\r\n"
-                                             "\r\n程序组快捷方式：dexview"
-                                             "\r\n    程序快捷方式：dexview");
+    EXPECT_EQ(install::SummaryPage::summary(m), "程序安装路径：D:\\Prog\r\n"
+                                                "\r\n桌面快捷方式：dexview\r\n"
+                                                "\r\n程序组快捷方式：dexview"
+                                                "\r\n    程序快捷方式：dexview");
     m.shortcutChoices = "ynnnnn";
-    EXPECT_EQ(install::FrmReady::summary(m), "程序安装路径：D:\\Prog\r\n\r\n桌面快捷方式：dexview\r\n");
+    EXPECT_EQ(install::SummaryPage::summary(m), "程序安装路径：D:\\Prog\r\n\r\n桌面快捷方式：dexview\r\n");
 }

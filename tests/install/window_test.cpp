@@ -2,14 +2,14 @@
 // destination checks, with the user's answers scripted and free space injected.
 #include "installfixture.h"
 
-#include "install/frmkjfs.h"
-#include "install/frmlicence.h"
-#include "install/frmpathwhere.h"
-#include "install/frmready.h"
-#include "install/frmselect.h"
-#include "install/frmsetpath.h"
-#include "install/frmwelcome.h"
-#include "install/frmyhxx.h"
+#include "install/componentspage.h"
+#include "install/destinationpage.h"
+#include "install/folderdialog.h"
+#include "install/licencepage.h"
+#include "install/shortcutspage.h"
+#include "install/summarypage.h"
+#include "install/userpage.h"
+#include "install/welcomepage.h"
 #include "widgets/dialogscript.h"
 #include "widgets/twipsgeometry.h"
 
@@ -44,17 +44,17 @@ QString labelText(QWidget* page, const char* name) {
 }
 
 // Walks from the welcome page to the named page with the user's usual answers.
-Page* walkTo(FrmMain& frame, const QString& target, const QString& destination = {}) {
+Page* walkTo(WizardFrame& frame, const QString& target, const QString& destination = {}) {
     for (int step = 0; step < 10; ++step) {
         installtest::settle();
         Page* page = frame.currentPage();
         if (!page || page->objectName() == target || page->objectName() == "frm_starts")
             return page;
-        if (auto* licence = qobject_cast<FrmLicence*>(page))
+        if (auto* licence = qobject_cast<LicencePage*>(page))
             licence->agreeOption->click();
-        if (auto* user = qobject_cast<FrmYhxx*>(page))
+        if (auto* user = qobject_cast<UserPage*>(page))
             user->userBox->setText("张三");
-        if (auto* path = qobject_cast<FrmPathwhere*>(page); path && !destination.isEmpty())
+        if (auto* path = qobject_cast<DestinationPage*>(page); path && !destination.isEmpty())
             path->pathBox->setText(destination);
         page->nextButton->click();
     }
@@ -95,9 +95,9 @@ void InstallWindowTest::frameAndWelcomePage() {
     QCOMPARE(frame->backgroundPath(), QString("C:\\vozido\\BMP\\302.JPG"));
     QCOMPARE(fx.start().get()->hasEnded(), true); // a second installer ends at once
 
-    auto* welcome = current<FrmWelcome>(*frame);
+    auto* welcome = current<WelcomePage>(*frame);
     QVERIFY(welcome);
-    QCOMPARE(frame->findChild<FrmWelcome*>("frm_welcome"), welcome);
+    QCOMPARE(frame->findChild<WelcomePage*>("frm_welcome"), welcome);
     QVERIFY(welcome->isVisible());
     QCOMPARE(welcome->windowTitle(), QString("欢迎安装 dexview"));
     QVERIFY(!welcome->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
@@ -122,7 +122,7 @@ void InstallWindowTest::frameAndWelcomePage() {
 void InstallWindowTest::ctrlNOnTheWelcomePage() {
     InstallFixture fx;
     auto frame = fx.start();
-    auto* welcome = current<FrmWelcome>(*frame);
+    auto* welcome = current<WelcomePage>(*frame);
     QVERIFY(!welcome->menuBar->isVisible());
     QCOMPARE(welcome->nextItem->text(), QString("下一步子项"));
     welcome->activateWindow();
@@ -130,10 +130,10 @@ void InstallWindowTest::ctrlNOnTheWelcomePage() {
     QVERIFY(QTest::qWaitForWindowActive(welcome));
     DialogScript none;
     QTest::keyClick(welcome->nextButton, Qt::Key_N, Qt::ControlModifier);
-    auto* licence = current<FrmLicence>(*frame);
+    auto* licence = current<LicencePage>(*frame);
     QVERIFY(licence);
     QVERIFY(licence->isVisible());
-    QVERIFY(!frame->findChild<FrmWelcome*>());
+    QVERIFY(!frame->findChild<WelcomePage*>());
     QVERIFY2(none.ok(), qPrintable(none.failures().join("; ")));
 }
 
@@ -174,21 +174,21 @@ void InstallWindowTest::missingHandOffAndPictures() {
     auto frame = fx.start();
     // Without the hand-off file the installer falls back to its own folder, which holds no medium.
     QCOMPARE(frame->module().mediumFolder, QString());
-    auto* welcome = current<FrmWelcome>(*frame);
+    auto* welcome = current<WelcomePage>(*frame);
     QVERIFY(welcome->isVisible());
     QVERIFY(welcome->findChild<QLabel*>("Image1")->pixmap().isNull());
     frame.reset();
     // Started from the medium itself, the installer copies from its own folder.
-    FrmMain fromMedium(fx.mediumFolder());
+    WizardFrame fromMedium(fx.mediumFolder());
     QVERIFY(fromMedium.start());
     QCOMPARE(fromMedium.module().mediumFolder, QString("E:\\disc"));
-    QVERIFY(!current<FrmWelcome>(fromMedium)->findChild<QLabel*>("Image1")->pixmap().isNull());
+    QVERIFY(!current<WelcomePage>(fromMedium)->findChild<QLabel*>("Image1")->pixmap().isNull());
 }
 
 void InstallWindowTest::agreementPage() {
     InstallFixture fx;
     auto frame = fx.start();
-    auto* licence = qobject_cast<FrmLicence*>(walkTo(*frame, "Frm_licence"));
+    auto* licence = qobject_cast<LicencePage*>(walkTo(*frame, "Frm_licence"));
     QVERIFY(licence);
     QCOMPARE(labelText(licence, "Label1"), QString("许可证协议："));
     QCOMPARE(labelText(licence, "Label2"), QString("请仔细阅读以下协议"));
@@ -209,15 +209,15 @@ void InstallWindowTest::agreementPage() {
     licence->disagreeOption->click();
     QVERIFY(!licence->nextButton->isEnabled());
     licence->backButton->click();
-    QVERIFY(current<FrmWelcome>(*frame));
+    QVERIFY(current<WelcomePage>(*frame));
     walkTo(*frame, "frm_yhxx");
-    QVERIFY(current<FrmYhxx>(*frame));
+    QVERIFY(current<UserPage>(*frame));
 }
 
 void InstallWindowTest::userPage() {
     InstallFixture fx;
     auto frame = fx.start();
-    auto* user = qobject_cast<FrmYhxx*>(walkTo(*frame, "frm_yhxx"));
+    auto* user = qobject_cast<UserPage*>(walkTo(*frame, "frm_yhxx"));
     QVERIFY(user);
     QCOMPARE(labelText(user, "Label1"), QString("用户信息："));
     QCOMPARE(user->findChild<QLabel*>("Label1")->font().pointSizeF(), 12.0);
@@ -240,19 +240,19 @@ void InstallWindowTest::userPage() {
         user->nextButton->click();
         QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
         QVERIFY(user->userBox->hasFocus());
-        QCOMPARE(current<FrmYhxx>(*frame), user);
+        QCOMPARE(current<UserPage>(*frame), user);
     }
     user->userBox->setText("李四");
     user->nextButton->click();
-    QVERIFY(current<FrmSelect>(*frame));
-    current<FrmSelect>(*frame)->backButton->click();
-    QVERIFY(current<FrmYhxx>(*frame));
+    QVERIFY(current<ComponentsPage>(*frame));
+    current<ComponentsPage>(*frame)->backButton->click();
+    QVERIFY(current<UserPage>(*frame));
 }
 
 void InstallWindowTest::componentPage() {
     InstallFixture fx;
     auto frame = fx.start();
-    auto* select = qobject_cast<FrmSelect*>(walkTo(*frame, "FRM_select"));
+    auto* select = qobject_cast<ComponentsPage*>(walkTo(*frame, "FRM_select"));
     QVERIFY(select);
     QCOMPARE(labelText(select, "Label1"), QString("选择安装方式"));
     QCOMPARE(select->findChild<QLabel*>("Label1")->font().pointSizeF(), 14.25);
@@ -291,7 +291,7 @@ void InstallWindowTest::componentPage() {
     QCOMPARE(states(), QList<Qt::CheckState>(6, Qt::Checked));
     QCOMPARE(enabled(), QList<bool>(6, false));
     select->nextButton->click();
-    QVERIFY(current<FrmPathwhere>(*frame));
+    QVERIFY(current<DestinationPage>(*frame));
 }
 
 void InstallWindowTest::destinationProposesAndChecks() {
@@ -299,7 +299,7 @@ void InstallWindowTest::destinationProposesAndChecks() {
     fx.setFree('c', 112'000'000); // enough for "下一步", not proposed
     fx.setFree('d', 5'242'850'000);
     auto frame = fx.start();
-    auto* path = qobject_cast<FrmPathwhere*>(walkTo(*frame, "frm_pathwhere"));
+    auto* path = qobject_cast<DestinationPage*>(walkTo(*frame, "frm_pathwhere"));
     QVERIFY(path);
     QCOMPARE(labelText(path, "Label1"), QString("安装文件夹"));
     QCOMPARE(labelText(path, "Label2"), QString("安装dexview到指定安装位置。"));
@@ -316,8 +316,8 @@ void InstallWindowTest::destinationProposesAndChecks() {
 
     // Back goes two pages, to the user page.
     path->backButton->click();
-    QVERIFY(current<FrmYhxx>(*frame));
-    path = qobject_cast<FrmPathwhere*>(walkTo(*frame, "frm_pathwhere"));
+    QVERIFY(current<UserPage>(*frame));
+    path = qobject_cast<DestinationPage*>(walkTo(*frame, "frm_pathwhere"));
     QVERIFY(path);
 
     const QList<std::pair<QString, QString>> refused = {
@@ -333,7 +333,7 @@ void InstallWindowTest::destinationProposesAndChecks() {
         path->pathBox->setText(typed);
         path->nextButton->click();
         QVERIFY2(script.ok(), qPrintable(typed + ": " + script.failures().join("; ")));
-        QCOMPARE(current<FrmPathwhere>(*frame), path);
+        QCOMPARE(current<DestinationPage>(*frame), path);
     }
     {
         fx.setFree('d', 100'000'000);
@@ -350,7 +350,7 @@ void InstallWindowTest::destinationProposesAndChecks() {
     path->pathBox->setText(" C:\\dexview ");
     path->nextButton->click();
     QVERIFY2(none.ok(), qPrintable(none.failures().join("; ")));
-    QVERIFY(current<FrmKjfs>(*frame));
+    QVERIFY(current<ShortcutsPage>(*frame));
     QCOMPARE(frame->module().targetFolder, QString("C:\\dexview"));
     QVERIFY(QFileInfo(fx.host("c/dexview")).isDir());
 }
@@ -361,7 +361,7 @@ void InstallWindowTest::destinationWithoutAnyRoom() {
     fx.setFree('d', 104'857'600);
     fx.setFree('e', std::nullopt);
     auto frame = fx.start();
-    auto* path = qobject_cast<FrmPathwhere*>(walkTo(*frame, "frm_pathwhere"));
+    auto* path = qobject_cast<DestinationPage*>(walkTo(*frame, "frm_pathwhere"));
     QVERIFY(path);
     QVERIFY(!path->nextButton->isEnabled());
     QVERIFY(!path->backButton->isEnabled());
@@ -402,7 +402,7 @@ void InstallWindowTest::typedPathFigures() {
     fx.setFree('d', 5'242'850'000);
     fx.setFree('e', 60'000'000);
     auto frame = fx.start();
-    auto* path = qobject_cast<FrmPathwhere*>(walkTo(*frame, "frm_pathwhere"));
+    auto* path = qobject_cast<DestinationPage*>(walkTo(*frame, "frm_pathwhere"));
     {
         DialogScript script;
         script.expectMessage("选定磁盘空间不够，不能安装Dexlore！！！");
@@ -430,10 +430,10 @@ void InstallWindowTest::folderDialog() {
     InstallFixture fx;
     fx.dir().makeFolder("d/work/old");
     auto frame = fx.start();
-    auto* path = qobject_cast<FrmPathwhere*>(walkTo(*frame, "frm_pathwhere"));
+    auto* path = qobject_cast<DestinationPage*>(walkTo(*frame, "frm_pathwhere"));
     path->pathBox->setText("D:\\dexview");
     path->changeButton->click();
-    auto* dialog = qobject_cast<FrmSetpath*>(frame->currentPage());
+    auto* dialog = qobject_cast<FolderDialog*>(frame->currentPage());
     QVERIFY(dialog);
     QCOMPARE(dialog->objectName(), QString("frm_setpath"));
     QVERIFY(dialog->isVisible());
@@ -505,24 +505,24 @@ void InstallWindowTest::folderDialog() {
     installtest::settle();
     QCOMPARE(frame->currentPage(), path);
     QVERIFY(path->isVisible());
-    QVERIFY(!frame->findChild<FrmSetpath*>());
+    QVERIFY(!frame->findChild<FolderDialog*>());
     QCOMPARE(path->pathBox->text(), QString("D:\\full\\path"));
 
     // Cancel and return leaves the box as it was; so does setting without a choice.
     path->changeButton->click();
-    dialog = qobject_cast<FrmSetpath*>(frame->currentPage());
+    dialog = qobject_cast<FolderDialog*>(frame->currentPage());
     dialog->setFolder("D:\\work");
     dialog->cancelButton->click();
-    QCOMPARE(current<FrmPathwhere>(*frame), path);
+    QCOMPARE(current<DestinationPage>(*frame), path);
     QCOMPARE(path->pathBox->text(), QString("D:\\full\\path"));
     path->changeButton->click();
-    qobject_cast<FrmSetpath*>(frame->currentPage())->setButton->click();
-    QCOMPARE(current<FrmPathwhere>(*frame), path);
+    qobject_cast<FolderDialog*>(frame->currentPage())->setButton->click();
+    QCOMPARE(current<DestinationPage>(*frame), path);
     QCOMPARE(path->pathBox->text(), QString("D:\\full\\path"));
 
     // The dialog's close box asks the quit question.
     path->changeButton->click();
-    dialog = qobject_cast<FrmSetpath*>(frame->currentPage());
+    dialog = qobject_cast<FolderDialog*>(frame->currentPage());
     DialogScript script;
     script.expectMessage("确实要退出安装吗？", Dialogs::Answer::No);
     dialog->close();
@@ -533,7 +533,7 @@ void InstallWindowTest::folderDialog() {
 void InstallWindowTest::shortcutAndSummaryPages() {
     InstallFixture fx;
     auto frame = fx.start();
-    auto* kjfs = qobject_cast<FrmKjfs*>(walkTo(*frame, "FRM_KJFS", "D:\\Prog"));
+    auto* kjfs = qobject_cast<ShortcutsPage*>(walkTo(*frame, "FRM_KJFS", "D:\\Prog"));
     QVERIFY(kjfs);
     QCOMPARE(labelText(kjfs, "Label1"), QString("快捷方式"));
     QCOMPARE(labelText(kjfs, "Label2"), QString("请选择安装桌面快捷方式、程序组快捷方式。"));
@@ -548,7 +548,7 @@ void InstallWindowTest::shortcutAndSummaryPages() {
     }
     QCOMPARE(kjfs->choices(), QString("yyyyny"));
     kjfs->nextButton->click();
-    auto* ready = current<FrmReady>(*frame);
+    auto* ready = current<SummaryPage>(*frame);
     QVERIFY(ready);
     QCOMPARE(frame->module().shortcutChoices, QString("yyyyny"));
     QCOMPARE(labelText(ready, "Label1"), QString("准备安装"));
@@ -560,8 +560,8 @@ void InstallWindowTest::shortcutAndSummaryPages() {
                                                   "程序组快捷方式：dexview\n    程序快捷方式：dexview"));
     // Back from the summary skips the shortcut page.
     ready->backButton->click();
-    QVERIFY(current<FrmPathwhere>(*frame));
-    kjfs = qobject_cast<FrmKjfs*>(walkTo(*frame, "FRM_KJFS", "D:\\Prog"));
+    QVERIFY(current<DestinationPage>(*frame));
+    kjfs = qobject_cast<ShortcutsPage*>(walkTo(*frame, "FRM_KJFS", "D:\\Prog"));
     {
         DialogScript script;
         script.expectMessage("本快捷方式不能更改！！");
@@ -571,10 +571,10 @@ void InstallWindowTest::shortcutAndSummaryPages() {
     }
     QCOMPARE(kjfs->choices(), QString("ynnnnn"));
     kjfs->nextButton->click();
-    ready = current<FrmReady>(*frame);
+    ready = current<SummaryPage>(*frame);
     QCOMPARE(ready->Text1->toPlainText(), QString("程序安装路径：D:\\Prog\n\n桌面快捷方式：dexview\n"));
     ready->backButton->click();
-    kjfs = qobject_cast<FrmKjfs*>(walkTo(*frame, "FRM_KJFS", "D:\\Prog"));
+    kjfs = qobject_cast<ShortcutsPage*>(walkTo(*frame, "FRM_KJFS", "D:\\Prog"));
     // Checking the program group again sets every box below it, the tray program included.
     {
         DialogScript script;
@@ -585,7 +585,7 @@ void InstallWindowTest::shortcutAndSummaryPages() {
     }
     QCOMPARE(kjfs->choices(), QString("yyyyyy"));
     kjfs->backButton->click();
-    QVERIFY(current<FrmPathwhere>(*frame));
+    QVERIFY(current<DestinationPage>(*frame));
 }
 
 void InstallWindowTest::screenshots() {

@@ -1,4 +1,5 @@
 #include "jet/connection.h"
+#include "jet/cursor.h"
 #include "jet/error.h"
 #include "jet/recordset.h"
 #include "jet/rowstore.h"
@@ -277,4 +278,43 @@ TEST_F(RecordsetTest, MovingAroundAndEndsOfTheSet) {
     rs.close();
     EXPECT_FALSE(rs.isOpen());
     EXPECT_THROW(rs.recordCount(), Error);
+}
+
+TEST_F(RecordsetTest, CursorReadsRowsAsAskedAndEndsWithItsConnection) {
+    connection.beginTrans();
+    for (int i = 0; i < 300; ++i)
+        connection.execute(
+            QStringLiteral("insert into cellection (name, xxbh) values ('名%1', '%2')").arg(i).arg(1000 + i));
+    connection.execute(QStringLiteral("insert into cellection (xxbh) values ('2000')"));
+    connection.commitTrans();
+    Cursor cursor;
+    cursor.open(QStringLiteral("select  name  ,xxbh from cellection where  name like '%名1%' or name is null "
+                               "order by xxbh "),
+                connection);
+    const int name = cursor.fieldIndex(QStringLiteral("NAME"));
+    const int code = cursor.fieldIndex(QStringLiteral("xxbh"));
+    ASSERT_EQ(name, 0);
+    ASSERT_EQ(code, 1);
+    EXPECT_EQ(cursor.fieldIndex(QStringLiteral("mark")), -1);
+    QStringList names, codes;
+    while (cursor.next()) {
+        names << cursor.field(name);
+        codes << cursor.field(code);
+    }
+    // The same rows, in the same order, as a record set reads.
+    EXPECT_EQ(names, column(QStringLiteral("select name,xxbh from cellection where name like '%名1%' or name is null "
+                                           "order by xxbh"),
+                            QStringLiteral("name")));
+    EXPECT_EQ(names.last(), QString()); // a null reads as ""
+    EXPECT_EQ(codes.first(), QStringLiteral("1001"));
+    EXPECT_FALSE(cursor.isOpen());
+    EXPECT_THROW(cursor.next(), Error);
+
+    // Closing the connection in the middle closes the cursor; nothing is read from a closed handle.
+    cursor.open(QStringLiteral("select name from cellection"), connection);
+    ASSERT_TRUE(cursor.next());
+    connection.close();
+    EXPECT_FALSE(cursor.isOpen());
+    EXPECT_THROW(cursor.next(), Error);
+    reopen();
 }

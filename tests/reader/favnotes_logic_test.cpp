@@ -56,6 +56,27 @@ TEST(NoteCoding, DecodesOnlyAWellFormedValueOfItsOwnRow) {
     }
 }
 
+TEST(NoteCoding, LineBreaksAreStoredAsCrLfAndReadEitherWay) {
+    const struct {
+        const char* editor;
+        const char* stored;
+        const char* readBack;
+    } cases[] = {
+        {"a\nb", "a\r\nb", "a\nb"},
+        {"a\r\nb", "a\r\nb", "a\nb"}, // pasted with CR LF: not doubled
+        {"a\n\nb\n", "a\r\n\r\nb\r\n", "a\n\nb\n"},
+        {"a\rb", "a\r\nb", "a\nb"}, // a lone CR is a break too
+        {"no break", "no break", "no break"},
+    };
+    for (const auto& c : cases) {
+        const QString stored = notecoding::storedForm(QString::fromUtf8(c.editor));
+        EXPECT_EQ(s(stored), c.stored) << c.editor;
+        EXPECT_EQ(s(notecoding::editorForm(stored)), c.readBack) << c.editor;
+    }
+    // A note stored with bare LF by an earlier version reads the same as one with CR LF.
+    EXPECT_EQ(s(notecoding::editorForm("x\ny")), "x\ny");
+}
+
 TEST(NoteCoding, LengthsNineToTwoHundredTwentyAreAccepted) {
     const QString tooShort = QString::fromUtf8("请输入心得,心得至少要8个字符以上,220个字符以内!!");
     const QString tooLong = QString::fromUtf8("输入心得不能超过220个字符!!");

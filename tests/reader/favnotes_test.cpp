@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -196,10 +197,12 @@ class FavNotesTest : public QObject {
         QVERIFY2(script.ok(), qPrintable(failures(script)));
         QCOMPARE(script.titles(), QStringList{"OrvaneDexlore"});
     }
+    // Saves text as the note (a null text: what is typed in the editor).
     void saveNote(const QString& text) {
         DialogScript script;
         script.expectMessage("已添加成功!!");
-        w->ui.Text9->setPlainText(text);
+        if (!text.isNull())
+            w->ui.Text9->setPlainText(text);
         click(w->ui.addNote);
         QVERIFY2(script.ok(), qPrintable(failures(script)));
     }
@@ -211,6 +214,23 @@ class FavNotesTest : public QObject {
         route(records[1].number);
         toolbar(5);
         saveNote(note);
+    }
+    // Types text as an input method commits it (key events carry no Chinese characters).
+    static void type(QWidget* editor, const QString& text) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(editor, &commit);
+    }
+    // Opens a record of the catalogue shown as a user does, with a click on its node.
+    void clickNode(const QString& number) {
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        const int node = tree->findKey("m" + number);
+        QVERIFY2(node > 0, qPrintable("no node for " + number));
+        tree->ensureNodeVisible(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(tree->catalogueModel()->indexOf(node)).center());
+        QCoreApplication::processEvents();
+        quiet();
     }
     QStringList listTexts() const {
         QStringList out;
@@ -531,7 +551,8 @@ private slots:
                       "', '1')");
         route("1012103500");
         toolbar(5);
-        QVERIFY(w->ui.Text10->text().isEmpty());
+        QCOMPARE(w->ui.Text10->text(), QString("测试示例记录"));
+        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
         saveNote("abcdefghi");
         QCOMPARE(bzOf("jszx", "1012103500"), QString("abcdefghi101210350010"));
         QCOMPARE(w->ui.Text10->text(), QString("测试示例记录"));
@@ -608,8 +629,8 @@ private slots:
     }
     void deletingANoteFindsItsOwnRow() {
         QFETCH(QString, table);
-        auto records = docs(table, 3);
-        QCOMPARE(records.size(), 3);
+        auto records = docs(table, 4);
+        QCOMPARE(records.size(), 4);
         // Two of the records share a title.
         mainStore().execute("update " + table + " set name = '测试同名记录' where xxbh in ('" + records[0].number +
                             "', '" + records[1].number + "')");
@@ -622,7 +643,9 @@ private slots:
         }
         QCOMPARE(comboTexts(), (QStringList{records[0].title, records[1].title, records[2].title}));
 
-        // No entry chosen.
+        // On a record without a note, no entry is chosen.
+        route(records[3].number);
+        QCOMPARE(w->ui.Combo7->currentIndex(), -1);
         {
             DialogScript script;
             script.expectMessage("请选择要删除的心得!");
@@ -649,8 +672,10 @@ private slots:
         QCOMPARE(bzOf(table, records[0].number), notecoding::encode(texts[0], records[0].number));
         QCOMPARE(bzOf(table, records[2].number), notecoding::encode(texts[2], records[2].number));
         QCOMPARE(comboTexts(), (QStringList{records[0].title, records[2].title}));
+        // The panel stays on the record on screen, now without a note.
         QCOMPARE(w->ui.Combo7->currentIndex(), -1);
-        QVERIFY(w->ui.Text9->toPlainText().isEmpty() && w->ui.Text10->text().isEmpty());
+        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
+        QCOMPARE(w->ui.Text10->text(), records[1].title);
         chooseNote(0);
         QCOMPARE(w->ui.Text9->toPlainText(), texts[0]);
         QCOMPARE(w->router().shownRecord(), records[0].number);
@@ -658,6 +683,117 @@ private slots:
         QCOMPARE(w->ui.Text9->toPlainText(), texts[2]);
         QCOMPARE(w->router().shownRecord(), records[2].number);
         moduleSwitchWorks();
+    }
+
+    // After a restart: a note chosen in the list, the panel closed, another record opened from
+    // the catalogue. Opened again, the panel names the record on screen and saves onto it alone.
+    void thePanelAlwaysNamesTheRecordOnScreen() {
+        const auto study = docs("study", 2);
+        const QString stored = "第一行心得\r\n第二行心得";
+        mainStore().execute("update study set bz = '" + jet::quote(notecoding::encode(stored, study[0].number)) +
+                            "' where xxbh = '" + study[0].number + "'");
+        route(study[0].number);
+        toolbar(5);
+        QCOMPARE(w->ui.Text10->text(), study[0].title);
+        // A stored CR LF is one line break in the editor.
+        QCOMPARE(w->ui.Text9->toPlainText(), QString("第一行心得\n第二行心得"));
+        QCOMPARE(w->ui.Combo7->currentIndex(), 0);
+        chooseNote(0);
+        click(w->ui.closeNotes);
+
+        clickNode(study[1].number);
+        QCOMPARE(w->router().shownRecord(), study[1].number);
+        toolbar(5);
+        QCOMPARE(w->ui.Text10->text(), study[1].title);
+        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
+        QCOMPARE(w->ui.Combo7->currentIndex(), -1);
+
+        w->ui.Text9->setFocus();
+        type(w->ui.Text9, "第二篇文档的心得内容");
+        saveNote(QString());
+        QCOMPARE(bzOf("study", study[1].number), notecoding::encode("第二篇文档的心得内容", study[1].number));
+        QCOMPARE(bzOf("study", study[0].number), notecoding::encode(stored, study[0].number));
+        QCOMPARE(comboTexts(), (QStringList{study[0].title, study[1].title}));
+        QCOMPARE(w->ui.Combo7->currentIndex(), 1);
+
+        // While the panel is up, every record opened turns it, and the list, to that record.
+        route(study[0].number);
+        QCOMPARE(w->ui.Text10->text(), study[0].title);
+        QCOMPARE(w->ui.Combo7->currentIndex(), 0);
+        QCOMPARE(w->ui.Text9->toPlainText(), QString("第一行心得\n第二行心得"));
+        // A page that is no record leaves the panel naming none, and a save is refused.
+        {
+            QFile page(fx->file("orvane/notarecord.htm"));
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<html><body><p>not a record</p></body></html>");
+        }
+        QVERIFY(w->ui.WebBrowser1->navigate(Program::instance().documentRoot + "\\orvane\\notarecord.htm"));
+        QTRY_VERIFY(w->router().shownRecord().isEmpty());
+        QTRY_VERIFY(w->ui.Text10->text().isEmpty());
+        QCOMPARE(w->ui.Combo7->currentIndex(), -1);
+    }
+
+    // A note being typed when another record opens: saved onto its own record, dropped, or kept
+    // with its record on screen, as the user answers.
+    void aTypedNoteIsAskedAboutBeforeAnotherRecordOpens_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("是") << int(Answer::Yes);
+        QTest::newRow("否") << int(Answer::No);
+        QTest::newRow("取消") << int(Answer::Cancel);
+    }
+    void aTypedNoteIsAskedAboutBeforeAnotherRecordOpens() {
+        QFETCH(int, answer);
+        const auto study = docs("study", 2);
+        route(study[0].number);
+        toolbar(5);
+        w->ui.Text9->setFocus();
+        type(w->ui.Text9, "正在写的第一行");
+        QTest::keyClick(w->ui.Text9, Qt::Key_Return);
+        type(w->ui.Text9, "第二行");
+        // Opening the same record again keeps the text.
+        route(study[0].number);
+        QCOMPARE(w->ui.Text9->toPlainText(), QString("正在写的第一行\n第二行"));
+        {
+            DialogScript script;
+            script.expectMessage("“" + study[0].title + "”的心得还没有保存,要保存吗?", Answer(answer));
+            if (Answer(answer) == Answer::Yes)
+                script.expectMessage("已添加成功!!");
+            clickNode(study[1].number);
+            QVERIFY2(script.ok(), qPrintable(failures(script)));
+        }
+        // A line break is stored as CR LF.
+        QCOMPARE(bzOf("study", study[0].number), Answer(answer) == Answer::Yes
+                                                     ? notecoding::encode("正在写的第一行\r\n第二行", study[0].number)
+                                                     : QString("<null>"));
+        QCOMPARE(bzOf("study", study[1].number), QString("<null>"));
+        const Record& shown = Answer(answer) == Answer::Cancel ? study[0] : study[1];
+        QCOMPARE(w->router().shownRecord(), shown.number);
+        QCOMPARE(w->ui.Text10->text(), shown.title);
+        QCOMPARE(w->ui.Text9->toPlainText(),
+                 Answer(answer) == Answer::Cancel ? QString("正在写的第一行\n第二行") : QString());
+    }
+
+    void aLineBreakCountsTwoTowardTheLimit() {
+        const auto study = docs("study", 1);
+        route(study[0].number);
+        toolbar(5);
+        const QString half(109, QChar(0x5FC3));
+        {
+            DialogScript script;
+            script.expectMessage("输入心得不能超过220个字符!!");
+            w->ui.Text9->setPlainText(half + "\n" + half + "多");
+            click(w->ui.addNote);
+            QVERIFY2(script.ok(), qPrintable(failures(script)));
+        }
+        saveNote(half + "\n" + half);
+        QCOMPARE(bzOf("study", study[0].number), notecoding::encode(half + "\r\n" + half, study[0].number));
+        // A note stored with a bare LF by an earlier version reads the same.
+        mainStore().execute("update study set bz = '" +
+                            jet::quote(notecoding::encode("旧的一行\n旧的二行", study[0].number)) + "' where xxbh = '" +
+                            study[0].number + "'");
+        click(w->ui.closeNotes);
+        toolbar(5);
+        QCOMPARE(w->ui.Text9->toPlainText(), QString("旧的一行\n旧的二行"));
     }
 
     void aNoteNeedsARecordOnScreen() {

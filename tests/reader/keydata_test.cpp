@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -135,6 +136,8 @@ class KeyDataTest : public QObject {
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
         QTest::mouseClick(w->ui.Command15, Qt::LeftButton);
+        // A node a tick, each tick driven here.
+        w->keyData().setSliceMs(0);
         return w;
     }
 
@@ -257,7 +260,9 @@ private slots:
         // One node a tick, the first group heading included.
         w->keyData().tick();
         QCOMPARE(reportLines(w), QStringList({"应用类别:技术中心标题中包含 凤梨酥 条数：3"}));
-        QCOMPARE(G::width(w->ui.Picture4), 200 + step);
+        // The bar shows the share of the nodes done.
+        const int room = std::min(20000, G::width(w->ui.Frame21)) - 100;
+        QCOMPARE(G::width(w->ui.Picture4), std::max(200, 100 + room / 10));
         QCOMPARE(w->ui.TreeView1->selectedNode(), 1);
         // The remaining nine nodes, then the end.
         QCOMPARE(runToEnd(w), 10);
@@ -373,6 +378,52 @@ private slots:
         // The tables are still there.
         extract(w, "凤梨酥");
         QCOMPARE(w->st.reportHitCount, 13);
+    }
+
+    void slicedRunKeepsTheReportAndStopsOnTheDoubleClick() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The report a node at a time.
+        extract(w, "凤梨酥");
+        const QStringList stepped = reportLines(w);
+        const int hits = w->st.reportHitCount;
+        QVERIFY(stepped.size() > 10);
+
+        // The same run as the window runs it, in slices of time between its events.
+        w->keyData().setSliceMs(40);
+        w->ui.Text7->setText("糕点");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->keyData().running(), 10000);
+        const QStringList otherSliced = reportLines(w);
+        w->keyData().setSliceMs(0);
+        extract(w, "糕点");
+        QCOMPARE(otherSliced, reportLines(w));
+        w->keyData().setSliceMs(40);
+        w->ui.Text7->setText("凤梨酥");
+        // A saved report would be shown again without a run.
+        QCOMPARE(w->ui.List2->count(), 0);
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->keyData().running(), 10000);
+        QCOMPARE(reportLines(w), stepped);
+        QCOMPARE(w->st.reportHitCount, hits);
+        QVERIFY(!w->ui.Frame21->isVisible());
+
+        // A run cancelled by the double click stops at once, in the middle of its work. A large
+        // slice keeps the run going long enough to be caught in it.
+        w->ui.Text7->setText("糕点");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        QVERIFY(w->keyData().running());
+        QVERIFY(w->ui.Frame21->isVisible());
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QVERIFY(!w->keyData().running());
+        QVERIFY(!w->ui.Timer5->isActive());
+        QVERIFY(clock.elapsed() < 500);
+        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(w->ui.WebBrowser1->isVisible());
     }
 
     void cancelSecondRunAndModuleSwitch() {

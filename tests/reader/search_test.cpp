@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace reader;
 
@@ -371,6 +372,67 @@ private slots:
         w->ui.List5->clear();
         w->ui.Combo2->setEditText("s");
         QCOMPARE(w->ui.List5->count(), 0);
+    }
+
+    // What lies on top at the middle of a widget, as the user sees the window.
+    static QWidget* onTop(MainWindow* w, QWidget* x) { return w->childAt(x->mapTo(w, x->rect().center())); }
+    static bool covers(MainWindow* w, QWidget* x) {
+        for (QWidget* top = onTop(w, x); top; top = top->parentWidget())
+            if (top == x)
+                return true;
+        return false;
+    }
+
+    void suggestionsCloseAndStayClosed() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->st.indexSuggestSwitch = "3";
+        w->st.sideView = 2;
+        QLineEdit* box = w->ui.Combo2->lineEdit();
+        // Each way of closing, after typing a word as the user does.
+        const std::function<void()> closers[] = {
+            [&] { QTest::keyClick(box, Qt::Key_Return); },
+            [&] { QTest::keyClick(box, Qt::Key_Escape); },
+            [&] {
+                QTest::keyClick(box, Qt::Key_Down);
+                QTest::keyClick(w->ui.List5, Qt::Key_Escape);
+            },
+            [&] { QTest::mouseClick(w->ui.WebBrowser1, Qt::LeftButton); },
+            [&] { w->ui.Command3->setFocus(); },
+        };
+        int i = 0;
+        for (const auto& close : closers) {
+            widgets::DialogScript script;
+            w->ui.datalist2->show();
+            w->ui.Combo2->setFocus();
+            w->ui.Combo2->clearEditText();
+            QTest::keyClicks(box, "Sql");
+            QVERIFY2(!w->ui.List5->isHidden(), qPrintable(QString::number(i)));
+            QVERIFY(covers(w, w->ui.List5));
+            close();
+            QVERIFY2(w->ui.List5->isHidden(), qPrintable(QString::number(i)));
+            // What lies where the suggestions were is the result list.
+            QVERIFY2(covers(w, w->ui.datalist2), qPrintable(QString::number(i)));
+            // A prefix without terms does not bring the old ones back.
+            w->ui.Combo2->setFocus();
+            QTest::keyClicks(box, "zzqq");
+            QVERIFY2(w->ui.List5->isHidden(), qPrintable(QString::number(i)));
+            ++i;
+        }
+        // After Enter the results are what lies on top.
+        widgets::DialogScript script;
+        w->ui.Combo2->clearEditText();
+        w->ui.Combo2->setFocus();
+        QTest::keyClicks(box, "Sql");
+        QVERIFY(!w->ui.List5->isHidden());
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QVERIFY(w->ui.List5->isHidden());
+        QVERIFY(w->ui.datalist2->count() > 0);
+        QVERIFY(covers(w, w->ui.datalist2));
     }
 
     void choosingASuggestionRunsTheTitleSearch() {

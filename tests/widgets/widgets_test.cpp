@@ -6,12 +6,56 @@
 #include "widgets/twips.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 using widgets::Dialogs;
 using widgets::DialogScript;
+
+namespace {
+
+// The captions of a shown dialog's buttons, left to right.
+QList<QPushButton*> buttonsInOrder(QWidget* dialog) {
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->isVisible())
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    return buttons;
+}
+
+QStringList captions(const QList<QPushButton*>& buttons) {
+    QStringList out;
+    for (QPushButton* b : buttons)
+        out << b->text();
+    return out;
+}
+
+// Runs act on the modal dialog as soon as it is up (a real dialog, no script).
+void whenShown(std::function<void(QDialog*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
+}
+
+} // namespace
 
 class WidgetsTest : public QObject {
     Q_OBJECT
@@ -54,6 +98,79 @@ private slots:
         QCOMPARE(Dialogs::message("多余", {}, Dialogs::Buttons::OkCancel), Dialogs::Answer::Cancel);
         QCOMPARE(nested.failures().size(), 1);
         QCOMPARE(script.failures().size(), 2);
+    }
+
+    // The real boxes, as a Chinese desktop shows them: captions, access keys and order.
+    void messageBoxesSpeakChinese_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("press"); // the button clicked, or -1 for a key
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        using B = Dialogs::Buttons;
+        using A = Dialogs::Answer;
+        const QStringList ok{"确定"}, okCancel{"确定", "取消"}, yesNo{"是(&Y)", "否(&N)"},
+            yesNoCancel{"是(&Y)", "否(&N)", "取消"}, ari{"中止(&A)", "重试(&R)", "忽略(&I)"};
+        QTest::newRow("确定") << int(B::Ok) << ok << 0 << 0 << int(A::Ok);
+        QTest::newRow("确定 by Enter") << int(B::Ok) << ok << -1 << int(Qt::Key_Return) << int(A::Ok);
+        QTest::newRow("取消") << int(B::OkCancel) << okCancel << 1 << 0 << int(A::Cancel);
+        QTest::newRow("Escape cancels") << int(B::OkCancel) << okCancel << -1 << int(Qt::Key_Escape) << int(A::Cancel);
+        QTest::newRow("Enter is 确定") << int(B::OkCancel) << okCancel << -1 << int(Qt::Key_Return) << int(A::Ok);
+        QTest::newRow("是") << int(B::YesNo) << yesNo << 0 << 0 << int(A::Yes);
+        QTest::newRow("N is 否") << int(B::YesNo) << yesNo << -1 << int(Qt::Key_N) << int(A::No);
+        QTest::newRow("是否取消") << int(B::YesNoCancel) << yesNoCancel << 2 << 0 << int(A::Cancel);
+        QTest::newRow("否 of three") << int(B::YesNoCancel) << yesNoCancel << 1 << 0 << int(A::No);
+        QTest::newRow("中止") << int(B::AbortRetryIgnore) << ari << 0 << 0 << int(A::Abort);
+        QTest::newRow("R is 重试") << int(B::AbortRetryIgnore) << ari << -1 << int(Qt::Key_R) << int(A::Retry);
+        QTest::newRow("忽略") << int(B::AbortRetryIgnore) << ari << 2 << 0 << int(A::Ignore);
+    }
+    void messageBoxesSpeakChinese() {
+        QFETCH(int, buttons);
+        QFETCH(QStringList, expected);
+        QFETCH(int, press);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        QStringList seen;
+        whenShown([&](QDialog* box) {
+            const auto ordered = buttonsInOrder(box);
+            seen = captions(ordered);
+            if (press >= 0 && press < ordered.size())
+                QTest::mouseClick(ordered[press], Qt::LeftButton);
+            else if (press >= 0)
+                box->reject();
+            else
+                QTest::keyClick(box, Qt::Key(key));
+        });
+        const auto got = Dialogs::message("磁盘空间不足", "提示", Dialogs::Buttons(buttons));
+        QCOMPARE(seen, expected);
+        QCOMPARE(int(got), answer);
+    }
+
+    void theInputBoxSpeaksChineseAndHoldsThirtyCharacters() {
+        const QString name = QString("三十个汉字的收藏名称").repeated(3);
+        QStringList seen;
+        int shownWidth = -1;
+        int needed = 0;
+        whenShown([&](QDialog* box) {
+            seen = captions(buttonsInOrder(box));
+            QLineEdit* edit = box->findChild<QLineEdit*>();
+            if (!edit)
+                return box->reject();
+            edit->deselect();
+            // With the cursor at the end and at the start, the text does not scroll: all of it shows.
+            edit->end(false);
+            const int atEnd = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+            edit->home(false);
+            shownWidth = atEnd - edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+            needed = edit->fontMetrics().horizontalAdvance(name);
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClicks(edit, "!");
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QCOMPARE(Dialogs::input("请输入要收藏的内容名称", "OrvaneDexlore", name), name + "!");
+        QCOMPARE(seen, (QStringList{"确定", "取消"}));
+        QCOMPARE(name.size(), 30);
+        QVERIFY2(shownWidth >= needed - 1, qPrintable(QString("%1 of %2 px shown").arg(shownWidth).arg(needed)));
     }
 
     void defaultTitleIsUsedWhenNoneIsGiven() {

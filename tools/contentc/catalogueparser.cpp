@@ -1,17 +1,17 @@
 #include "catalogueparser.h"
 
+#include "layout.h"
+
 #include <QRegularExpression>
 
 namespace content {
 
 namespace {
 
-int segmentWidth(int level) {
-    return level == 1 ? 2 : 4;
-}
+using layout::segmentWidth;
 
 QString firstSegment(int level) {
-    return level == 1 ? QStringLiteral("11") : QStringLiteral("1001");
+    return QString::number(layout::firstSegment(level));
 }
 
 } // namespace

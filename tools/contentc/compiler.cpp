@@ -1,8 +1,11 @@
 #include "compiler.h"
 
+#include "codehighlighter.h"
 #include "sourcecompiler.h"
 #include "storeinstaller.h"
 #include "storewriter.h"
+
+#include <memory>
 
 namespace content {
 
@@ -14,6 +17,28 @@ void Compiler::compileFolder(const QString& sourceFolder, const QString& outDir,
 void Compiler::compile(const Sources& sources, const QString& outDir, const jet::Passwords& passwords,
                        bool highlightCode) {
     install(SourceCompiler::compile(sources, highlightCode), outDir, passwords);
+}
+
+Compiler::ImportResult Compiler::compileWithReference(const QString& sourceFolder, const QString& referenceFolder,
+                                                      const QString& outDir,
+                                                      const ReferenceImporter::Progress& progress,
+                                                      const jet::Passwords& passwords, bool highlightCode) {
+    StoreModel model = SourceCompiler::compile(Sources::fromFolder(sourceFolder), highlightCode);
+    std::unique_ptr<CodeHighlighter> highlighter;
+    if (highlightCode)
+        highlighter = std::make_unique<CodeHighlighter>();
+    ReferenceImporter importer(referenceFolder, highlighter.get());
+    importer.setProgress(progress);
+    StoreInstaller installer(outDir);
+    StoreWriter writer(installer.stagingFolder(), passwords);
+    importer.import(model, [&](const StoreFile& file) { writer.writeFile(file); });
+    if (progress)
+        progress(QStringLiteral("写入数据库"), 0, 1);
+    writer.write(model);
+    installer.install();
+    if (progress)
+        progress(QStringLiteral("写入数据库"), 1, 1);
+    return {importer.problems(), importer.counts()};
 }
 
 void Compiler::install(const StoreModel& model, const QString& outDir, const jet::Passwords& passwords) {

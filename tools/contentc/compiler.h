@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jet/passwords.h"
+#include "referenceimporter.h"
 #include "sources.h"
 #include "storemodel.h"
 
@@ -20,6 +21,16 @@ public:
                               const jet::Passwords& passwords = jet::Passwords::instance(), bool highlightCode = true);
     static void compile(const Sources& sources, const QString& outDir,
                         const jet::Passwords& passwords = jet::Passwords::instance(), bool highlightCode = true);
+    // Compiles the sources and imports the reference of referenceFolder into the same store. Problems
+    // of the import (a missing archive, a broken entry) do not stop it; they are returned.
+    struct ImportResult {
+        QList<ImportProblem> problems;
+        ReferenceImporter::Counts counts;
+    };
+    static ImportResult compileWithReference(const QString& sourceFolder, const QString& referenceFolder,
+                                             const QString& outDir, const ReferenceImporter::Progress& progress = {},
+                                             const jet::Passwords& passwords = jet::Passwords::instance(),
+                                             bool highlightCode = true);
     // Writes a model as it is (tests can build or change one to make unusual stores).
     static void install(const StoreModel& model, const QString& outDir,
                         const jet::Passwords& passwords = jet::Passwords::instance());

@@ -37,6 +37,34 @@ const Centre* centre(const QString& table) {
     return nullptr;
 }
 
+int segmentWidth(int level) {
+    return level == 1 ? 2 : 4;
+}
+
+int firstSegment(int level) {
+    return level == 1 ? 11 : 1001;
+}
+
+int levelOf(const QString& xxbh) {
+    if (xxbh.size() < 8 || (xxbh.size() - 8) % 4 != 0)
+        return 0;
+    return int(xxbh.size() - 8) / 4 + 1;
+}
+
+QString childNumber(const QString& parent, int ordinal) {
+    const int level = parent.size() == 6 ? 1 : levelOf(parent) + 1;
+    if (level < 1 || ordinal < 0)
+        return {};
+    const QString segment = QString::number(firstSegment(level) + ordinal);
+    if (segment.size() > segmentWidth(level))
+        return {};
+    return parent + segment;
+}
+
+QString chapterFolder(const QString& levelOneNumber) {
+    return levelOneNumber + QStringLiteral("00");
+}
+
 QString documentFileName(const QString& xxbh) {
     return xxbh + (xxbh.startsWith(QLatin1String("220121")) ? QStringLiteral(".jpg") : QStringLiteral(".htm"));
 }

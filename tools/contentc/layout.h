@@ -48,6 +48,19 @@ struct Centre {
 const QList<Centre>& centres();
 const Centre* centre(const QString& table);
 
+// The code scheme: an entry's number is its parent's number (for level 1 the centre's prefix)
+// followed by a segment of its own, two digits at level 1 and four below; the first child's segment
+// is 11 or 1001, each next sibling's one more. Levels count from 1; the prefix is level 0.
+int segmentWidth(int level);
+int firstSegment(int level);
+// The level of a number of a centre (8 digits: 1, 12 digits: 2 ...), or 0 for no catalogue number.
+int levelOf(const QString& xxbh);
+// The number of the child with this ordinal (0 for the first) below parent (a prefix or a number);
+// empty when the level has no number left for it.
+QString childNumber(const QString& parent, int ordinal);
+// The default document folder of the entries below a level-1 entry.
+QString chapterFolder(const QString& levelOneNumber);
+
 // The file name of the document of an entry below its link folder: number + ".htm", or ".jpg"
 // for the interface centre. (The video centre's entries are started as number + ".exe".)
 QString documentFileName(const QString& xxbh);

@@ -72,27 +72,60 @@ QString Markup::escape(const QString& text) {
     return out;
 }
 
-QString Markup::page(const QString& title, const QString& bodyHtml) {
-    return QStringLiteral("<html>\r\n<head>\r\n"
-                          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
-                          "<title>%1</title>\r\n"
-                          "<style type=\"text/css\">\r\n"
-                          "body { font-family: \"宋体\", \"SimSun\", serif; font-size: 10.5pt; margin: 12px 18px; }\r\n"
+QString Markup::styleSheet() {
+    return QStringLiteral("body { font-family: \"宋体\", \"SimSun\", serif; font-size: 10.5pt; margin: 12px 18px; }\r\n"
                           "h1 { font-size: 16pt; color: #1f4e79; border-bottom: 1px solid #9db7d5; }\r\n"
                           "h2 { font-size: 13pt; color: #1f4e79; }\r\n"
                           "h3 { font-size: 11pt; color: #2e75b6; }\r\n"
                           "p.a1 { line-height: 160%; text-indent: 2em; }\r\n"
                           "p.a2, p.a3 { white-space: pre; font-family: \"DejaVu Sans Mono\", \"WenQuanYi Micro Hei "
                           "Mono\", \"Courier New\", monospace; background: #f3f4f6; border: 1px solid #d5d9de; "
-                          "padding: 10px; }\r\n"
-                          "%2"
-                          "p.a4 { color: #7a5c00; background: #fff8e1; padding: 4px; }\r\n"
-                          "table { border-collapse: collapse; }\r\n"
-                          "th, td { border: 1px solid #b0b0b0; padding: 3px 8px; }\r\n"
-                          "th { background: #e8eef6; }\r\n"
-                          "</style>\r\n</head>\r\n<body>\r\n")
-               .arg(escape(title), html::CodePalette::styleRules(crlf)) +
-           bodyHtml + QStringLiteral("</body>\r\n</html>\r\n");
+                          "padding: 10px; }\r\n") +
+           html::CodePalette::styleRules(crlf) +
+           QStringLiteral(
+               "p.a4 { color: #7a5c00; background: #fff8e1; padding: 4px; }\r\n"
+               "p.a5 { color: #555555; }\r\n"
+               "p.a6 { color: #777777; font-size: 9pt; border-top: 1px solid #d5d9de; padding-top: 4px; }\r\n"
+               "p.a7 { font-family: \"DejaVu Sans Mono\", monospace; margin-left: 2em; }\r\n"
+               "table { border-collapse: collapse; }\r\n"
+               "th, td { border: 1px solid #b0b0b0; padding: 3px 8px; }\r\n"
+               "th { background: #e8eef6; }\r\n");
+}
+
+namespace {
+QString pageHead(const QString& title) {
+    return QStringLiteral("<html>\r\n<head>\r\n"
+                          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
+                          "<title>%1</title>\r\n")
+        .arg(Markup::escape(title));
+}
+} // namespace
+
+QString Markup::page(const QString& title, const QString& bodyHtml) {
+    return pageHead(title) + QStringLiteral("<style type=\"text/css\">\r\n") + styleSheet() +
+           QStringLiteral("</style>\r\n</head>\r\n<body>\r\n") + bodyHtml + QStringLiteral("</body>\r\n</html>\r\n");
+}
+
+QString Markup::linkedPage(const QString& title, const QString& bodyHtml, const QString& styleSheetHref) {
+    return pageHead(title) + QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") +
+           escape(styleSheetHref) + QStringLiteral("\">\r\n</head>\r\n<body>\r\n") + bodyHtml +
+           QStringLiteral("</body>\r\n</html>\r\n");
+}
+
+QString Markup::codeBlock(const QString& language, const QStringList& code, CodeHighlighter* highlighter) {
+    QStringList plain;
+    for (const QString& c : code)
+        plain.append(expandTabs(c));
+    const QString cls = isMarkupLanguage(language) ? QStringLiteral("a3") : QStringLiteral("a2");
+    QStringList lines;
+    if (highlighter)
+        lines = highlighter->highlight(language, plain);
+    else
+        for (const QString& c : std::as_const(plain))
+            lines.append(escape(c));
+    lines.first().prepend(QStringLiteral("<p class=") + cls + QLatin1Char('>'));
+    lines.last().append(QStringLiteral("</p>"));
+    return lines.join(crlf) + crlf;
 }
 
 RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& body, const QString& file,
@@ -155,16 +188,7 @@ RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& b
             if (code.isEmpty()) {
                 diagnostics.error(file, source.number, QStringLiteral("empty code block"));
             } else {
-                const QString cls = isMarkupLanguage(language) ? QStringLiteral("a3") : QStringLiteral("a2");
-                QStringList lines;
-                if (codeOptions.highlighter)
-                    lines = codeOptions.highlighter->highlight(language, code);
-                else
-                    for (const QString& c : code)
-                        lines.append(escape(c));
-                lines.first().prepend(QStringLiteral("<p class=") + cls + QLatin1Char('>'));
-                lines.last().append(QStringLiteral("</p>"));
-                html += lines.join(crlf) + crlf;
+                html += codeBlock(language, code, codeOptions.highlighter);
                 plain.append(code.join(QLatin1Char('\n')));
                 doc.hasCode = true;
                 if (!codeFile.isEmpty())

@@ -46,7 +46,13 @@ public:
 
     // The HTML file around a rendered body (also used for the fixed pages).
     static QString page(const QString& title, const QString& bodyHtml);
+    // The same page with its style sheet in a file of its own (large stores share one a folder).
+    static QString linkedPage(const QString& title, const QString& bodyHtml, const QString& styleSheetHref);
+    static QString styleSheet();
     static QString escape(const QString& text);
+    // A code paragraph of these lines (not empty), coloured when a highlighter is given; tabs become
+    // four blanks. Keeps the line rule the reader's source view relies on.
+    static QString codeBlock(const QString& language, const QStringList& code, CodeHighlighter* highlighter);
 };
 
 } // namespace content

@@ -122,7 +122,7 @@ private:
         const DocumentSource& doc = *it;
 
         // The entry's folder: its own, or one per top-level chapter (its number and "00").
-        QString link = levelOne + QStringLiteral("00");
+        QString link = layout::chapterFolder(levelOne);
         if (doc.header.contains(QStringLiteral("folder"))) {
             const DocumentSource::Field& folder = doc.header[QStringLiteral("folder")];
             static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));

@@ -12,6 +12,7 @@
 #include "titlesearch.h"
 #include "widgets/steps.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,6 +42,21 @@ private:
     std::function<bool(int)> onKey_;
 };
 
+// Mouse presses anywhere in the program, while the suggestions are open.
+class ClickOutside : public QObject {
+public:
+    ClickOutside(QObject* parent, std::function<void(QObject*)> onPress)
+        : QObject(parent), onPress_(std::move(onPress)) {}
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
+            widgets::tryStep([&] { onPress_(target); });
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> onPress_;
+};
+
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -58,12 +74,44 @@ void IndexSearch::connectControls() {
     QObject::connect(ui.List5, &QListWidget::itemDoubleClicked, ui.frmmain,
                      guarded([this] { suggestionDoubleClick(); }));
     ui.List5->installEventFilter(new KeyFilter(ui.List5, [this](int key) {
+        if (key == Qt::Key_Escape) {
+            closeSuggestions();
+            w_.ui.Combo2->setFocus();
+            return true;
+        }
         if (!isEnter(key))
             return false;
         suggestionEnter();
         return true;
     }));
+    // The list lies over the results: it goes when the box and the list lose the focus, or on a click
+    // anywhere else.
+    // Both end with this unit, which goes before the window's widgets.
+    context_ = std::make_unique<QObject>();
+    QObject::connect(qApp, &QApplication::focusChanged, context_.get(), [this](QWidget*, QWidget* now) {
+        if (!w_.ui.List5->isHidden() && !ownsSuggestions(now))
+            closeSuggestions();
+    });
+    qApp->installEventFilter(new ClickOutside(context_.get(), [this](QObject* target) {
+        if (!w_.ui.List5->isHidden() && !ownsSuggestions(qobject_cast<QWidget*>(target)))
+            closeSuggestions();
+    }));
 }
+
+bool IndexSearch::ownsSuggestions(const QWidget* widget) const {
+    const Controls& ui = w_.ui;
+    for (const QWidget* x = widget; x; x = x->parentWidget())
+        if (x == ui.List5 || x == ui.Combo2)
+            return true;
+    return false;
+}
+
+void IndexSearch::closeSuggestions() {
+    w_.ui.List5->hide();
+}
+
+IndexSearch::IndexSearch(MainWindow& w) : w_(w) {}
+IndexSearch::~IndexSearch() = default;
 
 void IndexSearch::textChanged() {
     Controls& ui = w_.ui;
@@ -118,7 +166,8 @@ void IndexSearch::suggest() {
     jet::Recordset& rs = *w_.mainRecords;
     rs.close();
     rs.open(searchsql::suggestions(prefix), c);
-    if (rs.recordCount() > 0) {
+    const bool found = rs.recordCount() > 0;
+    if (found) {
         QStringList terms;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             terms << rs.field("sy");
@@ -126,15 +175,23 @@ void IndexSearch::suggest() {
         ui.List5->addItems(terms);
     }
     rs.close();
-    ui.List5->setVisible(ui.List5->count() > 0);
-    if (ui.List5->isVisible())
+    // A prefix without terms leaves an open list as it is, but does not bring back a closed one with the
+    // terms of an earlier prefix.
+    if (found) {
+        ui.List5->show();
         ui.List5->raise();
+    }
 }
 
 bool IndexSearch::boxKeyDown(int key) {
     Controls& ui = w_.ui;
     if (isEnter(key)) {
+        closeSuggestions();
         widgets::guarded([this] { w_.titleSearch().search(); })();
+        return true;
+    }
+    if (key == Qt::Key_Escape && !ui.List5->isHidden()) {
+        closeSuggestions();
         return true;
     }
     if (key == Qt::Key_Down && !ui.List5->isHidden()) {

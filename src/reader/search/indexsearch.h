@@ -1,7 +1,10 @@
 #pragma once
 
-class QObject;
+#include <QObject>
+#include <memory>
+
 class QEvent;
+class QWidget;
 
 namespace reader {
 
@@ -11,7 +14,8 @@ class MainWindow;
 // suggestions under the box.
 class IndexSearch {
 public:
-    explicit IndexSearch(MainWindow& w) : w_(w) {}
+    explicit IndexSearch(MainWindow& w);
+    ~IndexSearch();
 
     void connectControls();
 
@@ -22,11 +26,17 @@ public:
     void suggestionDoubleClick();
     void suggestionEnter();
 
+    // Hides the suggestion list.
+    void closeSuggestions();
+
 private:
+    bool ownsSuggestions(const QWidget* widget) const;
+
     // Fills the result list from the open mainRecords when it found something, then closes it.
     void fillResults();
 
     MainWindow& w_;
+    std::unique_ptr<QObject> context_;
 };
 
 } // namespace reader

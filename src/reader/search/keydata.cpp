@@ -23,6 +23,7 @@
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,8 @@ using G = widgets::TwipsGeometry;
 using widgets::tryStep;
 
 namespace {
-constexpr int barLimit = 20000; // twips the progress bar never grows beyond
+constexpr int barLimit = 20000;       // twips the progress bar never grows beyond
+constexpr int readingInterval = 2000; // Timer5's own interval, for the automatic reading it also steps
 const QString oneCharacter = QStringLiteral("输入的查询内容应大于两个字节！！！");
 const QString noMatch = QStringLiteral("没有检索到您需要的数据!!");
 
@@ -278,6 +280,8 @@ void KeyData::run() {
     const int room = G::width(ui.Frame21) - G::width(ui.Picture4);
     st.progressStep = room > 0 ? std::max(1, room / ui.TreeView1->nodeCount()) : 1;
     nextNode_ = 1;
+    // One slice after another, with the window's events between them.
+    ui.Timer5->setInterval(sliceMs_ > 0 ? 0 : readingInterval);
     pending_ = false;
 
     browse(ui.WebBrowser1, reportPage());
@@ -333,9 +337,16 @@ void KeyData::tick() {
     // A record whose document-complete has not come yet is read now, before the next heading.
     tryStep([&] { recordComplete(); });
     widgets::CatalogueTree* tree = ui.TreeView1;
-    if (nextNode_ >= 1 && nextNode_ <= tree->nodeCount()) {
+    // As many nodes as a slice of time holds: the window's events, the cancel among them, run between
+    // slices, so the run goes as fast as the machine reads without freezing the window.
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        if (nextNode_ < 1 || nextNode_ > tree->nodeCount()) {
+            finish();
+            return;
+        }
         const int n = nextNode_++;
-        tryStep([&] { tree->selectNode(n); });
         const QString key = tree->node(n).key;
         st.currentKey = key;
         if (key.size() < 9) {
@@ -344,20 +355,31 @@ void KeyData::tick() {
             st.currentKey = resultgroups::nodeNumber(key);
             addLine(reportlines::recordHeading(tree->node(n).text));
             tryStep([&] { readRecord(st.currentKey); });
+            // The reading browser loads at once: its passages follow the heading without waiting a turn.
+            tryStep([&] { recordComplete(); });
         }
-    } else {
-        finish();
-        return;
-    }
-    letEventsRun();
-    advanceProgress(st.progressStep);
-    letEventsRun();
+    } while (slice.elapsed() < sliceMs_);
+    tryStep([&] { tree->selectNode(nextNode_ - 1); });
+    showProgress(nextNode_ - 1, tree->nodeCount());
+}
+
+void KeyData::showProgress(int done, int total) {
+    Controls& ui = w_.ui;
+    // The bar's width follows the share of nodes done, so that a long run moves it visibly.
+    tryStep([&] {
+        const int start = 100;
+        const int room = std::max(0, std::min(barLimit, G::width(ui.Frame21)) - start);
+        const int width = start + int(qint64(room) * done / std::max(1, total));
+        if (width > G::width(ui.Picture4))
+            G::setWidth(ui.Picture4, std::min(barLimit, width));
+    });
 }
 
 void KeyData::finish() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     ui.Timer5->stop();
+    ui.Timer5->setInterval(readingInterval);
     active_ = false;
     st.batchState = "11";
     st.reportLines.resize(st.reportLineCount + 2);
@@ -419,6 +441,7 @@ void KeyData::cancelled() {
     pending_ = false;
     reader_->stop();
     tryStep([&] { ui.Timer5->stop(); });
+    tryStep([&] { ui.Timer5->setInterval(readingInterval); });
     st.batchState = "11";
     // What was found so far is shown, but it is not a finished report: it cannot be saved.
     st.reportLines.resize(st.reportLineCount + 2);
@@ -439,6 +462,7 @@ void KeyData::stopRun() {
     pending_ = false;
     reader_->stop();
     tryStep([&] { ui.Timer5->stop(); });
+    tryStep([&] { ui.Timer5->setInterval(readingInterval); });
     tryStep([&] { ui.Frame21->hide(); });
     coverMainBrowser(false);
     w_.st.batchState = "11";

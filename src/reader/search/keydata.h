@@ -17,7 +17,7 @@ class MainWindow;
 class ReadingBrowser;
 
 // The key-data extraction: the panel Frame20, the result tree grouped by centre, and the report
-// built one tree node per Timer5 tick, each record read in a reading browser of its own while the
+// built a slice of tree nodes per Timer5 tick, each record read in a reading browser of its own while the
 // main browser holds the report page.
 class KeyData {
 public:
@@ -34,10 +34,14 @@ public:
     void run();
     // Adds one centre's title and content match groups to the result tree.
     void setzncx(const keydatasql::Source& source, const QString& keyword);
-    // Timer5: one node of the tree per tick, then the finished report.
+    // Timer5: the nodes of the tree a slice of time holds, then the finished report.
     void tick();
     // "内部结果中查询": keeps the tree's records that also hold the keyword in the box.
     void refine();
+
+    // How long a tick reads on. 0: one node a tick on the timer's own interval, for tests that drive the
+    // ticks themselves.
+    void setSliceMs(int ms) { sliceMs_ = ms; }
 
     // The busy indicator's cancel: the run stops and shows what it has found so far.
     void cancelled();
@@ -71,6 +75,7 @@ private:
     void resetReport();
     void addLine(const QString& line);
     void showProgress();
+    void showProgress(int done, int total);
     void advanceProgress(int twips);
     void coverMainBrowser(bool cover);
     void readRecord(const QString& number);
@@ -85,6 +90,7 @@ private:
     int nextNode_ = 0;
     bool pending_ = false;
     bool active_ = false;
+    int sliceMs_ = 40; // a slice of the extraction; the cancel waits for no more
 };
 
 } // namespace reader

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keywordsql.h"
+#include "resultfeed.h"
 
 #include <QList>
 #include <QString>
@@ -31,11 +32,15 @@ public:
     QList<Hit> find(const keywordsql::Query& query, const QList<const keywordsql::Centre*>& centres,
                     QList<const keywordsql::Centre*>& unreadable);
     QList<Hit> find(const keywordsql::Query& query, const keywordsql::Centre& centre);
+    // A centre's search for the result list: through the index, and by LIKE alone where the index is missing.
+    ResultFeed::Source source(const keywordsql::Query& query, const keywordsql::Centre& centre);
     // The SQL text find() runs for a centre, with or without the index.
     static QString sql(const keywordsql::Query& query, const keywordsql::Centre& centre, bool withIndex);
 
 private:
     jet::Connection& connection();
+    // Whether the centre's full-text index matches its table (otherwise LIKE reads the table).
+    bool indexInStep(const keywordsql::Centre& centre);
     std::unique_ptr<jet::Connection> connection_;
 };
 

@@ -28,6 +28,9 @@ using G = widgets::TwipsGeometry;
 using widgets::guarded;
 using widgets::tryStep;
 
+SearchCentre::SearchCentre(MainWindow& w) : w_(w) {}
+SearchCentre::~SearchCentre() = default;
+
 void SearchCentre::connectControls() {
     Controls& ui = w_.ui;
     QObject::connect(ui.Command20, &QPushButton::clicked, ui.frmmain, guarded([this] { query(); }));
@@ -76,29 +79,15 @@ QList<const keywordsql::Centre*> SearchCentre::tickedCentres() const {
     return out;
 }
 
-void SearchCentre::showHits(const QList<KeywordSearch::Hit>& hits) {
-    Controls& ui = w_.ui;
-    State& st = w_.st;
-    const bool withCentre = w_.advancedMenu().locationMode() == "v";
-    st.resultCount = int(hits.size());
-    if (st.resultCodes.size() < hits.size() + 1)
-        st.resultCodes.resize(hits.size() + 1);
-    QStringList texts;
-    texts.reserve(hits.size());
-    for (qsizetype i = 0; i < hits.size(); ++i) {
-        const KeywordSearch::Hit& h = hits[i];
-        st.resultCodes[i] = h.code;
-        texts << (withCentre && h.centre ? h.name + "  【" + h.centre->caption + "】" : h.name);
-    }
-    ui.datalist2->clear();
-    ui.datalist2->addItems(texts);
-    if (withCentre) {
-        // The entry's own title, whatever the list shows beside it. The view shows no such data: it need
-        // not hear of each entry.
-        const QSignalBlocker quiet(ui.datalist2->model());
-        for (qsizetype i = 0; i < hits.size(); ++i)
-            ui.datalist2->item(int(i))->setData(Qt::UserRole, hits[i].name);
-    }
+ResultFeed& SearchCentre::feed() {
+    // Made on first use: the list it watches exists by then.
+    if (!feed_)
+        feed_ = std::make_unique<ResultFeed>(w_);
+    return *feed_;
+}
+
+int SearchCentre::showResults(const QList<ResultFeed::Source>& sources, QList<const keywordsql::Centre*>& unreadable) {
+    return feed().start(sources, w_.advancedMenu().locationMode() == "v", unreadable);
 }
 
 bool SearchCentre::tellUnreadable(const QList<const keywordsql::Centre*>& unreadable) {
@@ -144,21 +133,35 @@ void SearchCentre::query() {
     for (int i = 0; i < 3; ++i)
         st.highlightWords[i] = q.keywords.value(i);
     QList<const keywordsql::Centre*> unreadable;
-    const QList<KeywordSearch::Hit> hits = keywords_.find(q, tickedCentres(), unreadable);
-    if (hits.isEmpty()) {
-        ui.datalist2->clear();
-        st.resultCount = 0;
-        // Not "nothing found" while a centre could not be searched.
-        if (!tellUnreadable(unreadable))
-            widgets::Dialogs::message("没有检索到您需要的数据!!", {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+    QList<ResultFeed::Source> sources;
+    for (const keywordsql::Centre* c : tickedCentres())
+        sources << keywords_.source(q, *c);
+    const int shown = showResults(sources, unreadable);
+    if (shown == 0) {
+        tellOutcome(shown, unreadable, "没有检索到您需要的数据!!");
         return;
     }
-    showHits(hits);
     // The results are a list: "查看结果" shows the list rather than the catalogue tree.
     look::setBackColour(ui.Command4, QColor());
     look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));
     viewResults();
-    tellUnreadable(unreadable);
+    tellOutcome(shown, unreadable, {});
+}
+
+void SearchCentre::tellOutcome(int shown, const QList<const keywordsql::Centre*>& unreadable, const QString& noMatch) {
+    Controls& ui = w_.ui;
+    if (shown == 0) {
+        ui.datalist2->clear();
+        w_.st.resultCount = 0;
+    }
+    // A keyword refused as too long is not "nothing found", nor a database that cannot be read.
+    if (feed().refused()) {
+        widgets::Dialogs::message(ResultFeed::tooLong, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        return;
+    }
+    // Not "nothing found" while a centre could not be searched.
+    if (!tellUnreadable(unreadable) && shown == 0)
+        widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
 }
 
 void SearchCentre::viewResults() {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 class QTimer;
 
@@ -16,7 +17,8 @@ class MainWindow;
 // and "返回查询界面". It also fills the result list for every keyword search.
 class SearchCentre {
 public:
-    explicit SearchCentre(MainWindow& w) : w_(w) {}
+    explicit SearchCentre(MainWindow& w);
+    ~SearchCentre();
 
     void connectControls();
 
@@ -35,10 +37,15 @@ public:
     // The centres whose range boxes are ticked, in box order.
     QList<const keywordsql::Centre*> tickedCentres() const;
 
-    // Fills the result list with found records, each with its centre when the location is shown.
-    void showHits(const QList<KeywordSearch::Hit>& hits);
+    // Fills the result list from the sources, each entry with its centre when the location is shown. Returns
+    // the entries shown at once; 0 means nothing was found. The rest follows while the window runs.
+    int showResults(const QList<ResultFeed::Source>& sources, QList<const keywordsql::Centre*>& unreadable);
+    ResultFeed& feed();
     // Tells the user which centres' search databases could not be read; false when there are none.
     bool tellUnreadable(const QList<const keywordsql::Centre*>& unreadable);
+    // After a fill: the message for a keyword refused as too long, for centres that could not be read, or
+    // noMatch when nothing was shown.
+    void tellOutcome(int shown, const QList<const keywordsql::Centre*>& unreadable, const QString& noMatch);
     // Counts a search in the history table; a history that cannot be written never stops a search. A
     // read-only history is reported once; a locked one is written again a little later.
     void recordSearch(const QString& text);
@@ -56,6 +63,7 @@ private:
     SearchHistory history_;
     QTimer* historyRetry_ = nullptr;
     bool toldReadOnly_ = false;
+    std::unique_ptr<ResultFeed> feed_;
 };
 
 } // namespace reader

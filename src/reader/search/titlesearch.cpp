@@ -11,6 +11,8 @@
 #include "advancedmenu.h"
 #include "contentquery.h"
 #include "jet/connection.h"
+#include "jet/cursor.h"
+#include "jet/error.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "keywordsearch.h"
@@ -49,7 +51,8 @@ private:
 
 } // namespace
 
-TitleSearch::TitleSearch(MainWindow& w) : w_(w), adodc1_(std::make_unique<jet::Recordset>()) {}
+TitleSearch::TitleSearch(MainWindow& w)
+    : w_(w), adodc1_(std::make_unique<jet::Recordset>()), list_(std::make_unique<jet::Connection>()) {}
 TitleSearch::~TitleSearch() = default;
 
 void TitleSearch::connectControls() {
@@ -68,6 +71,8 @@ void TitleSearch::search() {
     Program& p = Program::instance();
     jet::Recordset& rs = *w_.mainRecords;
     const QString text = ui.Combo2->currentText();
+    // The suggestions would lie over the results.
+    ui.List5->hide();
     st.highlightWords[0] = text;
     st.treeSql = searchsql::titleSearch(st.currentTable, text);
     st.centreListQuery = searchsql::centreList(st.currentTable);
@@ -83,39 +88,42 @@ void TitleSearch::search() {
     const bool allCentres = menu.rangeMode() == "a";
     const bool titlesOnly = menu.fieldMode() == "m";
     const keywordsql::Centre* current = keywordsql::centreOfTable(st.currentTable);
-    QList<KeywordSearch::Hit> hits;
-    QList<const keywordsql::Centre*> unreadable;
+    QList<ResultFeed::Source> sources;
     if (allCentres || (!titlesOnly && current)) {
         // Through the search databases and their index.
-        QList<const keywordsql::Centre*> centres;
+        const keywordsql::Query query{{text}, {}, titlesOnly};
         if (allCentres)
             for (const keywordsql::Centre& c : keywordsql::centres())
-                centres << &c;
+                sources << w_.searchCentre().keywords().source(query, c);
         else
-            centres << current;
-        hits = w_.searchCentre().keywords().find(keywordsql::Query{{text}, {}, titlesOnly}, centres, unreadable);
+            sources << w_.searchCentre().keywords().source(query, *current);
     } else {
         // The current table itself: its titles, or titles and marks when it has no search database.
         if (!titlesOnly)
             st.treeSql = searchsql::contentSearch(st.currentTable, text);
-        openOnContent(rs, st.treeSql);
-        const keywordsql::Centre* centre = keywordsql::centreOfTable(st.currentTable);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const QString code = rs.field("xxbh");
-            hits.append({rs.field("name"), code, centre ? centre : keywordsql::centreOfCode(code)});
+        Program& p = Program::instance();
+        // A shared connection left on a database without the table goes back to the main content
+        // database. The rows are read on a connection of the list's own: the router reopens the shared
+        // one while the list is still being read.
+        jet::Connection& shared = p.connection();
+        try {
+            jet::Cursor trial;
+            trial.open(st.treeSql, shared);
+        } catch (const jet::Error&) {
+            shared.close();
+            shared.open(p.mainConnectionString());
         }
-        rs.close();
+        sources << ResultFeed::Source{{{st.treeSql, &listConnection(shared.connectionString())}}, current};
     }
-    if (hits.isEmpty()) {
-        ui.datalist2->clear();
-        st.resultCount = 0;
-        // Not "nothing found" while a centre could not be searched.
-        if (!w_.searchCentre().tellUnreadable(unreadable))
-            widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
-        return;
-    }
-    w_.searchCentre().showHits(hits);
-    w_.searchCentre().tellUnreadable(unreadable);
+    QList<const keywordsql::Centre*> unreadable;
+    const int shown = w_.searchCentre().showResults(sources, unreadable);
+    w_.searchCentre().tellOutcome(shown, unreadable, noMatch);
+}
+
+jet::Connection& TitleSearch::listConnection(const QString& target) {
+    if (!list_->isOpen() || list_->connectionString() != target)
+        list_->open(target);
+    return *list_;
 }
 
 void TitleSearch::resultClick() {

@@ -4,8 +4,9 @@
 #include <memory>
 
 namespace jet {
+class Connection;
 class Recordset;
-}
+} // namespace jet
 
 namespace reader {
 
@@ -28,9 +29,11 @@ public:
 
 private:
     void personalEntry(const QString& code);
+    jet::Connection& listConnection(const QString& target);
 
     MainWindow& w_;
     std::unique_ptr<jet::Recordset> adodc1_; // the hidden data control bound to the centre list
+    std::unique_ptr<jet::Connection> list_;
 };
 
 } // namespace reader

@@ -1,0 +1,493 @@
+#include "copypage.h"
+
+#include "copyengine.h"
+#include "destinationpath.h"
+#include "errorlog.h"
+#include "installpictures.h"
+#include "shortcuts.h"
+#include "userdata.h"
+#include "wizardframe.h"
+#include "wizardstate.h"
+
+#include "platform/fileerror.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "widgets/dialogs.h"
+#include "widgets/pictures.h"
+#include "widgets/steps.h"
+#include "widgets/twipsgeometry.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace install {
+
+namespace {
+
+const QColor orange(0xff, 0x80, 0x00);
+const QColor grey(0x80, 0x80, 0x80);
+const QString readError = QStringLiteral("文件读取错误，请检查安装文件是否正确！！");
+// The folder of personal code: the user's own database and files, never overwritten.
+const QString personalFolder = QStringLiteral("个人资源管理");
+
+// The Abort/Retry/Ignore text of a file error, or nothing for an error the step gives up on.
+QString retryText(int number) {
+    switch (number) {
+    case platform::BadFileName:
+    case platform::FileNotFound:
+    case platform::DeviceIoError:
+    case platform::DeviceUnavailable:
+    case platform::PermissionDenied:
+    case platform::DiskNotReady:
+        return readError;
+    case platform::FileAlreadyExists:
+        return QStringLiteral("文件已存在，请删除后继续安装！！");
+    case platform::DiskFull:
+        return QStringLiteral("磁盘空间不足，请清理磁盘后选择“重试”，继续安装！！");
+    default:
+        return {};
+    }
+}
+
+void colour(QLabel* label, const QColor& c) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, c);
+    label->setPalette(p);
+}
+
+// Copies the files of a folder that the target lacks, and its subfolders likewise.
+void copyMissing(const QString& source, const QString& target) {
+    if (!platform::files::folderExists(target))
+        platform::files::createFolder(target);
+    for (const QString& name : platform::files::listFiles(source)) {
+        if (!platform::files::exists(target + "\\" + name)) {
+            platform::files::copyFile(source + "\\" + name, target + "\\" + name);
+            platform::files::setNormalAttributes(target + "\\" + name);
+        }
+    }
+    for (const QString& name : platform::files::listFolders(source))
+        copyMissing(source + "\\" + name, target + "\\" + name);
+}
+
+} // namespace
+
+CopyPage::CopyPage(WizardFrame* frame)
+    : Page(frame, QStringLiteral("frm_starts"), width, height), engine_(new CopyEngine) {
+    QPalette navy = palette();
+    navy.setColor(QPalette::Window, QColor(0x10, 0x2a, 0x6b));
+    navy.setColor(QPalette::WindowText, Qt::white);
+    setPalette(navy);
+    banner = addPicture(QStringLiteral("top.jpg"), 0, 0, width, 1200);
+
+    static const QStringList steps = {
+        QStringLiteral("安装技术中心"), QStringLiteral("安装实例中心"), QStringLiteral("安装项目中心"),
+        QStringLiteral("安装方案中心"), QStringLiteral("安装视频中心"), QStringLiteral("安装界面中心"),
+        QStringLiteral("安装查询中心"), QStringLiteral("安装源码中心"), QStringLiteral("安装编程工具集"),
+        QStringLiteral("安装辅助词典"), QStringLiteral("进行系统配置")};
+    const int labelHeight = 240;
+    for (int i = 0; i < steps.size(); ++i) {
+        const int top = i == 0 ? 1380 : widgets::TwipsGeometry::top(Label1[i - 1]) + labelHeight + 95;
+        QLabel* label = addLabel(QStringLiteral("Label1(%1)").arg(i), steps[i], 600, top, 2200, labelHeight, 9, true);
+        colour(label, Qt::white);
+        Label1 << label;
+    }
+    auto* arrow = new QLabel(this);
+    arrow->setObjectName(QStringLiteral("Image2(0)"));
+    arrow->setPixmap(widgets::Pictures::get(InstallPictures::Arrow));
+    widgets::TwipsGeometry::set(arrow, 240, 1380, 300, 240);
+    arrow->hide();
+    Image2 << arrow;
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    widgets::TwipsGeometry::set(Picture1, 3000, 1380, 5760, 3480);
+    Picture1->setScaledContents(true);
+    Picture1->hide();
+
+    totalCaption = addLabel(QStringLiteral("Label2"), QStringLiteral("安装时间："), 3000, 5000, 1000, 240);
+    totalLabel = addLabel(QStringLiteral("Label4"), {}, 4000, 5000, 1200, 240);
+    totalCaption->hide();
+    totalLabel->hide();
+    addLabel(QStringLiteral("Label5"), QStringLiteral("剩余时间："), 3000, 5000, 1000, 240);
+    remainingLabel = addLabel(QStringLiteral("Label3"), {}, 4000, 5000, 1500, 240);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    widgets::TwipsGeometry::set(ProgressBar1, 3000, 5340, 5760, 240);
+    ProgressBar2 = new QProgressBar(this);
+    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    ProgressBar2->setTextVisible(false);
+    widgets::TwipsGeometry::set(ProgressBar2, 3000, 5640, 5760, 120);
+    ProgressBar2->hide();
+
+    backButton = addButton(QStringLiteral("backButton"), QStringLiteral("上一步(&B)"), 6180, 6000);
+    cancelButton = addButton(QStringLiteral("cancelButton"), {}, 7545, 6000);
+    cancelButton->setIcon(widgets::Pictures::get(InstallPictures::CancelButton));
+    cancelButton->setIconSize(cancelButton->size());
+    cancelButton->setFlat(true);
+    cancelButton->setToolTip(QStringLiteral("取消安装"));
+    startButton = addButton(QStringLiteral("startButton"), QStringLiteral("开始"), 0, 6000);
+    startButton->hide();
+    Dir1 = new QListWidget(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->hide();
+    File1 = new QListWidget(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->hide();
+
+    const QString minutes = QString::number(module().installMinutes) + QStringLiteral(" 分钟");
+    totalLabel->setText(minutes);
+    remainingLabel->setText(minutes);
+    connect(cancelButton, &QPushButton::clicked, this, widgets::guarded([this] { cancelClicked(); }));
+    connect(engine_, &CopyEngine::folderCopied, this,
+            [this](int errorNumber) noexcept { widgets::tryStep([&] { folderCopied(errorNumber); }); });
+}
+
+CopyPage::~CopyPage() {
+    delete engine_;
+}
+
+QString CopyPage::readerSource() const {
+    return module().mediumFolder + "\\" + module().mediumSubfolder + "\\" + module().readerExe;
+}
+QString CopyPage::readerTarget() const {
+    return module().targetFolder + "\\" + module().readerExe;
+}
+QString CopyPage::slideFolder() const {
+    return module().mediumFolder.length() > 3 ? module().mediumFolder + "\\" : module().mediumFolder;
+}
+
+void CopyPage::activate() {
+    copyPhase = 0;
+    closeLocked = -1;
+    slideCounter = 0;
+    copyPhase = 11;
+    backButton->setEnabled(false);
+    startButton->setEnabled(false);
+    closeLocked = 0;
+    // The page paints first; the copy follows on the next turn of the event loop.
+    QTimer::singleShot(0, this, widgets::guarded([this] { gocopy(0); }));
+}
+
+void CopyPage::gocopy(qint16 isatartcopy) {
+    if (module().installAborted == -1 || frame()->hasEnded())
+        return;
+    try {
+        targetContentFolder = module().targetFolder + "\\" + module().contentFolderName;
+        sourceContentFolder =
+            module().mediumFolder + "\\" + module().mediumSubfolder + "\\" + module().contentFolderName;
+        folders_ = platform::files::listFolders(sourceContentFolder);
+        Dir1->clear();
+        Dir1->addItems(folders_);
+        ProgressBar1->setMaximum(std::max<int>(1, int(folders_.size())));
+        ProgressBar2->show();
+        ProgressBar2->setMaximum(5);
+        ProgressBar2->setValue(ProgressBar2->minimum());
+        copyRunning = -1;
+        if (funmarkdir(module().targetFolder, targetContentFolder) == Outcome::Ended)
+            return;
+        folderCount = qint16(folders_.size());
+        ProgressBar1->setValue(isatartcopy);
+        iscount_ = 0;
+        copynow();
+    } catch (const platform::FileError& e) {
+        fatal(e.number());
+    } catch (...) {
+        fatal(5);
+    }
+}
+
+void CopyPage::copynow() {
+    if (frame()->hasEnded() || module().installAborted == -1)
+        return;
+    if (iscount_ >= folderCount) {
+        finishCopy();
+        return;
+    }
+    for (int j = iscount_; j <= 5; ++j) {
+        ProgressBar2->setValue(j);
+        setnameview();
+    }
+    Dir1->setCurrentRow(iscount_);
+    engine_->copyFolder(sourceContentFolder + "\\" + folders_[iscount_], targetContentFolder);
+}
+
+void CopyPage::folderCopied(int errorNumber) {
+    // The cancel question holds the copy; its answer decides what comes next.
+    if (questionOpen_) {
+        pending_ = true;
+        pendingError_ = errorNumber;
+        return;
+    }
+    if (frame()->hasEnded() || module().installAborted == -1 || errorNumber == CopyEngine::stopped)
+        return;
+    if (errorNumber != 0) {
+        fatal(errorNumber);
+        return;
+    }
+    const QString name = folders_[iscount_];
+    ++iscount_;
+    ProgressBar1->setValue(iscount_);
+    remainingMinutes = qint16(CopyProgress::remainingMinutes(iscount_, folderCount, module().installMinutes));
+    remainingLabel->setText(CopyProgress::remainingText(remainingMinutes));
+    const int digit = CopyProgress::stepDigit(name);
+    if (digit < 0) {
+        // A content folder is named by ten digits; anything else is not this product's medium.
+        fatal(13);
+        return;
+    }
+    if (progress_.folderDone(digit))
+        setibuttonview();
+    copynow();
+}
+
+void CopyPage::finishCopy() {
+    copyPhase = 100;
+    try {
+        if (copyfileexe() == Outcome::Ended)
+            return;
+        copyExtras();
+        widgets::tryStep([&] { UserData::restore(module().targetFolder); });
+        Shortcuts::setkjfslink(module());
+        Shortcuts::mShellLnkprsetup(module().targetFolder);
+        ProgressBar1->setValue(ProgressBar1->maximum());
+        hide();
+        normaliseDatabaseFolder();
+    } catch (const platform::FileError& e) {
+        fatal(e.number());
+        return;
+    }
+    if (module().installAborted != -1)
+        widgets::Dialogs::message(module().productName + QStringLiteral("安装完成!"));
+    end();
+}
+
+void CopyPage::copyExtras() {
+    // Everything else the reader reads beside its content folder: its icon, the home document,
+    // the personal code folder (only what the user lacks there).
+    const QString mediumReader = module().mediumFolder + "\\" + module().mediumSubfolder;
+    const QStringList skipped = {module().contentFolderName, QStringLiteral("dll"), module().readerExe};
+    widgets::tryStep([&] {
+        for (const QString& name : platform::files::listFolders(mediumReader)) {
+            if (skipped.contains(name, Qt::CaseInsensitive))
+                continue;
+            const QString target = module().targetFolder + "\\" + name;
+            const bool existed = platform::files::folderExists(target);
+            widgets::tryStep([&] {
+                if (name == personalFolder)
+                    copyMissing(mediumReader + "\\" + name, target);
+                else if (int error = engine_->copyNow(mediumReader + "\\" + name, module().targetFolder))
+                    throw platform::FileError(error, target);
+            });
+            if (!existed)
+                module().installedPaths << target;
+        }
+        for (const QString& name : platform::files::listFiles(mediumReader)) {
+            if (skipped.contains(name, Qt::CaseInsensitive))
+                continue;
+            widgets::tryStep([&] {
+                const QString target = module().targetFolder + "\\" + name;
+                platform::files::copyFile(mediumReader + "\\" + name, target);
+                platform::files::setNormalAttributes(target);
+                module().installedPaths << target;
+            });
+        }
+    });
+}
+
+void CopyPage::normaliseDatabaseFolder() {
+    File1->clear();
+    widgets::tryStep([&] { File1->addItems(platform::files::listFiles(databaseFolder())); });
+    for (int i = 0; i < File1->count(); ++i) {
+        QCoreApplication::processEvents();
+        widgets::tryStep([&] { platform::files::setNormalAttributes(databaseFolder() + File1->item(i)->text()); });
+        QCoreApplication::processEvents();
+    }
+}
+
+CopyPage::Outcome CopyPage::funmarkdir(const QString& pathstr, const QString& childpath) {
+    for (;;) {
+        try {
+            platform::files::createFolder(childpath);
+            module().installedPaths << childpath;
+            return Outcome::Done;
+        } catch (const platform::FileError& e) {
+            // The file layer calls an existing folder 58; to this handler it is 75.
+            const int number = e.number() == platform::FileAlreadyExists ? platform::PathFileAccessError : e.number();
+            ErrorLog::append(module().errorLogPath(), number);
+            switch (number) {
+            case platform::PathFileAccessError:
+                widgets::Dialogs::message(QStringLiteral("文件已经存在，安装程序将删除这些文件，然后继续安装！！"),
+                                          module().productName, widgets::Dialogs::Buttons::Ok, this);
+                // The user's own records go aside first; without that nothing is deleted.
+                UserData::save(pathstr);
+                Shortcuts::DeleteDir(childpath, 16);
+                if (platform::files::exists(childpath))
+                    throw platform::FileError(platform::PathFileAccessError, childpath);
+                continue;
+            case platform::PathNotFound:
+                widgets::Dialogs::message(QStringLiteral("文件已经存在，删除后安装吗！！"), module().productName,
+                                          widgets::Dialogs::Buttons::Ok, this);
+                Shortcuts::DeleteDir(childpath, 16);
+                module().createdFolders << DestinationPath::createAll(childpath);
+                module().installedPaths << childpath;
+                return Outcome::Done;
+            default: {
+                const QString text = retryText(number);
+                if (text.isEmpty())
+                    return Outcome::GiveUp;
+                if (!askRetry(text))
+                    return Outcome::Ended;
+                continue;
+            }
+            }
+        }
+    }
+}
+
+CopyPage::Outcome CopyPage::copyfileexe() {
+    for (;;) {
+        try {
+            platform::files::copyFile(readerSource(), readerTarget());
+            module().installedPaths << readerTarget();
+            // Whatever the medium's file was, the installed reader can be run and replaced by its user.
+            QFile::setPermissions(platform::hostPath(readerTarget()),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                      QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::ExeOther);
+            return Outcome::Done;
+        } catch (const platform::FileError& e) {
+            ErrorLog::append(module().errorLogPath(), e.number());
+            // For the reader's copy a missing path is a reading error too.
+            const int number = e.number() == platform::PathFileAccessError || e.number() == platform::PathNotFound
+                                   ? platform::FileNotFound
+                                   : e.number();
+            const QString text = retryText(number);
+            if (text.isEmpty())
+                return Outcome::GiveUp;
+            if (!askRetry(text))
+                return Outcome::Ended;
+        }
+    }
+}
+
+bool CopyPage::askRetry(const QString& text) {
+    const auto answer =
+        widgets::Dialogs::message(text, module().productName, widgets::Dialogs::Buttons::AbortRetryIgnore, this);
+    if (answer == widgets::Dialogs::Answer::Ignore) {
+        end();
+        return false;
+    }
+    return true;
+}
+
+void CopyPage::fatal(int errorNumber) {
+    if (frame()->hasEnded())
+        return;
+    engine_->stop();
+    ErrorLog::append(module().errorLogPath(), errorNumber);
+    widgets::Dialogs::message(QStringLiteral("安装出现严重错误，将退出安装！！"), {}, widgets::Dialogs::Buttons::Ok,
+                              this);
+    end();
+}
+
+void CopyPage::end() {
+    closeLocked = -1;
+    frame()->endInstaller();
+}
+
+void CopyPage::setnameview() {
+    const int n = slideCounter;
+    slideCounter = qint16(n + 1);
+    if (n <= 11) {
+        shownSlide_ = slideFolder() + QStringLiteral("bmp\\%1.bmp").arg(201 + n);
+        widgets::tryStep([&] {
+            QPixmap slide(platform::hostPath(shownSlide_));
+            Picture1->setPixmap(slide);
+        });
+        if (n == 0)
+            Picture1->show();
+    }
+    if (slideCounter >= 60)
+        slideCounter = 0;
+}
+
+void CopyPage::setibuttonview() {
+    const int step = progress_.arrowStep();
+    if (step < 0)
+        return;
+    if (step == 0) {
+        Image2[0]->show();
+        colour(Label1[0], orange);
+        return;
+    }
+    auto* arrow = new QLabel(this);
+    arrow->setObjectName(QStringLiteral("Image2(%1)").arg(step));
+    arrow->setPixmap(Image2[0]->pixmap());
+    const QRect first = widgets::TwipsGeometry::get(Image2[0]);
+    widgets::TwipsGeometry::set(arrow, first.x(), widgets::TwipsGeometry::top(Image2.last()) + first.height() + 105,
+                                first.width(), first.height());
+    arrow->show();
+    Image2 << arrow;
+    colour(Label1[step], orange);
+    colour(Label1[step - 1], grey);
+}
+
+void CopyPage::cancelClicked() {
+    if (copyPhase == 11) {
+        copyRunning = 0;
+        engine_->pause();
+        questionOpen_ = true;
+        const auto answer = widgets::Dialogs::message(QStringLiteral("确实要退出安装吗？"), module().productName,
+                                                      widgets::Dialogs::Buttons::YesNo, this);
+        questionOpen_ = false;
+        if (answer != widgets::Dialogs::Answer::Yes) {
+            copyRunning = -1;
+            engine_->resume();
+            if (pending_) {
+                pending_ = false;
+                folderCopied(pendingError_);
+            }
+            return;
+        }
+        module().installAborted = -1;
+        engine_->stop();
+        engine_->wait();
+        closeLocked = -1;
+        frame()->showPage(QStringLiteral("frm_delfile"));
+    } else if (copyPhase == 0) {
+        askQuit();
+    }
+}
+
+void CopyPage::closeEvent(QCloseEvent* event) {
+    if (frame()->hasEnded()) {
+        event->accept();
+        return;
+    }
+    if (closeLocked == 0) {
+        if (module().installAborted == -1)
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
+    if (copyPhase == 0) {
+        event->ignore();
+        if (widgets::Dialogs::message(QStringLiteral("确实要退出安装吗？"), module().productName,
+                                      widgets::Dialogs::Buttons::YesNo, this) == widgets::Dialogs::Answer::Yes) {
+            copyRunning = 0;
+            end();
+        }
+        return;
+    }
+    event->accept();
+}
+
+} // namespace install

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "copyprogress.h"
+#include "page.h"
+
+#include <QList>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+
+namespace install {
+
+class CopyEngine;
+
+// The copy page: it copies the medium's content folder by folder off the interface thread, with the
+// step list, the bars, the remaining time and the slide show; then the reader, the shortcuts and
+// the start-up entry; and ends the installer. Cancel asks, and Yes hands over to the clean-up page.
+class CopyPage : public Page {
+    Q_OBJECT
+public:
+    static constexpr int width = 9000; // twips
+    static constexpr int height = 6600;
+
+    explicit CopyPage(WizardFrame* frame);
+    ~CopyPage() override;
+
+    void activate() override;
+
+    // The copy: the content folder, then every folder of the medium's content folder.
+    void gocopy(qint16 isatartcopy);
+    // The cancel button.
+    void cancelClicked();
+    // One step of the slide show, and the step arrow moving one step down.
+    void setnameview();
+    void setibuttonview();
+
+    qint16 copyPhase = 0;
+    qint16 copyRunning = 0;
+    qint16 closeLocked = -1;
+    qint16 slideCounter = 0;
+    qint16 remainingMinutes = 0;
+    qint16 folderCount = 0;
+
+    QString sourceContentFolder;
+    QString targetContentFolder;
+    QString readerSource() const;
+    QString readerTarget() const;
+    QString slideFolder() const;
+    QString databaseFolder() const { return targetContentFolder + QStringLiteral("\\9800990069\\"); }
+    // The picture the slide show showed last ("" before the first).
+    QString shownSlide() const { return shownSlide_; }
+
+    QLabel* banner = nullptr;
+    QList<QLabel*> Label1; // the step list, 0 to 10
+    QList<QLabel*> Image2; // the arrows made so far
+    QLabel* totalCaption = nullptr;
+    QLabel* totalLabel = nullptr;
+    QLabel* remainingLabel = nullptr;
+    QProgressBar* ProgressBar1 = nullptr; // folders
+    QProgressBar* ProgressBar2 = nullptr; // pulse
+    QLabel* Picture1 = nullptr;           // slides
+    QPushButton* cancelButton = nullptr;
+    QPushButton* startButton = nullptr; // hidden
+    QListWidget* Dir1 = nullptr;        // hidden
+    QListWidget* File1 = nullptr;       // hidden
+
+    CopyEngine& engine() { return *engine_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class Outcome { Done, GiveUp, Ended };
+    Outcome funmarkdir(const QString& pathstr, const QString& childpath);
+    Outcome copyfileexe();
+    void copynow();
+    void folderCopied(int errorNumber);
+    void finishCopy();
+    void copyExtras();
+    void normaliseDatabaseFolder();
+    void fatal(int errorNumber);
+    // The Abort/Retry/Ignore question; false when the user chose Ignore (the installer ended).
+    bool askRetry(const QString& text);
+    void end();
+
+    CopyEngine* engine_;
+    CopyProgress progress_;
+    QStringList folders_;
+    int iscount_ = 0;
+    bool questionOpen_ = false;
+    bool pending_ = false;
+    int pendingError_ = 0;
+    QString shownSlide_;
+};
+
+} // namespace install

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "page.h"
+
+class QPlainTextEdit;
+
+namespace install {
+
+class WizardState;
+
+// The summary before the copy.
+class SummaryPage : public Page {
+    Q_OBJECT
+public:
+    explicit SummaryPage(WizardFrame* frame);
+
+    QPlainTextEdit* Text1 = nullptr;
+
+    // The configuration as the summary lists it. Only what the installer makes is listed: the
+    // floating window, the tray program and the uninstaller are not part of the product.
+    static QString summary(const WizardState& module);
+    void next();
+};
+
+} // namespace install

@@ -1,0 +1,335 @@
+// The reference import over small archives of our own in the documentation package's format: a few
+// types with crefs and overloads, compiler errors, clauses, and broken entries.
+#include "contentc/codehighlighter.h"
+#include "contentc/compiler.h"
+#include "contentc/layout.h"
+#include "contentc/referenceimporter.h"
+#include "contentc/sourcecompiler.h"
+#include "platform/gbk.h"
+#include "storehelpers.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <memory>
+#include <zip.h>
+
+using namespace storetest;
+namespace layout = content::layout;
+
+namespace {
+
+const QString fixture = QStringLiteral(DEX_REFERENCE_FIXTURE);
+
+// Zips a fixture folder's files as the package's archives hold them (flat entry names). An entry
+// named in damaged is stored uncompressed and gets a changed byte afterwards, so its checksum fails.
+void zipFolder(const QString& folder, const QString& target, const QStringList& damaged = {}) {
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    QList<QByteArray> keep;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        keep.append(f.readAll());
+        zip_source_t* source = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        const zip_int64_t index = zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+        ASSERT_GE(index, 0);
+        if (damaged.contains(name))
+            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    for (const QString& name : damaged) {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        QFile entry(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        const QByteArray original = entry.readAll();
+        const qsizetype at = bytes.indexOf(original);
+        ASSERT_GE(at, 0);
+        bytes[at + original.size() / 2] = bytes[at + original.size() / 2] ^ 0x20;
+        f.seek(0);
+        f.write(bytes);
+    }
+}
+
+// The three archives of the fixture in a folder of their own.
+class Archives {
+public:
+    explicit Archives(bool withSpec = true, const QStringList& damagedDocs = {}) {
+        zipFolder(fixture + QStringLiteral("/netdocs"), dir_.file(QStringLiteral("netdocs.zip")), damagedDocs);
+        zipFolder(fixture + QStringLiteral("/cs-errors"), dir_.file(QStringLiteral("cs-errors.zip")));
+        if (withSpec)
+            zipFolder(fixture + QStringLiteral("/ecma334"), dir_.file(QStringLiteral("ecma334.zip")));
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    testsupport::TempDir dir_;
+};
+
+struct Imported {
+    content::StoreModel model = content::SourceCompiler::compile(content::Sources());
+    QMap<QString, QByteArray> files;
+    QList<content::ImportProblem> problems;
+    content::ReferenceImporter::Counts counts;
+
+    content::CodeHighlighter highlighter;
+
+    explicit Imported(const QString& folder) {
+        content::ReferenceImporter importer(folder, &highlighter);
+        importer.import(model, [&](const content::StoreFile& f) { files.insert(f.path, f.bytes); });
+        problems = importer.problems();
+        counts = importer.counts();
+    }
+    const content::CentreRow* row(const QString& title) const {
+        for (const content::CentreRow& r : model.findTable(QStringLiteral("jszx"))->rows)
+            if (r.name == title)
+                return &r;
+        return nullptr;
+    }
+    QString page(const content::CentreRow& r) const {
+        return platform::gbk::decode(
+            files.value(QStringLiteral("orvane/") + r.link + QLatin1Char('/') + layout::documentFileName(r.xxbh)));
+    }
+    QString page(const QString& title) const {
+        const content::CentreRow* r = row(title);
+        return r ? page(*r) : QString();
+    }
+    // The numbers the links of a page lead to, in order.
+    static QStringList linkedNumbers(const QString& html) {
+        static const QRegularExpression href(QStringLiteral("<a href=\"\\.\\./(\\d{10})/(\\d+)\\.htm\">"));
+        QStringList numbers;
+        for (auto it = href.globalMatch(html); it.hasNext();)
+            numbers.append(it.next().captured(2));
+        return numbers;
+    }
+};
+
+} // namespace
+
+TEST(ReferenceImport, BuildsTheClassLibraryBranchNamespaceTypeGroupMember) {
+    Archives archives;
+    Imported in(archives.path());
+    const QString branch = content::ReferenceImporter::classLibraryNumber();
+    struct Case {
+        const char* title;
+        int level;
+        const char* parentTitle;
+    };
+    const Case cases[] = {
+        {".NET 类库参考", 1, nullptr},          {"Demo.Web", 2, ".NET 类库参考"},
+        {"Demo.Data", 2, ".NET 类库参考"},      {"Widget 类", 3, "Demo.Web"},
+        {"Mode 枚举", 3, "Demo.Web"},           {"Store<T> 类", 3, "Demo.Data"},
+        {"Widget 构造函数", 4, "Widget 类"},    {"Widget 属性", 4, "Widget 类"},
+        {"Widget 方法", 4, "Widget 类"},        {"Widget 事件", 4, "Widget 类"},
+        {"Widget 字段", 4, "Widget 类"},        {"Mode 成员", 4, "Mode 枚举"},
+        {"Widget.Draw 方法", 5, "Widget 方法"}, {"Widget.Title 属性", 5, "Widget 属性"},
+        {"Mode.Fast 成员", 5, "Mode 成员"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const content::CentreRow* r = in.row(QString::fromUtf8(c.title));
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->xxbh.startsWith(branch));
+        EXPECT_EQ(layout::levelOf(r->xxbh), c.level);
+        EXPECT_EQ(r->eee, QStringLiteral("1"));
+        EXPECT_EQ(r->link.size(), 10);
+        EXPECT_TRUE(in.files.contains(QStringLiteral("orvane/") + r->link + QLatin1Char('/') + r->xxbh + ".htm"));
+        if (c.parentTitle) {
+            const content::CentreRow* parent = in.row(QString::fromUtf8(c.parentTitle));
+            ASSERT_NE(parent, nullptr);
+            EXPECT_EQ(r->xxbh.left(r->xxbh.size() - 4), parent->xxbh);
+        }
+    }
+    // Two overloads of Draw and two constructors: one page each.
+    int drawPages = 0;
+    for (const content::CentreRow& r : in.model.findTable("jszx")->rows)
+        drawPages += r.name.startsWith(QStringLiteral("Widget.Draw"));
+    EXPECT_EQ(drawPages, 1);
+    const QString draw = in.page(QStringLiteral("Widget.Draw 方法"));
+    EXPECT_TRUE(draw.contains(QStringLiteral("Draw ()")));
+    EXPECT_TRUE(draw.contains(QStringLiteral("Draw (Int32)")));
+    const QString ctors = in.page(QStringLiteral("Widget 构造函数"));
+    EXPECT_TRUE(ctors.contains(QStringLiteral("Makes an empty widget.")));
+    EXPECT_TRUE(ctors.contains(QStringLiteral("Makes a widget with a title.")));
+    EXPECT_EQ(in.counts.types, 4);
+    EXPECT_EQ(in.counts.namespaces, 2);
+    // The rows stay in number order, after the demo's chapters.
+    const auto& rows = in.model.findTable("jszx")->rows;
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_LT(rows[i - 1].xxbh, rows[i].xxbh);
+}
+
+TEST(ReferenceImport, CrefsToImportedThingsAreLinksAndAbsentOnesText) {
+    Archives archives;
+    Imported in(archives.path());
+    const content::CentreRow* widget = in.row(QStringLiteral("Widget 类"));
+    const content::CentreRow* gadget = in.row(QStringLiteral("Gadget 类"));
+    const content::CentreRow* draw = in.row(QStringLiteral("Widget.Draw 方法"));
+    const content::CentreRow* title = in.row(QStringLiteral("Widget.Title 属性"));
+    const content::CentreRow* fast = in.row(QStringLiteral("Mode.Fast 成员"));
+    ASSERT_TRUE(widget && gadget && draw && title && fast);
+    const QString page = in.page(*widget);
+    const QStringList links = Imported::linkedNumbers(page);
+    // Summary (Gadget), remarks (Draw with its parameters, the enum field), base class: all links.
+    EXPECT_TRUE(links.contains(gadget->xxbh));
+    EXPECT_TRUE(links.contains(draw->xxbh));
+    EXPECT_TRUE(links.contains(fast->xxbh));
+    // Every link leads to a page that exists, in the folder the link names.
+    static const QRegularExpression href(QStringLiteral("<a href=\"\\.\\./(\\d{10})/(\\d+)\\.htm\">"));
+    for (auto it = href.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_TRUE(in.files.contains("orvane/" + m.captured(1) + "/" + m.captured(2) + ".htm"))
+            << m.captured(0).toStdString();
+    }
+    // An absent type is named as text; no page links to itself.
+    EXPECT_TRUE(page.contains(QStringLiteral("and Absent.")));
+    EXPECT_FALSE(page.contains(QStringLiteral(">Absent</a>")));
+    EXPECT_FALSE(links.contains(widget->xxbh));
+    // Crefs across pages: a member of another type and a generic type's own member.
+    EXPECT_TRUE(Imported::linkedNumbers(in.page(QStringLiteral("Gadget.Render 方法"))).contains(draw->xxbh));
+    EXPECT_TRUE(Imported::linkedNumbers(in.page(QStringLiteral("Store<T> 类"))).contains(widget->xxbh));
+    EXPECT_TRUE(Imported::linkedNumbers(in.page(QStringLiteral("Widget.Draw 方法"))).contains(title->xxbh));
+    // paramref is the parameter's name, in italics.
+    EXPECT_TRUE(in.page(*draw).contains(QStringLiteral("<p>Draws the widget <i>times</i> times.</p>")));
+}
+
+TEST(ReferenceImport, PagesReadInADevelopersOrder) {
+    Archives archives;
+    Imported in(archives.path());
+    const QString draw = in.page(QStringLiteral("Widget.Draw 方法"));
+    // Within the overload with a parameter: summary, signature, parameters, return value, exceptions,
+    // remarks, example; see also and the footer close the page.
+    const QString overload = draw.mid(draw.indexOf(QStringLiteral("Draw (Int32)")));
+    const QStringList order = {
+        "Draws the widget", "语法", "参数", "How often to draw.", "返回值", "异常", "备注", "示例", "另请参阅", "来源"};
+    qsizetype at = 0;
+    for (const QString& part : order) {
+        const qsizetype next = overload.indexOf(part, at);
+        EXPECT_GT(next, at - 1) << part.toStdString();
+        at = std::max(at, next);
+    }
+    // The signature and the example are coloured code paragraphs.
+    EXPECT_TRUE(draw.contains(QStringLiteral("<p class=a2><span class=k>public</span> <span class=t>bool</span>")));
+    EXPECT_TRUE(draw.contains(QStringLiteral("<span class=s>&quot;drawn&quot;</span>")));
+    // The footer names the archive, the type and the licence with its attribution.
+    EXPECT_TRUE(draw.contains(QStringLiteral("netdocs.zip（Demo.Web.Widget）")));
+    EXPECT_TRUE(in.page(QStringLiteral("Widget 类")).contains(QStringLiteral("CC BY 4.0（署名：Example Org")));
+    // The type page: summary before the signature, member tables with one-line summaries.
+    const QString type = in.page(QStringLiteral("Widget 类"));
+    EXPECT_LT(type.indexOf(QStringLiteral("Shows a widget")), type.indexOf(QStringLiteral("<h2>语法</h2>")));
+    EXPECT_TRUE(type.contains(QStringLiteral(">Title</a></td><td> The widget's title.</td>")));
+    EXPECT_TRUE(type.contains(QStringLiteral("<p class=a4><b>注意：</b>Widgets are not thread safe.")));
+    EXPECT_TRUE(type.contains(QStringLiteral("<th>Mode</th>")));
+    // The page is GBK HTML the reader's document model reads, with the shared style sheet beside it.
+    const content::CentreRow* row = in.row(QStringLiteral("Widget 类"));
+    EXPECT_TRUE(in.files.contains("orvane/" + row->link + "/reference.css"));
+    EXPECT_EQ(row->cc, QStringLiteral("1"));
+}
+
+TEST(ReferenceImport, EveryKindOfSearchFindsTheReference) {
+    Archives archives;
+    Imported in(archives.path());
+    for (const char* term : {"Widget", "Widget.Draw", "Widget.Title", "Demo.Web", "Store<T>", "CS0165"})
+        EXPECT_TRUE(in.model.indexTerms.contains(QString::fromUtf8(term))) << term;
+    const content::CentreRow* draw = in.row(QStringLiteral("Widget.Draw 方法"));
+    ASSERT_NE(draw, nullptr);
+    EXPECT_TRUE(draw->mark.contains(QStringLiteral("How often to draw.")));
+    EXPECT_EQ(draw->jbmc, QStringLiteral("Widget.Draw"));
+    EXPECT_FALSE(draw->jbnr.isEmpty());
+    // The type's mark is its own text, not its members' summaries again.
+    EXPECT_FALSE(in.row(QStringLiteral("Widget 类"))->mark.contains(QStringLiteral("The largest count.")));
+}
+
+TEST(ReferenceImport, CompilerErrorsAndClausesHaveBranchesOfTheirOwn) {
+    Archives archives;
+    Imported in(archives.path());
+    const content::CentreRow* error = in.row(QStringLiteral("CS0165：Use of unassigned local variable `v'"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->xxbh.startsWith(content::ReferenceImporter::compilerErrorsNumber()));
+    EXPECT_EQ(layout::levelOf(error->xxbh), 3);
+    const QString page = in.page(*error);
+    EXPECT_TRUE(page.contains(QStringLiteral("示例 2")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<span class=k>class</span>")));
+    EXPECT_NE(in.row(QStringLiteral("CS0100–CS0199")), nullptr);
+
+    const content::CentreRow* types = in.row(QStringLiteral("8.2 Types"));
+    const content::CentreRow* predefined = in.row(QStringLiteral("8.2.1 Predefined types"));
+    const content::CentreRow* deep = in.row(QStringLiteral("8.2.1.1 Deep clause"));
+    ASSERT_TRUE(types && predefined && deep);
+    EXPECT_TRUE(deep->xxbh.startsWith(predefined->xxbh));
+    EXPECT_EQ(layout::levelOf(deep->xxbh), 5);
+    // A clause below the catalogue's depth is reached from its parent's page; grammar symbols and
+    // clause numbers link to their clauses.
+    EXPECT_TRUE(Imported::linkedNumbers(in.page(*predefined)).contains(deep->xxbh));
+    EXPECT_TRUE(Imported::linkedNumbers(in.page(*types)).contains(predefined->xxbh));
+    EXPECT_TRUE(Imported::linkedNumbers(in.page(QStringLiteral("1 Scope"))).contains(types->xxbh));
+    EXPECT_TRUE(in.page(*predefined).contains(QStringLiteral("−1 and a dash–here")));
+    EXPECT_TRUE(in.page(*types).contains(QStringLiteral("<p class=a2><span class=t>int</span> i = ")));
+}
+
+TEST(ReferenceImport, BrokenEntriesAndMissingArchivesAreNamedAndTheRestIsImported) {
+    Archives archives(false, {QStringLiteral("3")});
+    Imported in(archives.path());
+    QStringList named;
+    for (const content::ImportProblem& p : in.problems)
+        named.append(p.archive + QLatin1Char(':') + p.entry);
+    // The unclosed XML, the entry whose checksum fails, the error that is no XML, the missing archive.
+    EXPECT_TRUE(named.contains(QStringLiteral("netdocs.zip:4"))) << named.join(' ').toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("netdocs.zip:3"))) << named.join(' ').toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("cs-errors.zip:CS9999")));
+    EXPECT_TRUE(named.contains(QStringLiteral("ecma334.zip:")));
+    EXPECT_EQ(in.problems.size(), 4);
+    EXPECT_NE(in.row(QStringLiteral("Widget 类")), nullptr);
+    EXPECT_NE(in.row(QStringLiteral("CS1002：; expected")), nullptr);
+    // The damaged enum is absent, so a cref to it is text now.
+    EXPECT_EQ(in.row(QStringLiteral("Mode 枚举")), nullptr);
+    EXPECT_FALSE(in.page(QStringLiteral("Widget 类")).contains(QStringLiteral(">Mode.Fast</a>")));
+}
+
+TEST(ReferenceImport, ADamagedArchiveIsNamedAndTheOthersImported) {
+    Archives archives;
+    QFile broken(archives.path() + QStringLiteral("/cs-errors.zip"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("PK\x03\x04 not really a zip");
+    broken.close();
+    Imported in(archives.path());
+    ASSERT_FALSE(in.problems.isEmpty());
+    EXPECT_EQ(in.problems.first().archive, QStringLiteral("cs-errors.zip"));
+    EXPECT_NE(in.row(QStringLiteral("Widget 类")), nullptr);
+    EXPECT_NE(in.row(QStringLiteral("8.2 Types")), nullptr);
+}
+
+// Through the content compiler into a store, read back the way the reader reads it.
+TEST(ReferenceImport, TheCompilerWritesTheReferenceIntoTheStore) {
+    Archives archives;
+    testsupport::TempDir out;
+    const auto result = content::Compiler::compileWithReference(QStringLiteral(DEX_CONTENT_DIR), archives.path(),
+                                                                out.path(), {}, jet::Passwords::defaults(), false);
+    EXPECT_EQ(result.problems.size(), 2); // the two broken entries of the fixture
+    const auto found =
+        rows(out.file(layout::mainDatabase), pw.main, "select xxbh, link from jszx where name = 'Widget.Draw 方法'");
+    ASSERT_EQ(found.size(), 1);
+    const QString number = found[0]["xxbh"];
+    EXPECT_TRUE(QFileInfo::exists(out.file("orvane/" + found[0]["link"] + "/" + number + ".htm")));
+    // The demo's own chapters are still there.
+    EXPECT_EQ(rows(out.file(layout::mainDatabase), pw.main, "select xxbh from jszx where xxbh = '10121011'").size(), 1);
+    // Content search (full-text index), title search and the index terms.
+    const QString search = out.file(layout::searchDatabase("jszx"));
+    const auto indexed = rows(search, pw.main,
+                              "select xxbh from jszx where rowid in (select rowid from jszx_fts where jszx_fts match "
+                              "'mark : (\"oft\" AND \"fte\" AND \"ten\")')");
+    bool drawFound = false;
+    for (const auto& r : indexed)
+        drawFound = drawFound || r["xxbh"] == number;
+    EXPECT_TRUE(drawFound);
+    EXPECT_FALSE(rows(search, pw.main, "select xxbh from jszx where mark like '%How often to draw%'").isEmpty());
+    EXPECT_FALSE(
+        rows(out.file(layout::letterIndexDatabase('W')), pw.index, "select sy from suoyin where sy = 'Widget.Draw'")
+            .isEmpty());
+}
