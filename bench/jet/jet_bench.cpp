@@ -201,7 +201,8 @@ void BM_jet_title_like(benchmark::State& state) {
 void BM_jet_recordset_title_like(benchmark::State& state) {
     jetQuery(state, titleSql);
 }
-// Raw SQLite with the memory map jet:: uses: the anchors of the scans.
+// Raw SQLite with a memory map: what the map would buy. jet:: reads without one, since a store file
+// truncated under a running reader turns every mapped page past its end into a bus error.
 void BM_raw_mmap_title_like(benchmark::State& state) {
     rawQuery(state, rawTitleSql, true);
 }
@@ -272,10 +273,9 @@ void BM_jet_first_open_kdf(benchmark::State& state) {
 
 struct Goals {
     Goals() {
-        // The anchor is the fastest honest form of the same scan: raw SQLite with the memory map that
-        // jet:: uses too (the plain raw form is slower and flattered the ratio).
-        benchsupport::anchor("BM_jet_title_like", "BM_raw_mmap_title_like", 1.2);
-        benchsupport::anchor("BM_jet_mark_like", "BM_raw_mmap_mark_like", 1.2);
+        // The anchor is the same scan in raw SQLite, read the way jet:: reads (without a memory map).
+        benchsupport::anchor("BM_jet_title_like", "BM_raw_title_like", 1.2);
+        benchsupport::anchor("BM_jet_mark_like", "BM_raw_mark_like", 1.2);
         benchsupport::goal("BM_jet_top500_prefix", 2.0);
         benchsupport::goal("BM_jet_reopen_verified", 1.0);
     }

@@ -3,6 +3,7 @@
 #include "copyengine.h"
 #include "destinationpath.h"
 #include "errorlog.h"
+#include "installationrecord.h"
 #include "installpictures.h"
 #include "shortcuts.h"
 #include "userdata.h"
@@ -12,6 +13,7 @@
 #include "platform/fileerror.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/singleinstance.h"
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -61,18 +64,22 @@ void colour(QLabel* label, const QColor& c) {
     label->setPalette(p);
 }
 
-// Copies the files of a folder that the target lacks, and its subfolders likewise.
-void copyMissing(const QString& source, const QString& target) {
-    if (!platform::files::folderExists(target))
+// Copies the files of a folder that the target lacks, and its subfolders likewise; added gets the
+// files and folders it made.
+void copyMissing(const QString& source, const QString& target, QStringList& added) {
+    if (!platform::files::folderExists(target)) {
         platform::files::createFolder(target);
+        added << target;
+    }
     for (const QString& name : platform::files::listFiles(source)) {
         if (!platform::files::exists(target + "\\" + name)) {
             platform::files::copyFile(source + "\\" + name, target + "\\" + name);
             platform::files::setNormalAttributes(target + "\\" + name);
+            added << target + "\\" + name;
         }
     }
     for (const QString& name : platform::files::listFolders(source))
-        copyMissing(source + "\\" + name, target + "\\" + name);
+        copyMissing(source + "\\" + name, target + "\\" + name, added);
 }
 
 } // namespace
@@ -127,6 +134,11 @@ CopyPage::CopyPage(WizardFrame* frame)
     ProgressBar2->hide();
 
     backButton = addButton(QStringLiteral("backButton"), QStringLiteral("上一步(&B)"), 6180, 6000);
+    // The page is dark: a light desktop button stood out on it.
+    backButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: #1d3f8f; border: 1px solid #6f8fd0; padding: 2px; }"
+        "QPushButton:hover { background-color: #2a52b0; }"
+        "QPushButton:disabled { color: #8497c8; border-color: #3b5aa3; background-color: #183679; }"));
     cancelButton = addButton(QStringLiteral("cancelButton"), {}, 7545, 6000);
     cancelButton->setIcon(widgets::Pictures::get(InstallPictures::CancelButton));
     cancelButton->setIconSize(cancelButton->size());
@@ -190,7 +202,21 @@ void CopyPage::gocopy(qint16 isatartcopy) {
         ProgressBar2->setMaximum(5);
         ProgressBar2->setValue(ProgressBar2->minimum());
         copyRunning = -1;
-        if (funmarkdir(module().targetFolder, targetContentFolder) == Outcome::Ended)
+        if (!readerClosed())
+            return;
+        replacing_ = platform::files::folderExists(targetContentFolder);
+        if (replacing_) {
+            // The old content goes only when the new one takes its place.
+            ErrorLog::append(module().errorLogPath(), platform::PathFileAccessError);
+            widgets::Dialogs::message(QStringLiteral("文件已经存在，安装程序将删除这些文件，然后继续安装！！"),
+                                      module().productName, widgets::Dialogs::Buttons::Ok, this);
+        }
+        // What a killed run left half made.
+        if (platform::files::folderExists(stagingFolder()))
+            Shortcuts::DeleteDir(stagingFolder(), 16);
+        if (funmarkdir(module().targetFolder, stagingFolder()) == Outcome::Ended)
+            return;
+        if (funmarkdir(stagingFolder(), stagingFolder() + "\\" + module().contentFolderName) == Outcome::Ended)
             return;
         folderCount = qint16(folders_.size());
         ProgressBar1->setValue(isatartcopy);
@@ -200,6 +226,30 @@ void CopyPage::gocopy(qint16 isatartcopy) {
         fatal(e.number());
     } catch (...) {
         fatal(5);
+    }
+}
+
+QString CopyPage::stagingFolder() const {
+    return module().targetFolder + "\\" + QLatin1String(stagingName);
+}
+
+bool CopyPage::readerClosed() {
+    const QString folder = QFileInfo(platform::hostPath(module().targetFolder)).absoluteFilePath();
+    for (;;) {
+        const QString running = platform::SingleInstance::runningProgram(QStringLiteral("dexview"));
+        if (running.isEmpty() || QFileInfo(running).absolutePath() != folder)
+            return true;
+        const auto answer = widgets::Dialogs::message(
+            module().productName + QStringLiteral("正在从安装文件夹运行，安装程序不能替换它的文件。\r\n请先退出") +
+                module().productName + QStringLiteral("，然后单击“确定”继续安装；单击“取消”退出安装。"),
+            module().productName, widgets::Dialogs::Buttons::OkCancel, this);
+        if (answer != widgets::Dialogs::Answer::Ok) {
+            module().installAborted = -1;
+            engine_->stop();
+            closeLocked = -1;
+            frame()->showPage(QStringLiteral("frm_delfile"));
+            return false;
+        }
     }
 }
 
@@ -215,7 +265,8 @@ void CopyPage::copynow() {
         setnameview();
     }
     Dir1->setCurrentRow(iscount_);
-    engine_->copyFolder(sourceContentFolder + "\\" + folders_[iscount_], targetContentFolder);
+    engine_->copyFolder(sourceContentFolder + "\\" + folders_[iscount_],
+                        stagingFolder() + "\\" + module().contentFolderName);
 }
 
 void CopyPage::folderCopied(int errorNumber) {
@@ -253,9 +304,13 @@ void CopyPage::finishCopy() {
         if (copyfileexe() == Outcome::Ended)
             return;
         copyExtras();
-        widgets::tryStep([&] { UserData::restore(module().targetFolder); });
-        Shortcuts::setkjfslink(module());
-        Shortcuts::mShellLnkprsetup(module().targetFolder);
+        if (!readerClosed())
+            return;
+        putInPlace();
+        placed_ = true;
+        QStringList links = Shortcuts::setkjfslink(module());
+        links << Shortcuts::mShellLnkprsetup(module().targetFolder);
+        widgets::tryStep([&] { writeRecord(links); });
         ProgressBar1->setValue(ProgressBar1->maximum());
         hide();
         normaliseDatabaseFolder();
@@ -268,36 +323,108 @@ void CopyPage::finishCopy() {
     end();
 }
 
+void CopyPage::putInPlace() {
+    WizardState& m = module();
+    const QString staging = stagingFolder();
+    // The user's records go into the new installation while the old one is still whole. Notes that
+    // cannot be carried are kept aside for the next run rather than lost with the old content.
+    const QString origin = UserData::origin(m.targetFolder);
+    bool carried = true;
+    if (!origin.isEmpty())
+        carried = widgets::tryStep([&] { UserData::carry(origin, staging); });
+    if (!carried && origin == m.targetFolder)
+        UserData::save(m.targetFolder);
+
+    // The content first: it holds the user's records. Each step is one rename, so a kill between
+    // two leaves every part whole, either the old one or the new one.
+    QStringList names = platform::files::listFolders(staging) + platform::files::listFiles(staging);
+    names.removeAll(m.contentFolderName);
+    names.removeAll(m.readerExe);
+    names.prepend(m.readerExe);
+    names.prepend(m.contentFolderName);
+    for (const QString& name : names) {
+        const QString from = staging + "\\" + name;
+        const QString to = m.targetFolder + "\\" + name;
+        if (!platform::files::exists(from))
+            continue;
+        if (platform::files::exists(to))
+            platform::files::exchange(from, to);
+        else
+            platform::files::rename(from, to);
+        if (!m.installedPaths.contains(to))
+            m.installedPaths << to;
+    }
+    // The staging folder now holds what was replaced.
+    m.installedPaths.removeAll(staging);
+    m.installedPaths.removeAll(staging + "\\" + m.contentFolderName);
+    m.installedPaths.removeAll(staging + "\\" + m.readerExe);
+    widgets::tryStep([&] { platform::files::deleteFolder(staging); });
+    if (carried && origin == UserData::keepFolder(m.targetFolder))
+        widgets::tryStep([&] { platform::files::deleteFolder(origin); });
+
+    // The personal code folder is the user's: only what it lacks is added, file by file.
+    const QString personal = m.mediumFolder + "\\" + m.mediumSubfolder + "\\" + personalFolder;
+    if (platform::files::folderExists(personal)) {
+        const QString target = m.targetFolder + "\\" + personalFolder;
+        const bool existed = platform::files::folderExists(target);
+        widgets::tryStep([&] { copyMissing(personal, target, personalAdded_); });
+        if (!existed)
+            m.installedPaths << target;
+    }
+}
+
+void CopyPage::writeRecord(const QStringList& links) {
+    WizardState& m = module();
+    InstallationRecord record;
+    const QString personal = m.targetFolder + "\\" + personalFolder;
+    for (const QString& path : m.installedPaths)
+        if (path != personal)
+            record.made << platform::hostPath(path);
+    record.made << platform::hostPath(InstallationRecord::path(m.targetFolder));
+    record.links = links;
+    for (const QString& folder : m.createdFolders)
+        if (!folder.endsWith(QLatin1String(stagingName)))
+            record.created << platform::hostPath(folder);
+    for (const QString& path : personalAdded_)
+        record.personal << platform::hostPath(path);
+    record.merge(InstallationRecord::read(m.targetFolder));
+    record.write(m.targetFolder);
+}
+
 void CopyPage::copyExtras() {
-    // Everything else the reader reads beside its content folder: its icon, the home document,
-    // the personal code folder (only what the user lacks there).
+    // Everything else the reader reads beside its content folder: its icon, the home document.
+    // They are staged with the content and take their places with it.
     const QString mediumReader = module().mediumFolder + "\\" + module().mediumSubfolder;
-    const QStringList skipped = {module().contentFolderName, QStringLiteral("dll"), module().readerExe};
+    const QStringList skipped = {module().contentFolderName, QStringLiteral("dll"), module().readerExe, personalFolder};
     widgets::tryStep([&] {
         for (const QString& name : platform::files::listFolders(mediumReader)) {
             if (skipped.contains(name, Qt::CaseInsensitive))
                 continue;
-            const QString target = module().targetFolder + "\\" + name;
-            const bool existed = platform::files::folderExists(target);
             widgets::tryStep([&] {
-                if (name == personalFolder)
-                    copyMissing(mediumReader + "\\" + name, target);
-                else if (int error = engine_->copyNow(mediumReader + "\\" + name, module().targetFolder))
-                    throw platform::FileError(error, target);
+                if (int error = engine_->copyNow(mediumReader + "\\" + name, stagingFolder()))
+                    throw platform::FileError(error, stagingFolder() + "\\" + name);
             });
-            if (!existed)
-                module().installedPaths << target;
         }
         for (const QString& name : platform::files::listFiles(mediumReader)) {
             if (skipped.contains(name, Qt::CaseInsensitive))
                 continue;
             widgets::tryStep([&] {
-                const QString target = module().targetFolder + "\\" + name;
+                const QString target = stagingFolder() + "\\" + name;
                 platform::files::copyFile(mediumReader + "\\" + name, target);
                 platform::files::setNormalAttributes(target);
-                module().installedPaths << target;
             });
         }
+    });
+    // The uninstaller is the installer itself, started from the installation folder.
+    widgets::tryStep([&] {
+        const QString installer = module().installerFolder + QStringLiteral("\\install.exe");
+        if (!platform::files::exists(installer))
+            return;
+        const QString target = stagingFolder() + "\\" + QLatin1String(InstallationRecord::programName);
+        platform::files::copyFile(installer, target);
+        QFile::setPermissions(platform::hostPath(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                              QFile::ExeOther);
     });
 }
 
@@ -312,6 +439,7 @@ void CopyPage::normaliseDatabaseFolder() {
 }
 
 CopyPage::Outcome CopyPage::funmarkdir(const QString& pathstr, const QString& childpath) {
+    Q_UNUSED(pathstr);
     for (;;) {
         try {
             platform::files::createFolder(childpath);
@@ -325,8 +453,6 @@ CopyPage::Outcome CopyPage::funmarkdir(const QString& pathstr, const QString& ch
             case platform::PathFileAccessError:
                 widgets::Dialogs::message(QStringLiteral("文件已经存在，安装程序将删除这些文件，然后继续安装！！"),
                                           module().productName, widgets::Dialogs::Buttons::Ok, this);
-                // The user's own records go aside first; without that nothing is deleted.
-                UserData::save(pathstr);
                 Shortcuts::DeleteDir(childpath, 16);
                 if (platform::files::exists(childpath))
                     throw platform::FileError(platform::PathFileAccessError, childpath);
@@ -354,13 +480,13 @@ CopyPage::Outcome CopyPage::funmarkdir(const QString& pathstr, const QString& ch
 CopyPage::Outcome CopyPage::copyfileexe() {
     for (;;) {
         try {
-            platform::files::copyFile(readerSource(), readerTarget());
-            module().installedPaths << readerTarget();
+            const QString staged = stagingFolder() + "\\" + module().readerExe;
+            platform::files::copyFile(readerSource(), staged);
             // Whatever the medium's file was, the installed reader can be run and replaced by its user.
-            QFile::setPermissions(platform::hostPath(readerTarget()),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
-                                      QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
-                                      QFile::ReadOther | QFile::ExeOther);
+            QFile::setPermissions(platform::hostPath(staged), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                  QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                                                  QFile::ReadGroup | QFile::ExeGroup |
+                                                                  QFile::ReadOther | QFile::ExeOther);
             return Outcome::Done;
         } catch (const platform::FileError& e) {
             ErrorLog::append(module().errorLogPath(), e.number());
@@ -399,6 +525,12 @@ void CopyPage::fatal(int errorNumber) {
 
 void CopyPage::end() {
     closeLocked = -1;
+    // A run that ends before its installation took its place leaves the old one as it was.
+    if (!placed_ && !module().targetFolder.isEmpty() && platform::files::folderExists(stagingFolder())) {
+        engine_->stop();
+        engine_->wait();
+        widgets::tryStep([&] { platform::files::deleteFolder(stagingFolder()); });
+    }
     frame()->endInstaller();
 }
 

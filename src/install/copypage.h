@@ -45,6 +45,10 @@ public:
 
     QString sourceContentFolder;
     QString targetContentFolder;
+    // The new installation is put together here, beside the old one, and takes its place only once
+    // it is whole: a cancel, a failure or a kill before that leaves the old installation as it was.
+    QString stagingFolder() const;
+    static constexpr const char* stagingName = "dexview.new";
     QString readerSource() const;
     QString readerTarget() const;
     QString slideFolder() const;
@@ -79,6 +83,12 @@ private:
     void folderCopied(int errorNumber);
     void finishCopy();
     void copyExtras();
+    // Until the user has closed the reader running from the destination: false when the user gave up.
+    bool readerClosed();
+    // The staged installation takes the old one's place, the user's records carried into it first.
+    void putInPlace();
+    // What this installation made, added to the record of the one it replaced.
+    void writeRecord(const QStringList& links);
     void normaliseDatabaseFolder();
     void fatal(int errorNumber);
     // The Abort/Retry/Ignore question; false when the user chose Ignore (the installer ended).
@@ -93,6 +103,9 @@ private:
     bool pending_ = false;
     int pendingError_ = 0;
     QString shownSlide_;
+    bool replacing_ = false;
+    bool placed_ = false;
+    QStringList personalAdded_;
 };
 
 } // namespace install

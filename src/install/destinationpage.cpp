@@ -42,10 +42,12 @@ DestinationPage::DestinationPage(WizardFrame* frame) : Page(frame, QStringLitera
     addPicture(QStringLiteral("mid.jpg"), 0, 0, pageWidth, 900);
     addLabel(QStringLiteral("Label1"), QStringLiteral("安装文件夹"), 240, 120, 3000, 375, 14.25, true);
     addLabel(QStringLiteral("Label2"), {}, 480, 540, 5000, 300);
-    addLabel(QStringLiteral("Label3"),
-             QStringLiteral(
-                 "软件将被安装到下面指定的安装路径。要改变安装位置，请键入新的路径，或请单击“更改”浏览现有文件夹。"),
-             240, 1000, pageWidth - 480, 540);
+    addLabel(
+        QStringLiteral("Label3"),
+        // Word joiners keep the button's name “更改” on one line wherever the text wraps.
+        QStringLiteral("软件将被安装到下面指定的安装路径。要改变安装位置，请键入新的路径，或请单击“\u2060更\u2060改"
+                       "\u2060”浏览现有文件夹。"),
+        240, 1000, pageWidth - 480, 540);
     addLabel(QStringLiteral("Label4"), {}, 240, 1600, 4000, 300);
     pathBox = new QLineEdit(this);
     pathBox->setObjectName(QStringLiteral("Text1"));
@@ -110,12 +112,13 @@ void DestinationPage::next() {
     }
     const std::optional<QString> folder = DestinationPath::folder(typed);
     if (!folder) {
-        message(QStringLiteral("不存在的路径和驱动器！"));
+        message(DestinationPath::onUnknownDrive(typed) ? deviceMessage() : QStringLiteral("不存在的路径和驱动器！"));
         return;
     }
     try {
-        if (platform::files::exists(*folder) && !platform::files::folderExists(*folder)) {
-            message(QStringLiteral("不存在的路径和驱动器！"));
+        const QString file = DestinationPath::fileInTheWay(*folder);
+        if (!file.isEmpty()) {
+            message(fileInTheWayMessage(file));
             return;
         }
         if (!DiskSpace::enough(platform::freeSpaceAt(*folder))) {
@@ -124,14 +127,22 @@ void DestinationPage::next() {
         }
         module().createdFolders << DestinationPath::createAll(*folder);
     } catch (const platform::FileError&) {
-        message(QStringLiteral("选定磁盘设备不存在或不能写入，请重新设置！！"));
+        message(deviceMessage());
         return;
     }
     module().targetFolder = *folder;
     go(QStringLiteral("FRM_KJFS"));
 }
 
-void DestinationPage::checkTyped(const QString& tooLittle) {
+QString DestinationPage::deviceMessage() {
+    return QStringLiteral("选定磁盘设备不存在或不能写入，请重新设置！！");
+}
+
+QString DestinationPage::fileInTheWayMessage(const QString& file) {
+    return file + QStringLiteral(" 是一个文件，不能作为安装文件夹，请重新选择目录！！");
+}
+
+void DestinationPage::checkTyped(const QString& tooLittle, bool leaving) {
     try {
         const QString typed = pathBox->text().trimmed();
         std::optional<QString> folder = DestinationPath::folder(typed);
@@ -143,7 +154,8 @@ void DestinationPage::checkTyped(const QString& tooLittle) {
         }
         const qint64 f = platform::freeSpaceAt(*folder);
         const DiskSpace::Figures figures = DiskSpace::typed(f);
-        if (!figures.proposed)
+        // Leaving the box warns only below its own, lower mark; the bars still show the real need.
+        if (leaving ? DiskSpace::freeUnits(f) < DiskSpace::spaceWarn : !figures.proposed)
             message(tooLittle);
         availableLabel->setText(figures.availableLabel);
         widgets::TwipsGeometry::setWidth(requiredBar, figures.requiredBar);
@@ -154,11 +166,11 @@ void DestinationPage::checkTyped(const QString& tooLittle) {
 }
 
 void DestinationPage::pathEntered() {
-    checkTyped(QStringLiteral("选定磁盘空间不够，不能安装Dexlore！！！"));
+    checkTyped(QStringLiteral("选定磁盘空间不够，不能安装Dexlore！！！"), false);
 }
 
 void DestinationPage::pathLeft() {
-    checkTyped(QStringLiteral("计算机磁盘空间都不够，不能安装Dexlore！！！"));
+    checkTyped(QStringLiteral("计算机磁盘空间都不够，不能安装Dexlore！！！"), true);
 }
 
 void DestinationPage::change() {

@@ -13,6 +13,11 @@ namespace install {
 class DestinationPage : public Page {
     Q_OBJECT
 public:
+    // "下一步" on a drive that is not there or cannot be written, and on a file standing where a
+    // folder of the path should be.
+    static QString deviceMessage();
+    static QString fileInTheWayMessage(const QString& file);
+
     explicit DestinationPage(WizardFrame* frame);
 
     void activate() override;
@@ -36,7 +41,8 @@ protected:
 
 private:
     void load();
-    void checkTyped(const QString& tooLittle);
+    // Enter (leaving false) or leaving the box: the label and bars, and a warning when too little is free.
+    void checkTyped(const QString& tooLittle, bool leaving);
     void message(const QString& text);
 };
 

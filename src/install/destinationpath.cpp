@@ -29,6 +29,24 @@ std::optional<QString> DestinationPath::folder(const QString& typed) {
     return text.left(2).toUpper() + text.mid(2);
 }
 
+bool DestinationPath::onUnknownDrive(const QString& typed) {
+    const QString text = typed.trimmed();
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:\\\\"));
+    return drive.match(text).hasMatch() && !platform::DriveTable::instance().folder(text.at(0).toUpper());
+}
+
+QString DestinationPath::fileInTheWay(const QString& folder) {
+    qsizetype at = 2;
+    while (at >= 0 && at < folder.length()) {
+        at = folder.indexOf(QLatin1Char('\\'), at + 1);
+        const QString level = at < 0 ? folder : folder.left(at);
+        if (platform::files::folderExists(level))
+            continue;
+        return platform::files::exists(level) ? level : QString();
+    }
+    return {};
+}
+
 QStringList DestinationPath::createAll(const QString& folder) {
     QStringList missing;
     QString level = folder;
@@ -56,12 +74,12 @@ QStringList DestinationPath::createAll(const QString& folder) {
 void DestinationPath::removeIfEmpty(const QStringList& created) {
     for (auto it = created.crbegin(); it != created.crend(); ++it) {
         try {
+            // Each on its own: a level already gone or still holding something leaves its parent to
+            // its own check.
             QDir dir(platform::hostPath(*it));
-            if (!dir.exists() || !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-                return;
-            dir.rmdir(dir.absolutePath());
+            if (dir.exists() && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                dir.rmdir(dir.absolutePath());
         } catch (...) {
-            return;
         }
     }
 }

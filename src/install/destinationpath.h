@@ -18,11 +18,17 @@ public:
     // "..", "." or characters a folder name cannot hold; without a trailing "\". Nothing otherwise.
     static std::optional<QString> folder(const QString& typed);
 
+    // Whether the text names a drive ("X:\\...") that the drive table lacks.
+    static bool onUnknownDrive(const QString& typed);
+    // The first level of the folder, from the drive down, that is a file rather than a folder;
+    // empty when none is.
+    static QString fileInTheWay(const QString& folder);
+
     // Creates every missing level of a folder; returns those it created, outermost first.
     // Throws platform::FileError; levels made before the failure are removed again.
     static QStringList createAll(const QString& folder);
 
-    // Removes the given folders, innermost first, as long as each is empty.
+    // Removes those of the given folders that are empty, innermost first (a parent after its children).
     static void removeIfEmpty(const QStringList& created);
 };
 

@@ -12,6 +12,7 @@ public:
     static constexpr double requiredSpace = 520;
     static constexpr double spaceNeeded = 2 * 520 + 80; // 1120 units of 100,000 bytes
     static constexpr int spaceShown = 520 + 80;         // MB, only shown
+    static constexpr double spaceWarn = 520 + 0.2;      // units: leaving the path box warns below it
     static constexpr int requiredBarDesign = 2640;      // twips
     static constexpr int availableBarDesign = 6945;
     static constexpr int barFull = 7000;

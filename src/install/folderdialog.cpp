@@ -36,19 +36,19 @@ FolderDialog::FolderDialog(WizardFrame* frame) : Page(frame, QStringLiteral("frm
     folderBox = new QLineEdit(QStringLiteral("请在下面选择安装文件夹"), this);
     folderBox->setObjectName(QStringLiteral("Text1"));
     folderBox->setEnabled(false);
-    widgets::TwipsGeometry::set(folderBox, 1140, 960, 4440, 360);
+    widgets::TwipsGeometry::set(folderBox, 1140, 960, 4320, 360);
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     for (auto it = platform::DriveTable::instance().drives().cbegin();
          it != platform::DriveTable::instance().drives().cend(); ++it)
         Drive1->addItem(QString(it.key().toLower()) + QLatin1Char(':'));
-    widgets::TwipsGeometry::set(Drive1, 240, 1440, 5340, 360);
+    widgets::TwipsGeometry::set(Drive1, 240, 1440, 5220, 360);
     Dir1 = new QListWidget(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    widgets::TwipsGeometry::set(Dir1, 240, 1920, 5340, 2400);
-    newFolderButton = addButton(QStringLiteral("newFolderButton"), QStringLiteral("新建文件夹(&S)>"), 5760, 1440, 1500);
-    setButton = addButton(QStringLiteral("setButton"), QStringLiteral("设置安装路径(&N)>"), 5760, 1920, 1500);
-    cancelButton = addButton(QStringLiteral("cancelButton"), QStringLiteral("取消并返回(&B)"), 5760, 2400, 1500);
+    widgets::TwipsGeometry::set(Dir1, 240, 1920, 5220, 2400);
+    newFolderButton = addButton(QStringLiteral("newFolderButton"), QStringLiteral("新建文件夹(&S)>"), 5580, 1440, 1680);
+    setButton = addButton(QStringLiteral("setButton"), QStringLiteral("设置安装路径(&N)>"), 5580, 1920, 1680);
+    cancelButton = addButton(QStringLiteral("cancelButton"), QStringLiteral("取消并返回(&B)"), 5580, 2400, 1680);
     addBottomLine();
     connect(Drive1, &QComboBox::activated, this, widgets::guarded([this] { driveChanged(); }));
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) noexcept {

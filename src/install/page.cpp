@@ -71,7 +71,8 @@ QLabel* Page::addLabel(const QString& name, const QString& text, int left, int t
 QPushButton* Page::addButton(const QString& name, const QString& caption, int left, int top, int width, int height) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
-    button->setAutoDefault(false);
+    // Enter on a button that has the focus presses it, as Space does.
+    button->setAutoDefault(true);
     widgets::TwipsGeometry::set(button, left, top, width, height);
     return button;
 }

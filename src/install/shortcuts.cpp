@@ -1,5 +1,6 @@
 #include "shortcuts.h"
 
+#include "installationrecord.h"
 #include "wizardstate.h"
 
 #include "platform/desktopentry.h"
@@ -38,24 +39,38 @@ platform::DesktopEntry launcherFor(const QString& name, const QString& folder, c
 
 } // namespace
 
-void Shortcuts::setkjfslink(const WizardState& module) {
+QStringList Shortcuts::setkjfslink(const WizardState& module) {
+    QStringList made;
     widgets::tryStep([&] {
         if (module.shortcutChoices.left(1) == QLatin1String("y"))
-            mShellLnk(module.productName, module.targetFolder + "\\" + module.readerExe, module.targetFolder,
-                      module.readerExe, QStringLiteral("0"), QStringLiteral(" "), {}, {});
+            made << mShellLnk(module.productName, module.targetFolder + "\\" + module.readerExe, module.targetFolder,
+                              module.readerExe, QStringLiteral("0"), QStringLiteral(" "), {}, {});
     });
     widgets::tryStep([&] {
         if (module.shortcutChoices.mid(1, 1) == QLatin1String("y") ||
-            module.shortcutChoices.mid(2, 1) == QLatin1String("y"))
+            module.shortcutChoices.mid(2, 1) == QLatin1String("y")) {
             launcherFor(module.productName, module.targetFolder, module.readerExe, QStringLiteral("0"),
                         module.targetFolder + "\\" + module.readerExe)
                 .write(menuEntryPath());
+            made << menuEntryPath();
+        }
     });
+    widgets::tryStep([&] {
+        const QString uninstaller = QLatin1String(InstallationRecord::programName);
+        if (module.shortcutChoices.mid(5, 1) == QLatin1String("y") &&
+            platform::files::exists(module.targetFolder + "\\" + uninstaller)) {
+            launcherFor(module.uninstallName, module.targetFolder, uninstaller, QStringLiteral("--uninstall"),
+                        module.targetFolder + "\\" + module.readerExe)
+                .write(uninstallEntryPath());
+            made << uninstallEntryPath();
+        }
+    });
+    return made;
 }
 
-void Shortcuts::mShellLnk(const QString& LnkName, const QString& IconFileIconIndex, const QString& FilePath,
-                          const QString& FileName, const QString& StrArg, const QString& HookKey,
-                          const QString& StrRemark, const QString& strDesktop) {
+QStringList Shortcuts::mShellLnk(const QString& LnkName, const QString& IconFileIconIndex, const QString& FilePath,
+                                 const QString& FileName, const QString& StrArg, const QString& HookKey,
+                                 const QString& StrRemark, const QString& strDesktop) {
     QString folder = strDesktop;
     widgets::tryStep([&] {
         if (folder.isEmpty())
@@ -64,6 +79,7 @@ void Shortcuts::mShellLnk(const QString& LnkName, const QString& IconFileIconInd
     const QString file = LnkName.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)
                              ? folder + "\\" + LnkName
                              : folder + "\\" + LnkName + QStringLiteral(".lnk");
+    QStringList made;
     widgets::tryStep([&] {
         platform::ShellLink link;
         link.target = FilePath + "\\" + FileName;
@@ -73,17 +89,25 @@ void Shortcuts::mShellLnk(const QString& LnkName, const QString& IconFileIconInd
         link.description = StrRemark;
         link.workingFolder = FilePath;
         link.write(file);
+        made << platform::hostPath(file);
     });
     widgets::tryStep([&] {
         const QString launcher = platform::hostPath(folder + "\\" + withoutLnk(LnkName) + QStringLiteral(".desktop"));
         launcherFor(withoutLnk(LnkName), FilePath, FileName, StrArg, IconFileIconIndex).write(launcher);
+        made << launcher;
     });
     Q_UNUSED(HookKey);
+    return made;
 }
 
 QString Shortcuts::menuEntryPath() {
     const QString folder = platform::hostPath(platform::launcher::specialFolder(QStringLiteral("programs")));
     return folder + QStringLiteral("/dexview.desktop");
+}
+
+QString Shortcuts::uninstallEntryPath() {
+    const QString folder = platform::hostPath(platform::launcher::specialFolder(QStringLiteral("programs")));
+    return folder + QStringLiteral("/dexview-uninstall.desktop");
 }
 
 QString Shortcuts::startupFolder() {
@@ -94,7 +118,8 @@ QString Shortcuts::autostartEntryPath() {
     return platform::DesktopEntry::autostartFolder() + QStringLiteral("/dexview-updates.desktop");
 }
 
-void Shortcuts::mShellLnkprsetup(const QString& FilePath) {
+QStringList Shortcuts::mShellLnkprsetup(const QString& FilePath) {
+    QStringList made;
     widgets::tryStep([&] {
         const QString source = FilePath + QStringLiteral("\\updates.exe");
         if (!platform::files::exists(source))
@@ -104,6 +129,7 @@ void Shortcuts::mShellLnkprsetup(const QString& FilePath) {
         const QString copy = folder + QStringLiteral("\\updates.exe");
         platform::files::copyFile(source, copy);
         const QString host = platform::hostPath(copy);
+        made << host;
         QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                                         QFile::WriteUser | QFile::ExeUser);
         platform::DesktopEntry entry;
@@ -111,7 +137,9 @@ void Shortcuts::mShellLnkprsetup(const QString& FilePath) {
         entry.program = host;
         entry.workingFolder = QFileInfo(host).absolutePath();
         entry.write(autostartEntryPath());
+        made << autostartEntryPath();
     });
+    return made;
 }
 
 void Shortcuts::DeleteDir(const QString& FromDir, qint16 Flag) {

@@ -45,6 +45,12 @@ QString SummaryPage::summary(const WizardState& module) {
         text += crlf + QStringLiteral("程序组快捷方式：") + module.productName;
     if (chosen(3))
         text += crlf + QStringLiteral("    程序快捷方式：") + module.productName;
+    if (chosen(4))
+        text += crlf + QStringLiteral("    程序快捷方式：") + module.floatWindowName;
+    if (chosen(5))
+        text += crlf + QStringLiteral("    程序快捷方式：") + module.trayProgramName;
+    if (chosen(6))
+        text += crlf + QStringLiteral("    程序快捷方式：") + module.uninstallName;
     return text;
 }
 

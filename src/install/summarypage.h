@@ -16,8 +16,7 @@ public:
 
     QPlainTextEdit* Text1 = nullptr;
 
-    // The configuration as the summary lists it. Only what the installer makes is listed: the
-    // floating window, the tray program and the uninstaller are not part of the product.
+    // The configuration as the summary lists it: the path and every shortcut the user chose.
     static QString summary(const WizardState& module);
     void next();
 };

@@ -61,9 +61,9 @@ QStringList UserData::keptFiles() {
             QStringLiteral("orvane\\1997258251\\779809876576.htm")}; // option flags
 }
 
-void UserData::save(const QString& targetFolder) {
+void UserData::save(const QString& targetFolder, bool replace) {
     const QString keep = keepFolder(targetFolder);
-    if (platform::files::folderExists(keep))
+    if (platform::files::folderExists(keep) && !replace)
         return;
     const QString staging = keep + QStringLiteral(".part");
     widgets::tryStep([&] { platform::files::deleteFolder(staging); });
@@ -76,24 +76,41 @@ void UserData::save(const QString& targetFolder) {
     }
     QDir().mkpath(platform::hostPath(staging));
     // Whole or not at all: a keep folder is only ever complete.
-    QDir().rename(platform::hostPath(staging), platform::hostPath(keep));
+    if (platform::files::folderExists(keep)) {
+        platform::files::exchange(staging, keep);
+        platform::files::deleteFolder(staging);
+    } else {
+        QDir().rename(platform::hostPath(staging), platform::hostPath(keep));
+    }
+}
+
+QString UserData::origin(const QString& targetFolder) {
+    if (platform::files::folderExists(keepFolder(targetFolder)))
+        return keepFolder(targetFolder);
+    if (platform::files::folderExists(targetFolder + QStringLiteral("\\orvane")))
+        return targetFolder;
+    return {};
+}
+
+int UserData::carry(const QString& from, const QString& to) {
+    for (const QString& relative : keptFiles()) {
+        const QString kept = from + "\\" + relative;
+        if (platform::files::exists(kept))
+            copyInto(kept, to + "\\" + relative);
+    }
+    const QString oldMain = from + "\\" + mainDatabase();
+    const QString newMain = to + "\\" + mainDatabase();
+    if (!platform::files::exists(oldMain) || !platform::files::exists(newMain))
+        return 0;
+    return carryNotes(oldMain, newMain);
 }
 
 int UserData::restore(const QString& targetFolder) {
     const QString keep = keepFolder(targetFolder);
     if (!platform::files::folderExists(keep))
         return 0;
-    for (const QString& relative : keptFiles()) {
-        const QString kept = keep + "\\" + relative;
-        if (platform::files::exists(kept))
-            copyInto(kept, targetFolder + "\\" + relative);
-    }
     int carried = 0;
-    const QString oldMain = keep + "\\" + mainDatabase();
-    const QString newMain = targetFolder + "\\" + mainDatabase();
-    // Notes that could not be carried over keep their folder for the next run.
-    if (platform::files::exists(oldMain) && platform::files::exists(newMain) &&
-        !widgets::tryStep([&] { carried = carryNotes(oldMain, newMain); }))
+    if (!widgets::tryStep([&] { carried = carry(keep, targetFolder); }))
         return 0;
     platform::files::deleteFolder(keep);
     return carried;

@@ -6,8 +6,9 @@
 namespace install {
 
 // What the user made in an installed content folder: favourites, search history, settings files
-// and the notes kept in the centre tables. A reinstall puts it aside before the old content goes
-// and brings it back into the new content.
+// and the notes kept in the centre tables. A reinstall carries it from the old installation into
+// the new one before the new one takes the old one's place; an uninstall may keep it aside, in the
+// keep folder, where the next installation into that folder finds it.
 class UserData {
 public:
     // Files of the user's own below the installation folder, "\" separated.
@@ -18,11 +19,20 @@ public:
         return targetFolder + QStringLiteral("\\dexview.userdata");
     }
 
+    // Where the user's records for a new installation into targetFolder lie: the keep folder when
+    // there is one, else the installation itself when it has a content folder, else nothing.
+    static QString origin(const QString& targetFolder);
+
     // Copies the user's files and the old main database aside. An earlier keep folder (a run
-    // that stopped after putting things aside) is left as it is: it holds the user's data.
-    static void save(const QString& targetFolder);
-    // Puts the files back, carries the notes into the new main database and removes the keep folder.
-    // Returns the number of notes carried over.
+    // that stopped after putting things aside) is left as it is: it holds the user's data. With
+    // replace, as when the user uninstalls, the records of the installation take its place.
+    static void save(const QString& targetFolder, bool replace = false);
+    // Copies the user's files from one installation's folder (or a keep folder) into another's and
+    // carries the notes into its main database. Returns the number of notes carried over; throws
+    // when the notes could not be carried.
+    static int carry(const QString& from, const QString& to);
+    // carry from the keep folder into targetFolder, then the keep folder goes; a keep folder whose
+    // notes could not be carried stays for the next run.
     static int restore(const QString& targetFolder);
 };
 

@@ -12,7 +12,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace jet {
 
@@ -40,7 +42,39 @@ Parsed parse(const QString& connectionString) {
     return parsed;
 }
 
+// Opens the file and checks its password; null when either fails. The wait for a lock is set first,
+// so that another program's brief write does not fail the key check.
+sqlite3* openChecked(const QByteArray& file, int flags, int busyTimeout, const QString& password) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, busyTimeout);
+    if (!gate::verify(db, QStringLiteral("main"), password)) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
 } // namespace
+
+bool readOnlyWal(const QString& host) {
+    QFile f(host);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(20);
+    // Bytes 18 and 19 are the read and write versions: 2 for a database in write-ahead mode.
+    if (header.size() < 20 || !header.startsWith("SQLite format 3") || header.at(18) != 2)
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(host).absolutePath());
+    return ::access(folder.constData(), W_OK) != 0 || ::access(QFile::encodeName(host).constData(), W_OK) != 0;
+}
+
+QByteArray immutableUri(const QString& host) {
+    return "file:" + QUrl::toPercentEncoding(host, "/") + "?immutable=1";
+}
 
 Connection::Connection() = default;
 
@@ -63,22 +97,14 @@ void Connection::open(const QString& connectionString) {
     if (!info.isFile())
         Session::cannotOpen(parsed.path);
 
-    sqlite3* db = nullptr;
-    const QByteArray file = host.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
+    sqlite3* db = openChecked(host.toUtf8(), SQLITE_OPEN_READWRITE, busyTimeout_, parsed.password);
+    // Nobody can make the -shm file a database in write-ahead mode needs beside it: read it as it is.
+    if (!db && readOnlyWal(host))
+        db = openChecked(immutableUri(host), SQLITE_OPEN_READONLY, busyTimeout_, parsed.password);
+    if (!db)
         Session::cannotOpen(parsed.path);
-    }
-    if (!gate::verify(db, QStringLiteral("main"), parsed.password)) {
-        sqlite3_close_v2(db);
-        Session::cannotOpen(parsed.path);
-    }
     registerFunctions(db);
     pinyin::registerCollation(db);
-    sqlite3_busy_timeout(db, 2000);
-    // Searches scan whole centre tables: reading them through a memory map instead of a copy per
-    // page halves the time of a scan. Databases attached later take the same limit.
-    sqlite3_exec(db, "pragma mmap_size=2147418112", nullptr, nullptr, nullptr);
     session_ = std::make_shared<Session>(db, parsed.path, host, info.canonicalFilePath());
     connectionString_ = connectionString;
 }
@@ -93,6 +119,16 @@ void Connection::close() {
 
 bool Connection::isOpen() const {
     return session_ && session_->isOpen();
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    busyTimeout_ = milliseconds;
+    if (isOpen())
+        sqlite3_busy_timeout(session_->db(), milliseconds);
+}
+
+bool Connection::readOnly() const {
+    return isOpen() && sqlite3_db_readonly(session_->db(), "main") == 1;
 }
 
 QString Connection::connectionString() const {
@@ -160,6 +196,9 @@ void Connection::createDatabase(const QString& path, const QString& password) {
         throw Error(QStringLiteral("Could not create the database %1").arg(path));
     }
     try {
+        // Without a memory map every page is one read from the file: larger pages make a scan of a
+        // centre table a quarter of the reads. Set before the first table, so the file takes it.
+        sqlite3_exec(db, "pragma page_size=16384", nullptr, nullptr, nullptr);
         gate::protect(db, password);
     } catch (const Error& e) {
         sqlite3_close_v2(db);

@@ -21,6 +21,11 @@ public:
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;
+    // How long a statement (and the opening's password check) waits for another program's lock
+    // before it fails; 2 s unless set. Kept across openings.
+    void setBusyTimeout(int milliseconds);
+    // Whether the open database can only be read (a read-only file or folder, a mounted medium).
+    bool readOnly() const;
     QString connectionString() const;
     // The host path of the open database file (empty when closed).
     QString hostPath() const;
@@ -43,6 +48,7 @@ public:
 private:
     std::shared_ptr<Session> session_;
     QString connectionString_;
+    int busyTimeout_ = 2000;
 };
 
 } // namespace jet

@@ -32,10 +32,17 @@ bool isWordPart(QChar c) {
 }
 
 QString sqliteString(const QString& value) {
-    // SQLite ends a statement at a NUL, even inside a literal. Stored text never holds a NUL nor
-    // the noncharacter U+FFFF, so the literal compares as it would with the NUL: it matches nothing.
+    // SQLite ends a statement at a NUL, even inside a literal, and UTF-8 cannot carry a lone
+    // surrogate (it would arrive as "?"). Stored text never holds either, nor the noncharacter
+    // U+FFFF, so the literal compares as it would with them: it matches nothing.
     QString text = value;
-    text.replace(QChar(0), QChar(0xFFFF));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isNull() || c.isSurrogate())
+            text[i] = QChar(0xFFFF);
+    }
     return QLatin1Char('\'') + quote(text) + QLatin1Char('\'');
 }
 

@@ -6,17 +6,24 @@
 namespace jet {
 
 namespace {
-Passwords load() {
+struct Loaded {
+    Passwords passwords;
+    QList<platform::UnreadableLine> unreadable;
+};
+
+Loaded load() {
     QString text;
     QFile file(Passwords::settingsPath());
     if (file.open(QIODevice::ReadOnly))
         text = QString::fromUtf8(file.readAll());
-    return Passwords::parse(text);
+    Loaded loaded;
+    loaded.passwords = Passwords::parse(text, Passwords::defaults(), &loaded.unreadable, file.fileName());
+    return loaded;
 }
 
-Passwords& current() {
-    static Passwords passwords = load();
-    return passwords;
+Loaded& current() {
+    static Loaded loaded = load();
+    return loaded;
 }
 } // namespace
 
@@ -25,23 +32,25 @@ Passwords Passwords::defaults() {
             QStringLiteral("tesvalnork.pex474")};
 }
 
-Passwords Passwords::parse(const QString& text, const Passwords& base) {
+Passwords Passwords::parse(const QString& text, const Passwords& base, QList<platform::UnreadableLine>* unreadable,
+                           const QString& source) {
     Passwords result = base;
-    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
-        QString line = rawLine;
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
             continue;
-        const QString key = line.left(eq).trimmed().toLower();
-        const QString value = line.mid(eq + 1);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? QString() : line.left(eq).trimmed().toLower();
+        const QString value = eq < 0 ? QString() : platform::settingValue(QStringView(line).mid(eq + 1));
         if (key == QLatin1String("main"))
             result.main = value;
         else if (key == QLatin1String("index"))
             result.index = value;
         else if (key == QLatin1String("personal"))
             result.personal = value;
+        else if (unreadable)
+            unreadable->append({source, i + 1, {}});
     }
     return result;
 }
@@ -52,7 +61,11 @@ QString Passwords::settingsPath() {
 }
 
 const Passwords& Passwords::instance() {
-    return current();
+    return current().passwords;
+}
+
+const QList<platform::UnreadableLine>& Passwords::unreadable() {
+    return current().unreadable;
 }
 
 void Passwords::reload() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/settingsline.h"
+
+#include <QList>
 #include <QString>
 
 namespace jet {
@@ -13,13 +16,18 @@ struct Passwords {
 
     // The product's values.
     static Passwords defaults();
-    // Lines "main=…", "index=…", "personal=…"; other lines and unknown keys are ignored.
-    static Passwords parse(const QString& text, const Passwords& base = defaults());
+    // Lines "main=…", "index=…", "personal=…" (blanks around key and value dropped, a value in quotes
+    // kept as it stands between them). Blank lines and lines starting with "#" or ";" are passed over;
+    // other lines are ignored and, when `unreadable` is given, listed there without their text.
+    static Passwords parse(const QString& text, const Passwords& base = defaults(),
+                           QList<platform::UnreadableLine>* unreadable = nullptr, const QString& source = {});
     // $XDG_CONFIG_HOME/dexlore/passwords.conf.
     static QString settingsPath();
     // The settings file read once per process (reload() reads it again).
     static const Passwords& instance();
     static void reload();
+    // The lines of the settings file that instance() could not read.
+    static const QList<platform::UnreadableLine>& unreadable();
 };
 
 } // namespace jet

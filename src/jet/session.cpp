@@ -107,13 +107,22 @@ QString Session::schemaFor(const ExternalDatabase& database, const QString& jetS
             cannotOpen(database.path, jetSql);
         return QStringLiteral("main");
     }
-    for (Attached& entry : attached_) {
-        if (entry.canonicalPath == canonical) {
-            if (!gate::verify(db_, entry.alias, database.password))
-                cannotOpen(database.path, jetSql);
+    for (qsizetype i = 0; i < attached_.size(); ++i) {
+        Attached& entry = attached_[i];
+        if (entry.canonicalPath != canonical)
+            continue;
+        if (gate::verify(db_, entry.alias, database.password)) {
             entry.lastUse = ++uses_;
             return entry.alias;
         }
+        // The file may have changed under the connection (emptied, then put back): what SQLite knows of
+        // it is stale, so it is attached afresh. One that a record set still reads stays as it is.
+        if (inUse(entry.alias))
+            cannotOpen(database.path, jetSql);
+        const QByteArray detach = "detach database \"" + entry.alias.toUtf8() + "\"";
+        sqlite3_exec(db_, detach.constData(), nullptr, nullptr, nullptr);
+        attached_.removeAt(i);
+        break;
     }
     // Make room: detach the database used least recently that no open record set reads.
     while (attached_.size() >= kMaxAttached) {
@@ -130,24 +139,28 @@ QString Session::schemaFor(const ExternalDatabase& database, const QString& jetS
     }
 
     const QString alias = QStringLiteral("jet%1").arg(++aliases_);
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray attach = "attach database ? as \"" + alias.toUtf8() + "\"";
-    sqlite3_prepare_v2(db_, attach.constData(), -1, &stmt, nullptr);
-    const QByteArray file = host.toUtf8();
-    sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-        if (message.contains(QLatin1String("transaction")))
-            throw Error(message, redact(jetSql));
+    const QByteArray detach = "detach database \"" + alias.toUtf8() + "\"";
+    const auto attach = [&](const QByteArray& file) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = "attach database ? as \"" + alias.toUtf8() + "\"";
+        sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+            if (message.contains(QLatin1String("transaction")))
+                throw Error(message, redact(jetSql));
+            return false;
+        }
+        if (!gate::verify(db_, alias, database.password)) {
+            sqlite3_exec(db_, detach.constData(), nullptr, nullptr, nullptr);
+            return false;
+        }
+        return true;
+    };
+    if (!attach(host.toUtf8()) && !(readOnlyWal(host) && attach(immutableUri(host))))
         cannotOpen(database.path, jetSql);
-    }
-    if (!gate::verify(db_, alias, database.password)) {
-        const QByteArray detach = "detach database \"" + alias.toUtf8() + "\"";
-        sqlite3_exec(db_, detach.constData(), nullptr, nullptr, nullptr);
-        cannotOpen(database.path, jetSql);
-    }
     attached_.append({alias, canonical, ++uses_});
     return alias;
 }

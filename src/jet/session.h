@@ -66,4 +66,9 @@ private:
     QSet<Cursor*> cursors_;
 };
 
+// Whether a database in write-ahead mode cannot be read in the ordinary way because the files
+// beside it cannot be made (its folder or the file is read-only); immutableUri then opens it as it is.
+bool readOnlyWal(const QString& host);
+QByteArray immutableUri(const QString& host);
+
 } // namespace jet

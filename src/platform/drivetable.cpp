@@ -26,31 +26,47 @@ DriveTable& DriveTable::instance() {
     return table;
 }
 
-void DriveTable::reload() { instance() = fromEnvironment(); }
+void DriveTable::reload() {
+    instance() = fromEnvironment();
+}
 
-DriveTable DriveTable::parse(const QString& text) {
+DriveTable DriveTable::parse(const QString& text, const QString& source) {
     DriveTable table;
-    QString normalised = text;
-    normalised.replace(QLatin1Char('\n'), QLatin1Char(','));
-    for (const QString& entry : normalised.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString item = entry.trimmed();
-        const int eq = item.indexOf(QLatin1Char('='));
-        if (eq != 1 || item.size() < 3 || !item.at(0).isLetter() || item.at(0).unicode() > 127)
-            continue;
-        table.set(item.at(0), item.mid(2).trimmed());
+    // A file has an entry a line; a variable holds them separated by commas.
+    const bool lines = text.contains(QLatin1Char('\n'));
+    const QStringList entries = lines ? text.split(QLatin1Char('\n')) : text.split(QLatin1Char(','));
+    for (int i = 0; i < entries.size(); ++i) {
+        const QStringList items = lines ? entries[i].split(QLatin1Char(',')) : QStringList{entries[i]};
+        for (const QString& entry : items) {
+            const QString item = entry.trimmed();
+            if (item.isEmpty() || item.startsWith(QLatin1Char('#')))
+                continue;
+            const int eq = int(item.indexOf(QLatin1Char('=')));
+            QString letter = eq < 0 ? QString() : item.left(eq).trimmed();
+            if (letter.endsWith(QLatin1Char(':')))
+                letter.chop(1);
+            const QString folder = eq < 0 ? QString() : settingValue(QStringView(item).mid(eq + 1));
+            if (letter.size() != 1 || !letter.at(0).isLetter() || letter.at(0).unicode() > 127 || folder.isEmpty()) {
+                table.unreadable_.append({source, i + 1, item});
+                continue;
+            }
+            table.set(letter.at(0), folder);
+        }
     }
     return table;
 }
 
 DriveTable DriveTable::fromEnvironment() {
     QString text = qEnvironmentVariable("DEXLORE_DRIVES");
+    QString source = QStringLiteral("DEXLORE_DRIVES");
     if (text.isEmpty()) {
-        QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                   QStringLiteral("/dexlore/drives.conf"));
+        source = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/dexlore/drives.conf");
+        QFile file(source);
         if (file.open(QIODevice::ReadOnly))
             text = QString::fromUtf8(file.readAll());
     }
-    DriveTable table = parse(text);
+    DriveTable table = parse(text, source);
     if (!table.folder(QLatin1Char('C')))
         table.set(QLatin1Char('C'), QDir::homePath());
     return table;
@@ -82,6 +98,8 @@ std::optional<QString> DriveTable::folder(QChar letter) const {
     return it.value();
 }
 
-QChar DriveTable::currentDrive() const { return driveOf(QDir::currentPath()).value_or(QLatin1Char('C')); }
+QChar DriveTable::currentDrive() const {
+    return driveOf(QDir::currentPath()).value_or(QLatin1Char('C'));
+}
 
 } // namespace platform

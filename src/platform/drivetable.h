@@ -1,6 +1,9 @@
 #pragma once
 
+#include "settingsline.h"
+
 #include <QChar>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <optional>
@@ -14,13 +17,17 @@ class DriveTable {
 public:
     static DriveTable& instance();
 
-    // Parses "C=/a,D=/b" (commas or new lines); bad entries are skipped.
-    static DriveTable parse(const QString& text);
+    // Parses "C=/a,D=/b" (commas or new lines; "C:" and blanks around either side, a folder in
+    // quotes). Blank entries and lines starting with "#" are passed over; other entries that cannot be
+    // read are skipped and listed in unreadable() as lines of `source` (entries of a variable count
+    // as its lines).
+    static DriveTable parse(const QString& text, const QString& source = {});
     static DriveTable fromEnvironment();
 
     void set(QChar letter, const QString& hostFolder);
     std::optional<QString> folder(QChar letter) const;
     const QMap<QChar, QString>& drives() const { return drives_; }
+    const QList<UnreadableLine>& unreadable() const { return unreadable_; }
 
     // The drive whose folder holds the working folder; C: when none does.
     QChar currentDrive() const;
@@ -32,6 +39,7 @@ public:
 
 private:
     QMap<QChar, QString> drives_;
+    QList<UnreadableLine> unreadable_;
 };
 
 } // namespace platform

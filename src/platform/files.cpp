@@ -3,7 +3,9 @@
 #include "fileerror.h"
 #include "paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -64,9 +66,81 @@ void copyFile(const QString& source, const QString& target) {
         throw FileError(fs::exists(from, ec) ? PathFileAccessError : FileNotFound, source);
     if (!fs::is_directory(to.parent_path(), ec))
         throw FileError(PathNotFound, target);
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        fail(ec, target);
+    if (fs::is_directory(to, ec))
+        throw FileError(PathFileAccessError, target);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw FileError::fromErrno(errno, source);
+    struct stat info {};
+    ::fstat(in, &info);
+    std::string temporary = to.native() + ".XXXXXX";
+    const int out = ::mkstemp(temporary.data());
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        throw FileError::fromErrno(err, target, true);
+    }
+    auto abandon = [&](int err) {
+        ::close(in);
+        ::close(out);
+        ::unlink(temporary.c_str());
+        throw FileError::fromErrno(err, target);
+    };
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(errno);
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                abandon(errno);
+            }
+            done += w;
+        }
+    }
+    ::fchmod(out, info.st_mode & 07777);
+    if (::fsync(out) != 0)
+        abandon(errno);
+    ::close(in);
+    if (::close(out) != 0 || ::rename(temporary.c_str(), to.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        throw FileError::fromErrno(err, target);
+    }
+}
+
+void rename(const QString& from, const QString& to) {
+    const QByteArray source = hostPath(from).toLocal8Bit();
+    const QByteArray target = hostPath(to).toLocal8Bit();
+    if (::rename(source.constData(), target.constData()) != 0)
+        throw FileError::fromErrno(errno, from, true);
+}
+
+void exchange(const QString& first, const QString& second) {
+    const QByteArray a = hostPath(first).toLocal8Bit();
+    const QByteArray b = hostPath(second).toLocal8Bit();
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        throw FileError::fromErrno(errno, first, true);
+    const QByteArray aside = b + ".exchange";
+    if (::rename(b.constData(), aside.constData()) != 0)
+        throw FileError::fromErrno(errno, second, true);
+    if (::rename(a.constData(), b.constData()) != 0) {
+        const int err = errno;
+        ::rename(aside.constData(), b.constData());
+        throw FileError::fromErrno(err, first, true);
+    }
+    if (::rename(aside.constData(), a.constData()) != 0)
+        throw FileError::fromErrno(errno, first, true);
 }
 
 void copyFolder(const QString& source, const QString& targetParent) {
@@ -181,22 +255,63 @@ void setNormalAttributes(const QString& path) {
 
 QByteArray readAll(const QString& path) {
     const fs::path file = native(path);
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
+    // Without O_NONBLOCK the opening of a FIFO waits for a writer that never comes.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
         std::error_code ec;
-        throw FileError::fromErrno(errno, path, !fs::is_directory(file.parent_path(), ec));
+        throw FileError::fromErrno(err, path, !fs::is_directory(file.parent_path(), ec));
     }
+    struct stat st {};
+    // Only a regular file has an end: a FIFO, /dev/zero or a folder is no content.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError(PathFileAccessError, path, QStringLiteral("not a regular file"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
     char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, qsizetype(n));
-    const bool failed = std::ferror(f);
-    const int err = errno;
-    std::fclose(f);
-    if (failed)
-        throw FileError::fromErrno(err, path);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, qsizetype(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int err = errno;
+            ::close(fd);
+            throw FileError::fromErrno(err, path);
+        }
+    }
+    ::close(fd);
     return bytes;
+}
+
+int removeStaleTemporaries(const QString& path, int minimumAgeSeconds) {
+    const fs::path target = native(path);
+    const std::string name = target.filename().string();
+    std::error_code ec;
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        // writeAll's names: the file's own name, a dot and the six characters mkstemp chose.
+        if (candidate.size() != name.size() + 7 || candidate.compare(0, name.size() + 1, name + '.') != 0)
+            continue;
+        const bool sixChars = std::all_of(candidate.end() - 6, candidate.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+        std::error_code e;
+        if (!sixChars || !it->is_regular_file(e) || it->is_symlink(e))
+            continue;
+        const auto written = fs::last_write_time(it->path(), e);
+        if (e || now - written < std::chrono::seconds(minimumAgeSeconds))
+            continue;
+        if (fs::remove(it->path(), e))
+            ++removed;
+    }
+    return removed;
 }
 
 QStringList listFiles(const QString& folder) {

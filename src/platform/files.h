@@ -11,8 +11,17 @@ namespace platform::files {
 bool exists(const QString& path);
 bool folderExists(const QString& path);
 
-// Copies one file, replacing the target.
+// Copies one file, replacing the target: the bytes go to a new file beside the target, which then
+// takes its name, so a program that has the old file open or mapped keeps reading the old bytes and
+// a kill leaves the old file or the new one. The copy has the source's permissions.
 void copyFile(const QString& source, const QString& target);
+
+// Gives a file or folder another name in the same file system, replacing a file of that name.
+void rename(const QString& from, const QString& to);
+
+// Swaps two existing files or folders in one step where the file system can (no moment without
+// either); elsewhere through a third name, each step a rename.
+void exchange(const QString& first, const QString& second);
 
 // Copies a folder with its contents into targetParent, where it arrives under its own name;
 // existing files are overwritten.
@@ -26,7 +35,8 @@ void deleteFolder(const QString& path);
 
 void deleteFile(const QString& path);
 
-// The whole content of a file.
+// The whole content of a regular file; anything else in its place (a folder, a FIFO, a device) fails
+// with 75 rather than being read.
 QByteArray readAll(const QString& path);
 
 // Replaces a file's whole content: the bytes go to a temporary file in the same folder, which is
@@ -34,6 +44,11 @@ QByteArray readAll(const QString& path);
 // never a part. An existing file keeps its permissions; executable makes the file executable by
 // its owner before it takes its name (a launcher is never seen without its mark).
 void writeAll(const QString& path, const QByteArray& bytes, bool executable = false);
+
+// Deletes the temporary files writeAll leaves beside `path` when it is killed between making one and
+// renaming it, those older than minimumAgeSeconds (a younger one may be a write in progress).
+// Returns how many went.
+int removeStaleTemporaries(const QString& path, int minimumAgeSeconds = 60);
 
 // Clears read-only and similar attributes: the file becomes readable and writable by its owner.
 void setNormalAttributes(const QString& path);

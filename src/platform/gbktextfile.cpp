@@ -15,15 +15,7 @@ namespace platform {
 namespace {
 
 QByteArray readBytes(const QString& path) {
-    const QString host = hostPath(path);
-    QFile file(host);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QFileInfo info(host);
-        if (!info.exists())
-            throw FileError(info.absoluteDir().exists() ? FileNotFound : PathNotFound, path);
-        throw FileError(info.isDir() ? PathFileAccessError : PermissionDenied, path);
-    }
-    return file.readAll();
+    return files::readAll(path);
 }
 
 // Appending rewrites the whole file: a write cut short (a kill, a full disk) then leaves the old

@@ -19,6 +19,10 @@ public:
     bool held() const { return held_; }
     QString lockPath() const { return path_; }
 
+    // The executable (a host path) of the live process that holds the program's lock; empty when no
+    // copy runs. The lock is only looked at, never taken.
+    static QString runningProgram(const QString& programName);
+
 private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;

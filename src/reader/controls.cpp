@@ -301,10 +301,10 @@ void Controls::build(QWidget* form) {
     // The search centre panel: the multi-keyword query, the range and the content-type frames.
     Frame15 = frame(lp, "Frame15", -50, 200, 4300, 2100, true);
     caption(Frame15, " 多关键字查询", 150, 30);
-    Text1 = make<QLineEdit>(Frame15, "Text1", 150, 300, 3000, 330);
+    Text1 = make<QLineEdit>(Frame15, "Text1", 150, 300, 2850, 330);
     Text1->setText("group");
-    Text3 = make<QLineEdit>(Frame15, "Text3", 150, 1000, 3000, 330);
-    Text4 = make<QLineEdit>(Frame15, "Text4", 150, 1700, 3000, 330);
+    Text3 = make<QLineEdit>(Frame15, "Text3", 150, 1000, 2850, 330);
+    Text4 = make<QLineEdit>(Frame15, "Text4", 150, 1700, 2850, 330);
     for (int i = 0; i < 4; ++i) {
         Option3[i] = option(Frame15, arrayName("Option3", i), i % 2 == 0 ? "与" : "或", 400 + (i % 2) * 1000,
                             650 + (i / 2) * 700, 900, 300);
@@ -316,9 +316,9 @@ void Controls::build(QWidget* form) {
         join->addButton(Option3[pair * 2 + 1]);
         Option3[pair * 2]->setChecked(true);
     }
-    Command20 = button(Frame15, "Command20", "查询", 3250, 300, 800, 360);
-    Command21 = button(Frame15, "Command21", "查看结果", 3250, 1000, 800, 360);
-    closeSearchCentre = button(Frame15, "closeSearchCentre", "关闭", 3250, 1700, 800, 360);
+    Command20 = button(Frame15, "Command20", "查询", 3100, 300, 950, 360);
+    Command21 = button(Frame15, "Command21", "查看结果", 3100, 1000, 950, 360);
+    closeSearchCentre = button(Frame15, "closeSearchCentre", "关闭", 3100, 1700, 950, 360);
     closeSearchCentre->setToolTip("关闭查询中心，回到之前的模块");
     Frame15->hide();
     Frame9 = frame(lp, "Frame9", -50, 2300, 4300, 1950, true);
@@ -494,7 +494,8 @@ void Controls::build(QWidget* form) {
     const char* documentButtons[] = {"显示文档",     "显示文档中的源代码", "打开源代码文件夹",
                                      "观看学习视频", "边看边听",           "学习论坛"};
     for (int i = 0; i < 6; ++i) {
-        Command6[i] = button(Picture11, arrayName("Command6", i), documentButtons[i], 40 + i * 1750, 30, 1700, 340);
+        // Room for the longest caption a centre gives them ("显现文档中的源程序").
+        Command6[i] = button(Picture11, arrayName("Command6", i), documentButtons[i], 40 + i * 1830, 30, 1800, 340);
         // Only "显示文档" works before a record says what the document has.
         Command6[i]->setEnabled(i == 0);
     }

@@ -1,6 +1,7 @@
 #include "entrypoints.h"
 
 #include "jet/connection.h"
+#include "jet/error.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
@@ -98,8 +99,15 @@ void EntryPoints::listButton() {
     } else if (st.sideView != 2) {
         if (p.connection().isOpen()) {
             rs.close();
-            openOnContent(rs, " select name,xxbh,link  from " + st.listTable);
-            fillList();
+            try {
+                openOnContent(rs, " select name,xxbh,link  from " + st.listTable);
+                fillList();
+            } catch (const jet::Error&) {
+                // The catalogue said that the table cannot be read; the search box still opens, and its
+                // searches read the search databases.
+                rs.close();
+                ui.datalist2->clear();
+            }
         }
         ui.datalist2->show();
         ui.TreeView1->hide();

@@ -76,7 +76,8 @@ bool Favourites::load() {
         return false;
     }
     ui.List3->clear();
-    ui.List3->addItems(names);
+    for (const QString& name : names)
+        addEntry(name);
     w_.st.favouriteCodes = codes;
     loaded_ = true;
     return true;
@@ -85,6 +86,9 @@ bool Favourites::load() {
 void Favourites::showPanel() {
     if (!load())
         return;
+    // Nothing stays highlighted that "删除收藏" would not delete.
+    if (!w_.ui.deleteFavourite->isEnabled())
+        clearChoice();
     showOverDocument(w_.ui, w_.ui.Frame22);
 }
 
@@ -160,7 +164,7 @@ void Favourites::add() {
         databaseFailed();
         return;
     }
-    ui.List3->addItem(answer);
+    addEntry(answer);
     st.favouriteCodes << number;
 }
 
@@ -216,13 +220,25 @@ void Favourites::remove() {
     }
     delete ui.List3->takeItem(row);
     st.favouriteCodes.removeAt(row);
-    ui.List3->setCurrentRow(-1);
+    clearChoice();
+}
+
+void Favourites::addEntry(const QString& name) {
+    auto* item = new QListWidgetItem(name, w_.ui.List3);
+    // A name wider than the list is cut short there; the tip shows it whole.
+    item->setToolTip(name);
+}
+
+void Favourites::clearChoice() {
+    Controls& ui = w_.ui;
+    ui.List3->clearSelection();
+    ui.List3->setCurrentItem(nullptr);
     ui.deleteFavourite->setEnabled(false);
 }
 
 void Favourites::close() {
     w_.ui.Frame22->hide();
-    w_.ui.deleteFavourite->setEnabled(false);
+    clearChoice();
 }
 
 } // namespace reader

@@ -39,6 +39,9 @@ private:
     bool load();
     void openDatabase();
     void databaseFailed();
+    void addEntry(const QString& name);
+    // No entry highlighted and "删除收藏" disabled.
+    void clearChoice();
 
     MainWindow& w_;
     // The favourites database has a connection of its own, so that the shared content connection

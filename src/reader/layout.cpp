@@ -130,9 +130,9 @@ void Layout::leftPaneResize() {
         tryStep([&] { G::setLeft(ui.closeSearchCentre, W - G::width(ui.Command20) + 70); });
         for (QLineEdit* t : {ui.Text1, ui.Text3, ui.Text4})
             tryStep([&] { G::setWidth(t, W - G::width(ui.Command20) - 260); });
-        tryStep([&] {
-            G::setLeft(ui.Command48, G::left(ui.TreeView1) + G::width(ui.TreeView1) - G::width(ui.Command48) - 170);
-        });
+        // "缩略图显示" keeps the place of "设置" in the row of side buttons (at the tree's right end
+        // it lay over "自动执行").
+        tryStep([&] { G::setLeft(ui.Command48, G::left(ui.Command10)); });
         tryStep([&] {
             G::setWidth(ui.Frame99, W - 20);
             if (G::width(ui.Frame99) > 3000) {
@@ -154,9 +154,7 @@ void Layout::leftPaneResize() {
     // The open advanced menu keeps the result list below it.
     if (w_.st.advancedMenuState == "111")
         tryStep([&] { w_.advancedMenu().placeResultList(); });
-    tryStep([&] {
-        G::setLeft(ui.Command48, G::left(ui.TreeView1) + G::width(ui.TreeView1) - G::width(ui.Command48) - 170);
-    });
+    tryStep([&] { G::setLeft(ui.Command48, G::left(ui.Command10)); });
     for (QFrame* l : {ui.Line10, ui.Line6, ui.Line9})
         tryStep([&] { G::setWidth(l, W - G::left(l)); });
     for (QFrame* f : {ui.Frame20, ui.Frame19, ui.Frame18})

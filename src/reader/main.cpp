@@ -1,5 +1,7 @@
+#include "platform/launcher.h"
 #include "platform/paths.h"
 #include "startupscreen.h"
+#include "widgets/dialogs.h"
 
 #include "widgets/dialogs.h"
 
@@ -10,6 +12,17 @@ int main(int argc, char** argv) {
     app.setApplicationName("dexview");
     widgets::Dialogs::useChineseQtTexts();
     app.setQuitOnLastWindowClosed(false);
+    // The installation's uninstaller lies beside the reader; it removes the reader too, so it runs
+    // on its own.
+    if (app.arguments().contains(QStringLiteral("--uninstall"))) {
+        const QString uninstaller = platform::applicationFolder() + QStringLiteral("\\uninstall.exe");
+        if (platform::launcher::startProgram(uninstaller, {QStringLiteral("--uninstall")}))
+            return 0;
+        widgets::Dialogs::message(QStringLiteral("找不到卸载程序 ") + uninstaller +
+                                      QStringLiteral("，dexview 不是由安装程序安装的。"),
+                                  QStringLiteral("dexview"));
+        return 1;
+    }
     reader::StartupScreen form3(platform::applicationFolder());
     int code = 0;
     QObject::connect(&form3, &reader::StartupScreen::endProgram, &app, [&](int c) {

@@ -47,6 +47,36 @@ void setButtons(Controls& ui, const QStringList& captions) {
 }
 
 const QStringList learningButtons = {"显示文档", "显现文档中的源程序", "打开源代码文件夹", "观看学习视频", "学习论坛"};
+
+// The side buttons of the left pane in one row. In the interface centre "缩略图显示" stands in the
+// place of "设置", and the row makes room for its five characters beside "自动执行".
+void placeSideRow(Controls& ui, bool thumbnails) {
+    const int narrow = thumbnails ? 640 : 720;
+    const int gap = 30;
+    int left = 40;
+    for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9}) {
+        G::setLeft(b, left);
+        G::setWidth(b, narrow);
+        left += narrow + gap;
+    }
+    const int fourth = thumbnails ? 1100 : narrow;
+    G::move(ui.Command10, left, G::top(ui.Command10));
+    G::setWidth(ui.Command10, fourth);
+    G::move(ui.Command48, left, G::top(ui.Command10));
+    G::setWidth(ui.Command48, fourth);
+    left += fourth + gap;
+    G::setLeft(ui.Command91, left);
+    G::setWidth(ui.Command91, 4060 - left);
+    // "设置" comes back as it was before the interface centre took its place.
+    const char* const covered = "coveredByThumbnails";
+    if (thumbnails) {
+        ui.Command10->setProperty(covered, ui.Command10->isVisibleTo(ui.Command10->parentWidget()));
+        ui.Command10->hide();
+    } else if (ui.Command10->property(covered).isValid()) {
+        ui.Command10->setVisible(ui.Command10->property(covered).toBool());
+        ui.Command10->setProperty(covered, QVariant());
+    }
+}
 } // namespace
 
 void ModuleSwitch::showGroup(const QString& group) {
@@ -201,6 +231,11 @@ void ModuleSwitch::switchModule(int index) {
         st.returnGroup = group;
         st.returnIndex = qint16(index);
     }
+    // The tile the bar comes back to is the module shown, not the one a tab change started with.
+    if (index >= 0 && index < modules::entryCount) {
+        st.barTileIndex = QString::number(index);
+        tryStep([&] { buttonstate(); });
+    }
     // S4: the window takes input again.
     ui.frmmain->setEnabled(true);
 }
@@ -266,8 +301,9 @@ void ModuleSwitch::groupStart() {
     st.sideView = 1;
     for (QWidget* x :
          {static_cast<QWidget*>(ui.Command48), static_cast<QWidget*>(ui.Command49), static_cast<QWidget*>(ui.Command50),
-          static_cast<QWidget*>(ui.Command51), static_cast<QWidget*>(ui.Frame99)})
+          static_cast<QWidget*>(ui.Command51), static_cast<QWidget*>(ui.Frame99), static_cast<QWidget*>(ui.dataList6)})
         x->hide();
+    placeSideRow(ui, false);
     // A thumbnail page belongs to the module left: the browser, with the new module's picture, covers it.
     setBrowserVisible(ui.WebBrowser1, true);
     if (!tools) {
@@ -317,10 +353,12 @@ void ModuleSwitch::groupStart() {
         b->hide();
     ui.Command13->setEnabled(false);
     ui.Frame5->show();
-    if (tools) {
+    // The catalogue of these groups takes the search row's place.
+    if (tools || study) {
         ui.Command2->hide();
         ui.Command11->hide();
         ui.Combo2->hide();
+        ui.Command3->hide();
     }
     st.advancedMenuState = "000";
     ui.Command25->hide();
@@ -384,10 +422,9 @@ void ModuleSwitch::toolsEntry(int index) {
         const bool tree = !ui.TreeView1->isHidden();
         ui.Check2[1]->setVisible(tree);
         ui.Check3[1]->setVisible(tree);
-        if (!tree) {
-            ui.Check2[0]->hide();
-            ui.Check3[0]->hide();
-        }
+        // The search options stand where the catalogue options were: those are not left beneath.
+        ui.Check2[0]->hide();
+        ui.Check3[0]->hide();
     };
     switch (index) {
     case 0: {
@@ -522,6 +559,10 @@ void ModuleSwitch::personalCodeEntry() {
     ui.TreeView1->show();
     ui.datalist2->hide();
     ui.HScroll1->hide();
+    // The personal catalogue takes the search row's place.
+    for (QWidget* x :
+         {static_cast<QWidget*>(ui.Combo2), static_cast<QWidget*>(ui.Command3), static_cast<QWidget*>(ui.Command11)})
+        x->hide();
 }
 
 void ModuleSwitch::centreEntry(int index) {
@@ -568,7 +609,7 @@ void ModuleSwitch::centreEntry(int index) {
     st.centreListQuery = c.listHead + table + c.listEnd;
     st.centreSortedQuery = c.listHead + table + c.sortedEnd;
     if (index == 6) {
-        G::move(ui.Command48, G::left(ui.Command10), G::top(ui.Command10));
+        placeSideRow(ui, true);
         ui.Command48->show();
     }
     if (c.picture)

@@ -1,5 +1,6 @@
 #include "settingsfiles.h"
 
+#include "bookmarkfile.h"
 #include "mainwindow.h"
 #include "platform/fileerror.h"
 #include "platform/files.h"
@@ -7,6 +8,8 @@
 #include "platform/gbktextfile.h"
 #include "platform/paths.h"
 #include "program.h"
+#include "search/keydata.h"
+#include "viewer.h"
 #include "widgets/steps.h"
 
 #include <QCheckBox>
@@ -150,6 +153,26 @@ void SettingsFiles::readSearchHistory() {
             items << line;
         }
     box->addItems(items);
+}
+
+QString SettingsFiles::unreadableLinesText(const QList<platform::UnreadableLine>& lines) {
+    if (lines.isEmpty())
+        return {};
+    QString text = "下列设置行无法读取，已被忽略：";
+    for (const platform::UnreadableLine& l : lines) {
+        text += QString("\n%1 第 %2 行").arg(l.file).arg(l.line);
+        if (!l.text.isEmpty())
+            text += "：" + (l.text.size() > 80 ? l.text.left(80) + "…" : l.text);
+    }
+    return text;
+}
+
+void SettingsFiles::removeStaleTemporaries() {
+    const Program& p = Program::instance();
+    for (const QString& file :
+         {QString(searchOptionsFile), p.documentRoot + optionFlagFile, p.documentRoot + searchHistoryFile,
+          BookmarkFile::path(), Viewer::scratchPath(), KeyData::reportPage()})
+        widgets::tryStep([&] { platform::files::removeStaleTemporaries(file); });
 }
 
 } // namespace reader

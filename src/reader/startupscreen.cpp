@@ -1,9 +1,12 @@
 #include "startupscreen.h"
 
 #include "jet/connection.h"
+#include "jet/passwords.h"
 #include "mainwindow.h"
+#include "platform/drivetable.h"
 #include "platform/singleinstance.h"
 #include "program.h"
+#include "settingsfiles.h"
 #include "startupsteps.h"
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
@@ -67,6 +70,13 @@ void StartupScreen::activate() {
     }
     Program& p = Program::instance();
     p.setRoots(applicationFolder_);
+    SettingsFiles::removeStaleTemporaries();
+    // Said before the database opens: a password line it could not read is the likely cause of a
+    // failure there.
+    const QString unreadable = SettingsFiles::unreadableLinesText(platform::DriveTable::instance().unreadable() +
+                                                                  jet::Passwords::unreadable());
+    if (!unreadable.isEmpty())
+        widgets::Dialogs::message(unreadable, {}, widgets::Dialogs::Buttons::Ok);
     // The ticks are counted from here: no tick can run while the connection opens, and the
     // opening (with its key check) no longer delays the main window.
     timer_->start(200);

@@ -26,17 +26,23 @@ DialogScript* DialogScript::active() {
 }
 
 DialogScript& DialogScript::expectMessage(const QString& text, Dialogs::Answer answer) {
-    steps_.append({false, text, answer, {}});
+    steps_.append({false, text, answer, {}, {}});
+    return *this;
+}
+
+DialogScript& DialogScript::expectMessage(const QString& text, Dialogs::Answer answer,
+                                          std::function<void()> meanwhile) {
+    steps_.append({false, text, answer, {}, std::move(meanwhile)});
     return *this;
 }
 
 DialogScript& DialogScript::expectInput(const QString& prompt, const QString& typed) {
-    steps_.append({true, prompt, Dialogs::Answer::Ok, typed});
+    steps_.append({true, prompt, Dialogs::Answer::Ok, typed, {}});
     return *this;
 }
 
 DialogScript& DialogScript::expectInputCancelled(const QString& prompt) {
-    steps_.append({true, prompt, Dialogs::Answer::Cancel, {}});
+    steps_.append({true, prompt, Dialogs::Answer::Cancel, {}, {}});
     return *this;
 }
 
@@ -69,7 +75,10 @@ Dialogs::Answer DialogScript::answerMessage(const QString& text, const QString& 
             return Dialogs::Answer::Ok;
         }
     }
-    return steps_.takeFirst().answer;
+    const Step step = steps_.takeFirst();
+    if (step.meanwhile)
+        step.meanwhile();
+    return step.answer;
 }
 
 QString DialogScript::answerInput(const QString& prompt, const QString& title, const QString& defaultText) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace widgets {
 
@@ -19,6 +20,8 @@ public:
     DialogScript& operator=(const DialogScript&) = delete;
 
     DialogScript& expectMessage(const QString& text, Dialogs::Answer answer = Dialogs::Answer::Ok);
+    // The same, and what the user does while the box is open before answering (closes a program…).
+    DialogScript& expectMessage(const QString& text, Dialogs::Answer answer, std::function<void()> meanwhile);
     DialogScript& expectInput(const QString& prompt, const QString& typed);
     // Cancelling an input box.
     DialogScript& expectInputCancelled(const QString& prompt);
@@ -43,6 +46,7 @@ private:
         QString text;
         Dialogs::Answer answer;
         QString typed;
+        std::function<void()> meanwhile;
     };
     QList<Step> steps_;
     QStringList failures_;

@@ -71,14 +71,28 @@ bool WebBrowser::navigate(const QString& path) {
                 refused_ = true;
                 return true;
             }
-            showDocument(html::Document::load(path), path);
+            try {
+                showDocument(html::Document::load(path), path);
+            } catch (const platform::FileError& e) {
+                // Something stands in the file's place (a looping link included).
+                if (e.number() == platform::FileNotFound || e.number() == platform::PathNotFound)
+                    throw;
+                showUnreadable(path, e.number());
+                return true;
+            }
             refused_ = false;
             return true;
         }
         if (pictureSuffixes.contains(suffix)) {
             const QString host = platform::hostPath(path);
-            if (!QFileInfo::exists(host))
+            const QFileInfo info(host);
+            if (!info.exists())
                 throw platform::FileError(platform::FileNotFound, path);
+            // A reader of a FIFO or a device would wait or read without end.
+            if (!info.isFile() || !info.isReadable()) {
+                showUnreadable(path, platform::PathFileAccessError);
+                return true;
+            }
             QImageReader reader(host);
             if (!reader.canRead())
                 throw platform::FileError(platform::PathFileAccessError, path, reader.errorString());
@@ -96,6 +110,15 @@ bool WebBrowser::navigate(const QString& path) {
         errorNumber_ = e.number();
     }
     return false;
+}
+
+void WebBrowser::showUnreadable(const QString& path, int number) {
+    const QString notice =
+        QStringLiteral("<html><body><p>该文档无法读取：它不是一个可以打开的文件。</p><p>%1</p></body></html>")
+            .arg(path.toHtmlEscaped());
+    showDocument(html::Document::fromHtml(notice, path), path);
+    refused_ = true;
+    errorNumber_ = number;
 }
 
 void WebBrowser::showDocument(const html::Document& loaded, const QString& path) {

@@ -22,11 +22,12 @@ public:
 
     // Loads a document (.htm, .html) or a picture (.jpg, .jpeg, .png, .bmp, .gif) and shows it.
     // The load is synchronous; documentComplete follows on the next turn of the event loop.
-    // Returns false, and leaves the view as it was, when the file is missing, unreadable or of
-    // another kind; errorNumber() then tells why (the platform's file error numbers).
+    // Returns false, and leaves the view as it was, when the file is missing or of another kind;
+    // errorNumber() then tells why (the platform's file error numbers).
     // A document file larger than largestDocument is not loaded: the view shows a notice saying so
     // instead (laying out tens of megabytes froze the window for minutes), navigate() returns true
-    // and refused() tells.
+    // and refused() tells. So does something that stands in the file's place and cannot be read (a
+    // folder, a FIFO, a device, a looping link, a file without read permission).
     bool navigate(const QString& path);
     int errorNumber() const { return errorNumber_; }
     bool refused() const { return refused_; }
@@ -82,6 +83,7 @@ protected:
 
 private:
     void showDocument(const html::Document& loaded, const QString& path);
+    void showUnreadable(const QString& path, int number);
     // Gives Qt the page with its search marks; keepPage: when the page is the one shown and only
     // marks were added, they are laid over it.
     void showPage(bool keepPage);

@@ -6,6 +6,7 @@
 #include "contentc/referenceimporter.h"
 #include "contentc/sourcecompiler.h"
 #include "platform/gbk.h"
+#include "referencearchives.h"
 #include "storehelpers.h"
 #include "support/tempdir.h"
 
@@ -15,62 +16,14 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
-#include <zip.h>
 
 using namespace storetest;
 namespace layout = content::layout;
 
 namespace {
 
-const QString fixture = QStringLiteral(DEX_REFERENCE_FIXTURE);
-
-// Zips a fixture folder's files as the package's archives hold them (flat entry names). An entry
-// named in damaged is stored uncompressed and gets a changed byte afterwards, so its checksum fails.
-void zipFolder(const QString& folder, const QString& target, const QStringList& damaged = {}) {
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(z, nullptr);
-    QList<QByteArray> keep;
-    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-        QFile f(folder + QLatin1Char('/') + name);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        keep.append(f.readAll());
-        zip_source_t* source = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
-        const zip_int64_t index = zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
-        ASSERT_GE(index, 0);
-        if (damaged.contains(name))
-            zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-    for (const QString& name : damaged) {
-        QFile f(target);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        QByteArray bytes = f.readAll();
-        QFile entry(folder + QLatin1Char('/') + name);
-        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-        const QByteArray original = entry.readAll();
-        const qsizetype at = bytes.indexOf(original);
-        ASSERT_GE(at, 0);
-        bytes[at + original.size() / 2] = bytes[at + original.size() / 2] ^ 0x20;
-        f.seek(0);
-        f.write(bytes);
-    }
-}
-
 // The three archives of the fixture in a folder of their own.
-class Archives {
-public:
-    explicit Archives(bool withSpec = true, const QStringList& damagedDocs = {}) {
-        zipFolder(fixture + QStringLiteral("/netdocs"), dir_.file(QStringLiteral("netdocs.zip")), damagedDocs);
-        zipFolder(fixture + QStringLiteral("/cs-errors"), dir_.file(QStringLiteral("cs-errors.zip")));
-        if (withSpec)
-            zipFolder(fixture + QStringLiteral("/ecma334"), dir_.file(QStringLiteral("ecma334.zip")));
-    }
-    QString path() const { return dir_.path(); }
-
-private:
-    testsupport::TempDir dir_;
-};
+using Archives = ReferenceArchives;
 
 struct Imported {
     content::StoreModel model = content::SourceCompiler::compile(content::Sources());
@@ -332,4 +285,30 @@ TEST(ReferenceImport, TheCompilerWritesTheReferenceIntoTheStore) {
     EXPECT_FALSE(
         rows(out.file(layout::letterIndexDatabase('W')), pw.index, "select sy from suoyin where sy = 'Widget.Draw'")
             .isEmpty());
+}
+
+// The store of the plain build, imported from the installed package: the reference a reader opens.
+TEST(RealReference, TheBuildsStoreHoldsTheWholeReference) {
+#ifndef DEX_REFERENCE_IMPORTED
+    GTEST_SKIP() << "this build does not import the documentation package";
+#else
+    const QString app = qEnvironmentVariable("DEX_APP_DIR");
+    const QString db = app + "/" + layout::mainDatabase;
+    const auto types = rows(db, pw.main, "select xxbh, link from jszx where name = 'GridView 类'");
+    ASSERT_EQ(types.size(), 1);
+    const auto members = rows(db, pw.main, "select xxbh, link from jszx where name = 'GridView.DataBind 方法'");
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_TRUE(members[0]["xxbh"].startsWith(types[0]["xxbh"]));
+    QFile page(app + "/orvane/" + members[0]["link"] + "/" + members[0]["xxbh"] + ".htm");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    // The member page links to its type.
+    EXPECT_TRUE(platform::gbk::decode(page.readAll())
+                    .contains("../" + types[0]["link"] + "/" + types[0]["xxbh"] + ".htm\">GridView"));
+    EXPECT_GE(rows(db, pw.main, "select count(*) as n from jszx where xxbh like '10121031%'")[0]["n"].toInt(), 60000);
+    EXPECT_EQ(rows(db, pw.main, "select xxbh from jszx where name like 'CS0165：%'").size(), 1);
+    EXPECT_EQ(rows(db, pw.main, "select xxbh from jszx where name = '8.2.1 Predefined types'").size(), 1);
+    EXPECT_FALSE(rows(app + "/" + layout::letterIndexDatabase('G'), pw.index,
+                      "select sy from suoyin where sy = 'GridView.DataBind'")
+                     .isEmpty());
+#endif
 }

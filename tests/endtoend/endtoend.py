@@ -340,8 +340,8 @@ def install(machine, destination, messages=()):
     pid = installer_pid(app)
     walk_to_copy(app, destination)
     for text in messages:
-        answer(message_box(app, text), "OK")
-    answer(message_box(app, PRODUCT + "安装完成!", 120), "OK")
+        answer(message_box(app, text), "确定")
+    answer(message_box(app, PRODUCT + "安装完成!", 120), "确定")
     wait_for("the installer's end", lambda: not pid_running(pid), 20)
 
 
@@ -426,7 +426,7 @@ def add_favourite_and_note(app, name, note):
         10,
     )
     type_into(find(dialog, "text"), name)
-    answer(dialog, "OK")
+    answer(dialog, "确定")
     wait_for("the favourite in the list", lambda: find(app, "list item", name=name) or find(app, "label", name=name), 10)
 
     click(find(app, "label", name="心得"))
@@ -435,7 +435,7 @@ def add_favourite_and_note(app, name, note):
              and t.getState().contains(pyatspi.STATE_MULTI_LINE)]
     type_into(notes[0], note)
     press(find(app, "push button", name="添加开发心得"))
-    answer(message_box(app, "已添加成功!!", 10), "OK")
+    answer(message_box(app, "已添加成功!!", 10), "确定")
     return title
 
 
@@ -496,23 +496,62 @@ def main():
         check(any("Kept favourite" in [str(v) for v in row] for row in favourites), "the favourite survives a reinstall")
         check(any(name == title and bz.startswith("Kept note") for name, bz in notes), "the note survives a reinstall")
 
-        # An aborted installation into a folder that held a file of its own leaves just that file.
-        own = machine.host("e/mine")
-        os.makedirs(own)
-        with open(os.path.join(own, "letter.txt"), "w") as f:
-            f.write("mine")
         # A medium with a large folder first, so that the copy runs long enough to be cancelled.
         bulk = os.path.join(machine.medium, "dxlr/orvane/1000000000")
         os.makedirs(bulk)
         for i in range(20000):
             with open(os.path.join(bulk, "%05d.htm" % i), "w") as f:
                 f.write("<html><body>%d</body></html>" % i)
+
+        # A cancelled reinstall leaves the installation it was to replace as it was.
+        app = run_setup(machine)
+        pid = installer_pid(app)
+        walk_to_copy(app, "E:\\dexview")
+        answer(message_box(app, "文件已经存在，安装程序将删除这些文件，然后继续安装！！"), "确定")
+        step("cancelling the reinstall")
+        press(wait_for("the cancel button", lambda: find(app, "push button", description="取消安装"), 10))
+        answer(message_box(app, "确实要退出安装吗？", 20), "是(Y)")
+        wait_for("the installer's end after the clean-up", lambda: not pid_running(pid), 30)
+        check(not os.path.exists(os.path.join(bulk.replace(machine.medium + "/dxlr", installed))),
+              "the cancelled copy is not in the installation")
+        check(not os.path.exists(os.path.join(installed, "dexview.new")), "the cancelled copy's folder is gone")
+        favourites, notes = kept_records(machine, installed)
+        check(any("Kept favourite" in [str(v) for v in row] for row in favourites),
+              "the favourite survives a cancelled reinstall")
+        reader, app, frame = start_reader(machine)
+        stop(reader)
+
+        # The uninstaller, from the installation folder; the user's records are kept aside.
+        step("uninstalling")
+        machine.start([os.path.join(installed, "dexview.exe"), "--uninstall"], cwd=installed)
+        uninstaller = wait_for("the uninstaller", lambda: application("install"), 30)
+        answer(message_box(uninstaller, "确实要从您的计算机中删除 dexview 及其所有组件吗？"), "是(Y)")
+        answer(message_box(uninstaller, "是否保留您的收藏、心得、阅读历史和设置？"), "是(Y)")
+        answer(message_box(uninstaller, "dexview已从您的计算机中删除。"), "确定")
+        wait_for("the uninstaller's end", lambda: not os.path.exists(os.path.join(installed, "uninstall.exe")), 20)
+        time.sleep(1)
+        # The kept records, and the personal code folder, which is the user's.
+        check(sorted(os.listdir(installed)) == ["dexview.userdata", "个人资源管理"],
+              "only the kept records stay: %s" % sorted(os.listdir(installed)))
+        applications = machine.host("home/.local/share/applications")
+        check(not os.path.exists(os.path.join(applications, "dexview.desktop"))
+              and not os.path.exists(os.path.join(applications, "dexview-uninstall.desktop")),
+              "the menu entries are gone")
+        desktop = subprocess.run(["xdg-user-dir", "DESKTOP"], env=machine.env, capture_output=True,
+                                 text=True).stdout.strip() or machine.host("home")
+        check(not os.path.exists(os.path.join(desktop, PRODUCT + ".desktop")), "the desktop launcher is gone")
+
+        # An aborted installation into a folder that held a file of its own leaves just that file.
+        own = machine.host("e/mine")
+        os.makedirs(own)
+        with open(os.path.join(own, "letter.txt"), "w") as f:
+            f.write("mine")
         app = run_setup(machine)
         pid = installer_pid(app)
         walk_to_copy(app, "E:\\mine")
         step("cancelling the copy")
         press(wait_for("the cancel button", lambda: find(app, "push button", description="取消安装"), 10))
-        answer(message_box(app, "确实要退出安装吗？", 20), "Yes")
+        answer(message_box(app, "确实要退出安装吗？", 20), "是(Y)")
         wait_for("the installer's end after the clean-up", lambda: not pid_running(pid), 30)
         check(sorted(os.listdir(own)) == ["letter.txt"], "the aborted folder holds only its own file: %s"
               % sorted(os.listdir(own)))

@@ -1,7 +1,10 @@
 #include "platform/gbk.h"
 
 #include "qstringprint.h"
+#include <QFile>
 #include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <support/tempdir.h>
@@ -56,4 +59,28 @@ TEST(Dexdoc, FailuresAndUsage) {
     EXPECT_TRUE(missing.err.contains(QLatin1String("error 53"))) << missing.err.toStdString();
     EXPECT_EQ(dexdoc({QStringLiteral("mark"), QStringLiteral("x.htm")}).exitCode, 2);
     EXPECT_EQ(dexdoc({QStringLiteral("frobnicate"), QStringLiteral("x.htm")}).exitCode, 2);
+}
+
+// Something in a document's place that is not a file: dexdoc says it cannot read it, at once, in every
+// command (a FIFO once held it until killed, /dev/zero until memory ran out).
+TEST(Dexdoc, SpecialFilesInADocumentsPlace) {
+    testsupport::TempDir dir;
+    const QString fifo = dir.file(QStringLiteral("fifo.htm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString zero = dir.file(QStringLiteral("zero.htm"));
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    const QString random = dir.file(QStringLiteral("random.htm"));
+    ASSERT_EQ(::symlink("/dev/urandom", QFile::encodeName(random).constData()), 0);
+    const QString loop = dir.file(QStringLiteral("loop.htm"));
+    ASSERT_EQ(::symlink(QFile::encodeName(loop).constData(), QFile::encodeName(loop).constData()), 0);
+    const QString folder = dir.makeFolder(QStringLiteral("folder.htm"));
+    for (const QString& path : {fifo, zero, random, loop, folder}) {
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("text"), path}, QStringList{QStringLiteral("source"), path},
+              QStringList{QStringLiteral("mark"), path, QStringLiteral("sql")}}) {
+            const ToolRun run = dexdoc(args);
+            EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+            EXPECT_TRUE(run.err.contains(QLatin1String("cannot read"))) << run.err.toStdString();
+        }
+    }
 }

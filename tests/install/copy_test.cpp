@@ -8,6 +8,7 @@
 #include "install/destinationpath.h"
 #include "install/shortcuts.h"
 #include "install/summarypage.h"
+#include "install/uninstaller.h"
 #include "install/userdata.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
@@ -19,13 +20,16 @@
 #include "widgets/dialogscript.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 
 using namespace install;
@@ -76,6 +80,11 @@ private slots:
     void cancelNoGoesOnAndYesCleansUp();
     void cleanUpKeepsWhatWasThereBefore();
     void reinstallKeepsTheUsersRecords();
+    void aStoppedReinstallLeavesTheOldOneWorking();
+    void aRunningReaderIsClosedFirst();
+    void aKilledReinstallLeavesAStartableInstallation();
+    void uninstallRemovesWhatTheInstallationMade();
+    void uninstallAsksAndWaitsForTheReader();
     void copyPageScreenshot();
 };
 
@@ -166,13 +175,16 @@ void InstallCopyTest::progressForTwentyFoldersAndTheArrow() {
     QStringList remaining;
     QList<int> arrows;
     QStringList slides;
+    bool pulseShown = false;
     connect(&page->engine(), &CopyEngine::folderCopied, page, [&] {
+        // Seen while the copy runs: the page hides once the last folder is in.
+        pulseShown = pulseShown || page->ProgressBar2->isVisible();
         remaining << page->remainingLabel->text();
         arrows << page->Image2.size() - (page->Image2[0]->isVisible() ? 0 : 1);
         slides << QFileInfo(page->shownSlide().replace('\\', '/')).fileName();
     });
     QTRY_VERIFY_WITH_TIMEOUT(remaining.size() >= 1, 10000);
-    QVERIFY(page->ProgressBar2->isVisible());
+    QVERIFY(pulseShown);
     QCOMPARE(page->ProgressBar1->maximum(), 20);
     QVERIFY(waitForEnd(*frame));
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
@@ -289,7 +301,7 @@ void InstallCopyTest::cancelNoGoesOnAndYesCleansUp() {
     auto frame = fx.start();
     DialogScript script;
     script.expectMessage("确实要退出安装吗？", Dialogs::Answer::Yes);
-    CopyPage* page = startCopy(*frame, "D:\\Prog");
+    CopyPage* page = startCopy(*frame, "D:\\np1\\np2");
     cancelAfterTheFirstFolder(page);
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
     auto* cleanUp = current<CleanupWindow>(*frame);
@@ -303,12 +315,12 @@ void InstallCopyTest::cancelNoGoesOnAndYesCleansUp() {
     for (int tick = 1; tick <= 3; ++tick) {
         cleanUp->Timer1_Timer();
         QVERIFY(!frame->hasEnded());
-        QVERIFY(QFileInfo::exists(fx.host("d/Prog/orvane/1100000000")));
+        QVERIFY(QFileInfo::exists(fx.host("d/np1/np2/dexview.new/orvane/1100000000")));
     }
     cleanUp->Timer1_Timer();
     QVERIFY(frame->hasEnded());
-    // D:\Prog was made by this run and goes; nothing else was made.
-    QVERIFY(!QFileInfo::exists(fx.host("d/Prog")));
+    // Both levels of D:\np1\np2 were made by this run and go; nothing else was made.
+    QVERIFY(!QFileInfo::exists(fx.host("d/np1")));
     QVERIFY(QFileInfo::exists(fx.host("d")));
     QVERIFY(!QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
     QVERIFY(!QFileInfo::exists(Shortcuts::menuEntryPath()));
@@ -327,33 +339,36 @@ void InstallCopyTest::cleanUpKeepsWhatWasThereBefore() {
     auto* cleanUp = current<CleanupWindow>(*frame);
     QVERIFY(cleanUp);
     // A folder the clean-up cannot delete is logged, and the installer still ends.
-    QDir().mkpath(fx.host("d/Documents/orvane/locked/inner"));
-    QFile::setPermissions(fx.host("d/Documents/orvane/locked"), QFile::ReadOwner | QFile::ExeOwner);
-    const bool asRoot = QFileInfo(fx.host("d/Documents/orvane/locked")).isWritable();
+    const QString locked = fx.host("d/Documents/dexview.new/orvane/locked");
+    QDir().mkpath(locked + "/inner");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    const bool asRoot = QFileInfo(locked).isWritable();
     cleanUp->deletefold();
-    QFile::setPermissions(fx.host("d/Documents/orvane/locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(frame->hasEnded());
     QCOMPARE(testsupport::readFile(fx.host("d/Documents/letter.txt")), QByteArray("mine"));
     QCOMPARE(testsupport::readFile(fx.host("d/Documents/orvane.txt")), QByteArray("mine too"));
+    QVERIFY(!QFileInfo::exists(fx.host("d/Documents/orvane")));
     if (asRoot)
-        QVERIFY(!QFileInfo::exists(fx.host("d/Documents/orvane")));
+        QVERIFY(!QFileInfo::exists(fx.host("d/Documents/dexview.new")));
     else
         QVERIFY(QFileInfo::exists(fx.host("c/vozido/setuplogin.ini")));
 }
 
-void InstallCopyTest::reinstallKeepsTheUsersRecords() {
-    InstallFixture fx;
-    fx.putStoreMedium();
+namespace {
+
+// A first installation into target, run to its end.
+bool installOnce(InstallFixture& fx, const QString& target) {
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("dexview安装完成!");
+    startCopy(*frame, target);
+    return waitForEnd(*frame) && script.ok();
+}
+
+// The user's records in an installation: a favourite, a note, a search and the search box history.
+void addRecords(const QString& target) {
     const jet::Passwords pw = jet::Passwords::defaults();
-    {
-        auto frame = fx.start();
-        DialogScript script;
-        script.expectMessage("dexview安装完成!");
-        startCopy(*frame, "D:\\Prog");
-        QVERIFY(waitForEnd(*frame));
-    }
-    // The user's records in the first installation.
-    const QString target = "D:\\Prog";
     {
         jet::Connection c;
         c.open(jet::connectionString(target + "\\orvane\\5678909090\\109089090991.htm", pw.main));
@@ -362,16 +377,59 @@ void InstallCopyTest::reinstallKeepsTheUsersRecords() {
     {
         jet::Connection c;
         c.open(jet::connectionString(mainDb(target), pw.main));
-        QCOMPARE(c.execute("update jszx set bz = '我的心得 it''s' where xxbh = '101210111001'"), 1);
+        c.execute("update jszx set bz = '我的心得 it''s' where xxbh = '101210111001'");
     }
     {
         jet::Connection c;
         c.open(jet::connectionString(target + "\\orvane\\6809854763\\slinkmore.htm", pw.index));
         c.execute("insert into howsearch (name, readhow) values ('GridView', 3)");
     }
-    fx.dir().write("d/Prog/orvane/coolsys.ini", "GridView\r\n");
+    QFile history(platform::hostPath(target + "\\orvane\\coolsys.ini"));
+    QVERIFY(history.open(QIODevice::WriteOnly));
+    history.write("GridView\r\n");
+}
+
+// What a reader starting from target needs, and the user's records in it; empty when all is there.
+QString startableWithRecords(const QString& target) {
+    const jet::Passwords pw = jet::Passwords::defaults();
+    const QFileInfo reader(platform::hostPath(target + "\\dexview.exe"));
+    if (!reader.isFile() || !reader.isExecutable())
+        return "no reader to start";
+    try {
+        if (count(target + "\\orvane\\5678909090\\109089090991.htm", pw.main,
+                  "select * from cellection where cellname = '我的收藏'") != 1)
+            return "the favourite is missing";
+        if (count(mainDb(target), pw.main, "select * from jszx where bz = '我的心得 it''s'") != 1)
+            return "the note is missing";
+        if (count(target + "\\orvane\\6809854763\\slinkmore.htm", pw.index,
+                  "select * from howsearch where name = 'GridView'") != 1)
+            return "the search is missing";
+    } catch (const std::exception& e) {
+        return QString("a database does not open: ") + e.what();
+    } catch (...) {
+        return "a database does not open";
+    }
+    if (testsupport::readFile(platform::hostPath(target + "\\orvane\\coolsys.ini")) != "GridView\r\n")
+        return "the search box history is missing";
+    return {};
+}
+
+} // namespace
+
+void InstallCopyTest::reinstallKeepsTheUsersRecords() {
+    InstallFixture fx;
+    fx.putStoreMedium();
+    const QString target = "D:\\Prog";
+    QVERIFY(installOnce(fx, target));
+    addRecords(target);
     fx.dir().write("d/Prog/orvane/stray.txt", "old content");
     fx.dir().write("d/Prog/个人资源管理/per.mdb", "the user's own database");
+    // A reader maps its main database: replacing it must not take the mapped bytes away.
+    QFile mapped(platform::hostPath(mainDb(target)));
+    QVERIFY(mapped.open(QIODevice::ReadOnly));
+    const QByteArray before = mapped.readAll();
+    const uchar* view = mapped.map(0, mapped.size());
+    QVERIFY(view);
 
     auto frame = fx.start();
     DialogScript script;
@@ -381,21 +439,249 @@ void InstallCopyTest::reinstallKeepsTheUsersRecords() {
     QVERIFY(waitForEnd(*frame));
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ") +
                                      " log: " + testsupport::readFile(fx.host("c/vozido/setuplogin.ini"))));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(view), before.size()), before);
     // The old content is gone, the new one is there, and the user's records are in it.
     QVERIFY(!QFileInfo::exists(fx.host("d/Prog/orvane/stray.txt")));
-    QCOMPARE(count(target + "\\orvane\\5678909090\\109089090991.htm", pw.main,
-                   "select * from cellection where cellname = '我的收藏'"),
-             1);
-    QCOMPARE(count(mainDb(target), pw.main, "select * from jszx where bz = '我的心得 it''s'"), 1);
-    QCOMPARE(count(target + "\\orvane\\6809854763\\slinkmore.htm", pw.index,
-                   "select * from howsearch where name = 'GridView'"),
-             1);
-    QCOMPARE(testsupport::readFile(fx.host("d/Prog/orvane/coolsys.ini")), QByteArray("GridView\r\n"));
+    QCOMPARE(startableWithRecords(target), QString());
     QCOMPARE(testsupport::readFile(fx.host("d/Prog/个人资源管理/per.mdb")), QByteArray("the user's own database"));
     QVERIFY(!QFileInfo::exists(platform::hostPath(UserData::keepFolder(target))));
+    QVERIFY(!QFileInfo::exists(fx.host("d/Prog/dexview.new")));
     const QStringList log =
         platform::gbk::decode(testsupport::readFile(fx.host("c/vozido/setuplogin.ini"))).split("\r\n");
     QVERIFY(log.first().startsWith("e050175   "));
+}
+
+void InstallCopyTest::aStoppedReinstallLeavesTheOldOneWorking() {
+    // Cancelled during the copy, or ended by a fatal error (a folder that is no content folder).
+    for (const bool cancel : {true, false}) {
+        InstallFixture fx;
+        fx.putStoreMedium();
+        const QString target = "D:\\Prog";
+        QVERIFY(installOnce(fx, target));
+        addRecords(target);
+        const QStringList before = QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (!cancel)
+            fx.dir().write("e/disc/dxlr/orvane/9x00000000/x.htm", "not a content folder");
+        auto frame = fx.start();
+        DialogScript script;
+        script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+        if (cancel) {
+            script.expectMessage("确实要退出安装吗？", Dialogs::Answer::Yes);
+            cancelAfterTheFirstFolder(startCopy(*frame, target));
+            auto* cleanUp = current<CleanupWindow>(*frame);
+            QVERIFY(cleanUp);
+            cleanUp->deletefold();
+        } else {
+            script.expectMessage("安装出现严重错误，将退出安装！！");
+            startCopy(*frame, target);
+        }
+        QVERIFY(waitForEnd(*frame));
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        QCOMPARE(startableWithRecords(target), QString());
+        QCOMPARE(QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+}
+
+void InstallCopyTest::aRunningReaderIsClosedFirst() {
+    InstallFixture fx;
+    fx.putMedium({"1100000000", "1200000000"});
+    const QString target = "D:\\Prog";
+    QVERIFY(installOnce(fx, target));
+    const QString running = "dexview正在从安装文件夹运行，安装程序不能替换它的文件。\r\n请先退出dexview，"
+                            "然后单击“确定”继续安装；单击“取消”退出安装。";
+    // The installed reader is replaced by a program that holds the reader's lock from there.
+    QFile::remove(fx.host("d/Prog/dexview.exe"));
+    QVERIFY(QFile::copy(LOCKHOLDER_PATH, fx.host("d/Prog/dexview.exe")));
+    const QByteArray installed = testsupport::readFile(fx.host("d/Prog/dexview.exe"));
+    QProcess reader;
+    reader.start(fx.host("d/Prog/dexview.exe"), {});
+    QVERIFY(reader.waitForReadyRead(10000));
+    {
+        // Cancel: nothing changes.
+        auto frame = fx.start();
+        DialogScript script;
+        script.expectMessage(running, Dialogs::Answer::Cancel);
+        startCopy(*frame, target);
+        QTRY_VERIFY_WITH_TIMEOUT(current<CleanupWindow>(*frame), 10000);
+        auto* cleanUp = current<CleanupWindow>(*frame);
+        cleanUp->deletefold();
+        QVERIFY(frame->hasEnded());
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        QCOMPARE(testsupport::readFile(fx.host("d/Prog/dexview.exe")), installed);
+        QVERIFY(!QFileInfo::exists(fx.host("d/Prog/dexview.new")));
+        QVERIFY(QFileInfo::exists(fx.host("d/Prog/orvane/1200000000")));
+    }
+    {
+        // OK while it still runs asks again; once the user has closed it the installation goes on.
+        auto frame = fx.start();
+        DialogScript script;
+        script.expectMessage(running, Dialogs::Answer::Ok);
+        script.expectMessage(running, Dialogs::Answer::Ok, [&] {
+            reader.kill();
+            reader.waitForFinished(10000);
+        });
+        script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+        script.expectMessage("dexview安装完成!");
+        startCopy(*frame, target);
+        QVERIFY(waitForEnd(*frame));
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        QVERIFY(testsupport::readFile(fx.host("d/Prog/dexview.exe")) != installed);
+    }
+    // A reader of another installation is no reason to wait.
+    QProcess elsewhere;
+    elsewhere.start(LOCKHOLDER_PATH, {});
+    QVERIFY(elsewhere.waitForReadyRead(10000));
+    auto frame = fx.start();
+    DialogScript script;
+    script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+    script.expectMessage("dexview安装完成!");
+    startCopy(*frame, target);
+    QVERIFY(waitForEnd(*frame));
+    elsewhere.kill();
+    elsewhere.waitForFinished(10000);
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+}
+
+void InstallCopyTest::aKilledReinstallLeavesAStartableInstallation() {
+    InstallFixture fx;
+    fx.putStoreMedium();
+    const QString target = "D:\\Prog";
+    QVERIFY(installOnce(fx, target));
+    addRecords(target);
+    auto reinstall = [&](QProcess& child) {
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(REINSTALLER_PATH, {target});
+        return child.waitForReadyRead(20000);
+    };
+    // One whole run first: how long a reinstall takes here, and that it ends well.
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QProcess child;
+        QVERIFY(reinstall(child));
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+    }
+    const qint64 whole = std::max<qint64>(timer.elapsed(), 50);
+    QCOMPARE(startableWithRecords(target), QString());
+    QRandomGenerator rng(26);
+    for (int kill = 0; kill < 16; ++kill) {
+        QProcess child;
+        QVERIFY(reinstall(child));
+        QThread::msleep(rng.bounded(int(whole)));
+        child.kill();
+        child.waitForFinished(10000);
+        const QString fault = startableWithRecords(target);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QString(" after kill %1").arg(kill)));
+    }
+}
+
+void InstallCopyTest::uninstallRemovesWhatTheInstallationMade() {
+    struct Case {
+        bool keep;
+        bool userFile; // a file of the user's own in the installation folder
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
+        InstallFixture fx;
+        fx.putStoreMedium();
+        fx.putInstaller();
+        fx.dir().write("e/disc/dxlr/个人资源管理/per.mdb", "personal");
+        fx.dir().write("d/Apps/Prog/个人资源管理/mine.mdb", "the user's own code");
+        fx.dir().write("d/Other/keep.txt", "not ours");
+        const QString target = "D:\\Apps\\Prog";
+        {
+            auto frame = fx.start();
+            DialogScript script;
+            script.expectMessage("dexview安装完成!");
+            startCopy(*frame, target, "yyyyyy");
+            QVERIFY(waitForEnd(*frame));
+            QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        }
+        // D:\Apps existed before (the user's code folder was in it); Prog too. Record what else is made.
+        QVERIFY(QFileInfo(fx.host("d/Apps/Prog/uninstall.exe")).isExecutable());
+        const QString entry = QString::fromUtf8(testsupport::readFile(Shortcuts::uninstallEntryPath()));
+        QVERIFY2(entry.contains("Name=卸载 dexview\n") && entry.contains("uninstall.exe --uninstall"),
+                 qPrintable(entry));
+        QVERIFY(QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+        QVERIFY(QFileInfo::exists(Shortcuts::menuEntryPath()));
+        addRecords(target);
+        if (c.userFile)
+            fx.dir().write("d/Apps/Prog/notes.txt", "mine");
+
+        DialogScript script;
+        script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
+        script.expectMessage(Uninstaller::keepText(), c.keep ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        script.expectMessage(c.keep ? "dexview已从您的计算机中删除。\r\n您的收藏、心得、阅读历史和设置保存在 "
+                                      "D:\\Apps\\Prog\\dexview.userdata 中。"
+                                    : "dexview已从您的计算机中删除。");
+        QCOMPARE(Uninstaller(target).run(), 0);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        for (const QString& gone :
+             {fx.desktopHost() + "/dexview.lnk", fx.desktopHost() + "/dexview.desktop", Shortcuts::menuEntryPath(),
+              Shortcuts::uninstallEntryPath(), fx.host("d/Apps/Prog/orvane"), fx.host("d/Apps/Prog/dexview.exe"),
+              fx.host("d/Apps/Prog/uninstall.exe"), fx.host("d/Apps/Prog/uninstall.ini")})
+            QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
+        QCOMPARE(testsupport::readFile(fx.host("d/Other/keep.txt")), QByteArray("not ours"));
+        QCOMPARE(testsupport::readFile(fx.host("d/Apps/Prog/个人资源管理/mine.mdb")),
+                 QByteArray("the user's own code"));
+        QCOMPARE(QFileInfo::exists(fx.host("d/Apps/Prog/个人资源管理/per.mdb")), c.keep);
+        QCOMPARE(QFileInfo::exists(fx.host("d/Apps/Prog/notes.txt")), c.userFile);
+        if (!c.keep)
+            continue;
+        // A later installation into the folder brings the records back.
+        auto frame = fx.start();
+        DialogScript again;
+        again.expectMessage("dexview安装完成!");
+        startCopy(*frame, target);
+        QVERIFY(waitForEnd(*frame));
+        QVERIFY2(again.ok(), qPrintable(again.failures().join("; ")));
+        QCOMPARE(startableWithRecords(target), QString());
+        QVERIFY(!QFileInfo::exists(fx.host("d/Apps/Prog/dexview.userdata")));
+    }
+}
+
+void InstallCopyTest::uninstallAsksAndWaitsForTheReader() {
+    InstallFixture fx;
+    fx.putMedium({"1100000000"});
+    fx.putInstaller();
+    const QString target = "D:\\Prog";
+    QVERIFY(installOnce(fx, target));
+    QFile::remove(fx.host("d/Prog/dexview.exe"));
+    QVERIFY(QFile::copy(LOCKHOLDER_PATH, fx.host("d/Prog/dexview.exe")));
+    QProcess reader;
+    reader.start(fx.host("d/Prog/dexview.exe"), {});
+    QVERIFY(reader.waitForReadyRead(10000));
+    const QStringList before = QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    {
+        // No to the first question, then Cancel while the reader runs: nothing goes.
+        DialogScript script;
+        script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::No);
+        QCOMPARE(Uninstaller(target).run(), 1);
+        script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
+        script.expectMessage(Uninstaller::runningText("dexview"), Dialogs::Answer::Cancel);
+        QCOMPARE(Uninstaller(target).run(), 1);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        QCOMPARE(QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+    }
+    DialogScript script;
+    script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
+    script.expectMessage(Uninstaller::runningText("dexview"), Dialogs::Answer::Ok, [&] {
+        reader.kill();
+        reader.waitForFinished(10000);
+    });
+    script.expectMessage(Uninstaller::keepText(), Dialogs::Answer::No);
+    script.expectMessage("dexview已从您的计算机中删除。");
+    QCOMPARE(Uninstaller(target).run(), 0);
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+    // D:\Prog was made by the installation and held nothing else.
+    QVERIFY(!QFileInfo::exists(fx.host("d/Prog")));
+    QVERIFY(QFileInfo::exists(fx.host("d")));
+    // Nothing recorded there: nothing to remove.
+    fx.dir().makeFolder("d/Empty");
+    script.expectMessage("在 D:\\Empty 中找不到dexview的安装记录，无法卸载。");
+    QCOMPARE(Uninstaller("D:\\Empty").run(), 1);
+    QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
 }
 
 void InstallCopyTest::copyPageScreenshot() {

@@ -64,6 +64,7 @@ InstallFixture::InstallFixture() {
     copyTree(dir_.file("e/disc/res"), dir_.file("c/vozido/res"));
     copyTree(dir_.file("e/disc/bmp"), dir_.file("c/vozido/bmp"));
     dir_.write("c/vozido/installpath.ini", platform::gbk::encode(mediumFolder() + "\r\n"));
+
     platform::setFreeSpaceFunction([this](const QString& hostFolder) -> qint64 {
         const QString path = QDir::cleanPath(hostFolder);
         for (auto it = free_.cbegin(); it != free_.cend(); ++it) {
@@ -99,6 +100,12 @@ void InstallFixture::putMedium(const QStringList& folders) {
 void InstallFixture::putStoreMedium() {
     copyTree(storeTemplate(), dir_.file("e/disc/dxlr"));
     putReader(dir_.file("e/disc/dxlr/dexview.exe"));
+}
+
+void InstallFixture::putInstaller() {
+#ifdef INSTALL_PROGRAM
+    QFile::copy(QStringLiteral(INSTALL_PROGRAM), dir_.file("c/vozido/install.exe"));
+#endif
 }
 
 void InstallFixture::removeHandOff() {

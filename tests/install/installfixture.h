@@ -36,6 +36,9 @@ public:
     // A medium with a real content store (compiled once per test program).
     void putStoreMedium();
     void removeHandOff();
+    // The installer's own program beside the pictures, as the bootstrap stages it (it becomes the
+    // uninstaller).
+    void putInstaller();
 
     std::unique_ptr<install::WizardFrame> start();
 

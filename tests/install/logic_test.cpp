@@ -211,7 +211,7 @@ TEST(CopyEngine, HoldsAtTheNextFileAndStopsThere) {
     EXPECT_EQ(QDir(dir.file("t/f")).entryList(QDir::Files).size(), 0);
 }
 
-TEST(Summary, ListsThePathAndTheShortcutsTheInstallerMakes) {
+TEST(Summary, ListsThePathAndEveryChosenShortcut) {
     WizardState m;
     m.initialise();
     m.targetFolder = "D:\\Prog";
@@ -219,7 +219,12 @@ TEST(Summary, ListsThePathAndTheShortcutsTheInstallerMakes) {
     EXPECT_EQ(install::SummaryPage::summary(m), "程序安装路径：D:\\Prog\r\n"
                                                 "\r\n桌面快捷方式：dexview\r\n"
                                                 "\r\n程序组快捷方式：dexview"
-                                                "\r\n    程序快捷方式：dexview");
+                                                "\r\n    程序快捷方式：dexview"
+                                                "\r\n    程序快捷方式：Asp.net Dexlore浮动窗口"
+                                                "\r\n    程序快捷方式：卸载 dexview");
+    m.shortcutChoices = "yyyyyy";
+    EXPECT_TRUE(install::SummaryPage::summary(m).endsWith("\r\n    程序快捷方式：Dexlore托盘程序"
+                                                          "\r\n    程序快捷方式：卸载 dexview"));
     m.shortcutChoices = "ynnnnn";
     EXPECT_EQ(install::SummaryPage::summary(m), "程序安装路径：D:\\Prog\r\n\r\n桌面快捷方式：dexview\r\n");
 }

@@ -242,8 +242,12 @@ void InstallWindowTest::userPage() {
         QVERIFY(user->userBox->hasFocus());
         QCOMPARE(current<UserPage>(*frame), user);
     }
+    // Enter on the focused "下一步" goes on, as Space does.
     user->userBox->setText("李四");
-    user->nextButton->click();
+    user->companyBox->setFocus();
+    QTest::keyClick(user->companyBox, Qt::Key_Return);
+    QVERIFY(user->nextButton->hasFocus());
+    QTest::keyClick(user->nextButton, Qt::Key_Return);
     QVERIFY(current<ComponentsPage>(*frame));
     current<ComponentsPage>(*frame)->backButton->click();
     QVERIFY(current<UserPage>(*frame));
@@ -323,10 +327,15 @@ void InstallWindowTest::destinationProposesAndChecks() {
     const QList<std::pair<QString, QString>> refused = {
         {"D:\\", "程序不能安装到根目录，请重新选择目录！！！"},
         {"  d:  ", "程序不能安装到根目录，请重新选择目录！！！"},
-        {"Q:\\dexview", "不存在的路径和驱动器！"},
+        {"Q:\\dexview", "选定磁盘设备不存在或不能写入，请重新设置！！"},
         {"D:\\a\\..\\..\\x", "不存在的路径和驱动器！"},
         {"dexview\\x", "不存在的路径和驱动器！"},
+        {"D:\\file.txt", "D:\\file.txt 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
+        {"D:\\file.txt\\dexview", "D:\\file.txt 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
+        {"D:\\sub\\in\\dexview", "D:\\sub\\in 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
     };
+    fx.dir().write("d/file.txt", "a file");
+    fx.dir().write("d/sub/in", "a file");
     for (const auto& [typed, message] : refused) {
         DialogScript script;
         script.expectMessage(message);
@@ -403,16 +412,30 @@ void InstallWindowTest::typedPathFigures() {
     fx.setFree('e', 60'000'000);
     auto frame = fx.start();
     auto* path = qobject_cast<DestinationPage*>(walkTo(*frame, "frm_pathwhere"));
-    {
+    // Enter warns below what "下一步" needs (112,000,000 bytes); leaving the box only below
+    // 520.2 units of 100,000 bytes.
+    struct Case {
+        qint64 free;
+        bool enterWarns;
+        bool leavingWarns;
+    };
+    for (const Case c : {Case{60'000'000, true, false}, Case{52'020'000, true, false}, Case{52'010'000, true, true},
+                         Case{112'000'000, false, false}}) {
+        fx.setFree('e', c.free);
         DialogScript script;
-        script.expectMessage("选定磁盘空间不够，不能安装Dexlore！！！");
-        script.expectMessage("计算机磁盘空间都不够，不能安装Dexlore！！！");
-        script.expectMessage("不存在的路径和驱动器！");
+        if (c.enterWarns)
+            script.expectMessage("选定磁盘空间不够，不能安装Dexlore！！！");
+        if (c.leavingWarns)
+            script.expectMessage("计算机磁盘空间都不够，不能安装Dexlore！！！");
         path->pathBox->setText("E:\\x");
         path->pathEntered();
-        QCOMPARE(widgets::TwipsGeometry::width(path->requiredBar), 7000);
-        QVERIFY(widgets::TwipsGeometry::width(path->availableBar) < 7000);
+        QCOMPARE(widgets::TwipsGeometry::width(path->availableBar) < 7000, c.enterWarns);
         path->pathLeft();
+        QVERIFY2(script.ok(), qPrintable(QString::number(c.free) + ": " + script.failures().join("; ")));
+    }
+    {
+        DialogScript script;
+        script.expectMessage("不存在的路径和驱动器！");
         path->pathBox->setText("Q:\\x");
         path->pathEntered();
         QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
@@ -557,7 +580,9 @@ void InstallWindowTest::shortcutAndSummaryPages() {
     QCOMPARE(labelText(ready, "Label4"), QString("单击“下一步”继续安装"));
     QVERIFY(ready->Text1->isReadOnly());
     QCOMPARE(ready->Text1->toPlainText(), QString("程序安装路径：D:\\Prog\n\n桌面快捷方式：dexview\n\n"
-                                                  "程序组快捷方式：dexview\n    程序快捷方式：dexview"));
+                                                  "程序组快捷方式：dexview\n    程序快捷方式：dexview\n"
+                                                  "    程序快捷方式：Asp.net Dexlore浮动窗口\n"
+                                                  "    程序快捷方式：卸载 dexview"));
     // Back from the summary skips the shortcut page.
     ready->backButton->click();
     QVERIFY(current<DestinationPage>(*frame));

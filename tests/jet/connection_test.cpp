@@ -228,6 +228,23 @@ TEST(Passwords, DefaultsAndSettingsFile) {
     EXPECT_EQ(p.index, QStringLiteral("abc"));
     EXPECT_EQ(p.personal, d.personal);
 
+    // As typed by hand: blanks around key and value, a value in quotes kept whole. A line that cannot be
+    // read is listed by its number, never with its text (it may hold a password).
+    QList<platform::UnreadableLine> unreadable;
+    const Passwords typed = Passwords::parse(QStringLiteral("main = abc \r\n\r\n; note\r\nIndex=\" x y \"\r\n"
+                                                            "personal secret\r\nmian=q\r\n"),
+                                             d, &unreadable, QStringLiteral("passwords.conf"));
+    EXPECT_EQ(typed.main, QStringLiteral("abc"));
+    EXPECT_EQ(typed.index, QStringLiteral(" x y "));
+    EXPECT_EQ(typed.personal, d.personal);
+    ASSERT_EQ(unreadable.size(), 2);
+    EXPECT_EQ(unreadable[0].line, 5);
+    EXPECT_EQ(unreadable[1].line, 6);
+    for (const platform::UnreadableLine& l : unreadable) {
+        EXPECT_EQ(l.file, QStringLiteral("passwords.conf"));
+        EXPECT_TRUE(l.text.isEmpty());
+    }
+
     testsupport::TempDir dir;
     testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir.path().toUtf8());
     dir.write(QStringLiteral("dexlore/passwords.conf"), "main=m1\npersonal=p1\n");

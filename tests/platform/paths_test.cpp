@@ -83,12 +83,40 @@ TEST(ProgramPath, IsTheInverseAndPrefersTheDeepestDrive) {
 }
 
 TEST(DriveTable, ParsesEntriesAndSkipsJunk) {
-    const DriveTable t = DriveTable::parse("C=/home/me, d=/mnt/data\nbad,7=/x,EE=/y,F=");
+    const DriveTable t = DriveTable::parse("C=/home/me, d=/mnt/data\nbad,7=/x,EE=/y,F=", "drives.conf");
     EXPECT_EQ(t.folder('C').value_or(""), "/home/me");
     EXPECT_EQ(t.folder('D').value_or(""), "/mnt/data");
     EXPECT_FALSE(t.folder('E'));
     EXPECT_FALSE(t.folder('F'));
     EXPECT_EQ(t.drives().size(), 2);
+    // Each entry it skipped, with its line.
+    QStringList skipped;
+    for (const UnreadableLine& l : t.unreadable())
+        skipped << QString("%1:%2:%3").arg(l.file).arg(l.line).arg(l.text);
+    EXPECT_EQ(skipped,
+              QStringList({"drives.conf:2:bad", "drives.conf:2:7=/x", "drives.conf:2:EE=/y", "drives.conf:2:F="}));
+}
+
+// Entries as people type them: blanks around either side, "X:" for the letter, folders in quotes,
+// comments and blank lines; a line that still cannot be read is named by its number.
+TEST(DriveTable, ReadsEntriesTypedByHand) {
+    const DriveTable t = DriveTable::parse("# my drives\r\n\r\nC = /srv/c \r\nD:=/srv/d\r\n e: = \"/srv/my e\"\r\n"
+                                           "F='/srv/f'\r\nG /srv/g\r\n",
+                                           "drives.conf");
+    EXPECT_EQ(t.folder('C').value_or(""), "/srv/c");
+    EXPECT_EQ(t.folder('D').value_or(""), "/srv/d");
+    EXPECT_EQ(t.folder('E').value_or(""), "/srv/my e");
+    EXPECT_EQ(t.folder('F').value_or(""), "/srv/f");
+    EXPECT_FALSE(t.folder('G'));
+    ASSERT_EQ(t.unreadable().size(), 1);
+    EXPECT_EQ(t.unreadable()[0].line, 7);
+    EXPECT_EQ(t.unreadable()[0].text, "G /srv/g");
+    // The variable's entries are counted as its lines.
+    const DriveTable v = DriveTable::parse("C: = /a, D = '/b', ZZ=/c", "DEXLORE_DRIVES");
+    EXPECT_EQ(v.folder('C').value_or(""), "/a");
+    EXPECT_EQ(v.folder('D').value_or(""), "/b");
+    ASSERT_EQ(v.unreadable().size(), 1);
+    EXPECT_EQ(v.unreadable()[0].line, 3);
 }
 
 TEST(DriveTable, DefaultsCToHomeAndReadsTheSettingsFile) {

@@ -352,6 +352,40 @@ private slots:
         moduleSwitchWorks();
     }
 
+    // After "关闭" nothing stays highlighted that "删除收藏" would not delete; a name longer than
+    // the list is wide can be read whole in its tip.
+    void theFavouritesListAfterClosingAndItsLongNames() {
+        const auto jszx = docs("jszx", 2);
+        const QString longName = QString("一个很长很长的收藏名称").repeated(3);
+        route(jszx[0].number);
+        toolbar(3);
+        addFavourite("短名");
+        route(jszx[1].number);
+        toolbar(3);
+        addFavourite(longName);
+        QListWidget* list = w->ui.List3;
+        QVERIFY(list->visualItemRect(list->item(1)).width() < list->fontMetrics().horizontalAdvance(longName) ||
+                list->viewport()->width() < list->fontMetrics().horizontalAdvance(longName));
+        QCOMPARE(list->item(1)->toolTip(), longName);
+        QCOMPARE(list->item(0)->toolTip(), QString("短名"));
+
+        clickListRow(0);
+        QVERIFY(w->ui.deleteFavourite->isEnabled());
+        QCOMPARE(list->selectedItems().size(), 1);
+        toolbar(3);
+        click(w->ui.closeFavourites);
+        toolbar(3);
+        QVERIFY(!w->ui.deleteFavourite->isEnabled());
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(list->currentRow(), -1);
+        // Another toolbar action hides the panel and keeps the choice: the highlight and "删除收藏" agree.
+        clickListRow(1);
+        toolbar(6);
+        toolbar(3);
+        QCOMPARE(list->selectedItems().size(), 1);
+        QVERIFY(w->ui.deleteFavourite->isEnabled());
+    }
+
     void addingAFavouriteChecksNameDocumentAndEmptiness() {
         const auto jszx = docs("jszx", 2);
         toolbar(3);

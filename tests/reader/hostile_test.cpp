@@ -3,19 +3,25 @@
 // ends it.
 #include "fixture.h"
 
+#include "jet/connection.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
+#include "jet/sqltext.h"
+#include "platform/drivetable.h"
 #include "platform/gbk.h"
 #include "reader/highlighting.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
 #include "reader/router.h"
+#include "reader/search/searchcentre.h"
 #include "reader/search/titlesearch.h"
+#include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +30,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace reader;
@@ -104,6 +113,74 @@ private:
     QString folder_; // moved aside for BehindAFile
     QByteArray original_;
     bool existed_ = false;
+};
+
+// Changes made to a store file while the reader has it open, as a reinstall, a restored backup or a
+// careless hand would make them.
+enum class Change { HalfGone, AllGone, CopiedOver, Deleted, RenamedOver };
+
+// Another database of the store, smaller than any of the changed ones: `cp` of it over a file keeps the
+// file's inode and cuts it short.
+void change(const QString& host, Change how, const QString& other) {
+    QFile f(host);
+    const qint64 size = f.size();
+    switch (how) {
+    case Change::HalfGone:
+        QVERIFY(f.resize(size / 2));
+        break;
+    case Change::AllGone:
+        QVERIFY(f.resize(0));
+        break;
+    case Change::CopiedOver: {
+        QFile source(other);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY(source.size() < size);
+        QVERIFY(writeBytes(host, source.readAll()));
+        break;
+    }
+    case Change::Deleted:
+        QVERIFY(QFile::remove(host));
+        break;
+    case Change::RenamedOver:
+        QVERIFY(QFile::copy(host, host + ".new"));
+        QVERIFY(::rename(QFile::encodeName(host + ".new").constData(), QFile::encodeName(host).constData()) == 0);
+        break;
+    }
+}
+
+// A raw SQLite handle that holds a lock on a database as another program would, on a thread of its
+// own for `holdMs` (or until it is destroyed when holdMs is 0).
+class Locker {
+public:
+    Locker(const QString& hostPath, const char* begin, int holdMs = 0) {
+        sqlite3_open_v2(hostPath.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        ok_ = sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok_ && QByteArray(begin).contains("immediate"))
+            ok_ = sqlite3_exec(db_, "create table if not exists locker (x)", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (holdMs > 0)
+            thread_ = std::thread([this, holdMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                release();
+            });
+    }
+    ~Locker() {
+        if (thread_.joinable())
+            thread_.join();
+        release();
+    }
+    bool ok() const { return ok_; }
+
+private:
+    void release() {
+        if (!db_)
+            return;
+        sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+    std::thread thread_;
 };
 
 } // namespace
@@ -275,12 +352,338 @@ private slots:
         stillUsable(w);
     }
 
-    // A NUL typed or pasted into the search box: no stored title holds one, so the search says so.
+    void replacedUnderTheReader_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("how");
+        const QList<QPair<const char*, Change>> changes = {{"cut to half", Change::HalfGone},
+                                                           {"cut to nothing", Change::AllGone},
+                                                           {"a smaller database copied over it", Change::CopiedOver},
+                                                           {"deleted", Change::Deleted},
+                                                           {"a copy renamed over it", Change::RenamedOver}};
+        const QList<QPair<const char*, const char*>> files = {
+            {"main", "orvane/9800990069/ovjs.mdb"},
+            {"search", "orvane/5678909090/109089090981.htm"},
+            {"history", "orvane/6809854763/slinkmore.htm"},
+        };
+        for (const auto& f : files)
+            for (const auto& c : changes)
+                QTest::addRow("%s database %s", f.first, c.first) << f.second << int(c.second);
+    }
+    // A store file changed while the reader has it open: the reader goes on, says what its messages say,
+    // and works again once the file is back.
+    void replacedUnderTheReader() {
+        QFETCH(QString, file);
+        QFETCH(int, how);
+        const QString host = fx->file(file);
+        QFile original(host);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        quiet(w);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        quiet(w);
+        // Everything the reader reads is read once, so each database is open and its pages are known.
+        const auto use = [&] {
+            w->ui.Combo2->setEditText("sql");
+            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            if (w->ui.datalist2->count() > 0)
+                w->router().route(w->st.resultCodes.value(0));
+            QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
+            QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
+            QTest::mouseClick(w->ui.Command4, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            quiet(w);
+        };
+        {
+            widgets::DialogScript none;
+            use();
+            QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
+        }
+        change(host, Change(how), fx->file("orvane/5678909090/109089090991.htm"));
+        {
+            // Any message of the reader's own may come; the process must live through it.
+            widgets::DialogScript any;
+            use();
+            use();
+            qInfo() << "told:" << any.shown();
+            QVERIFY(w->isVisible());
+        }
+        QVERIFY(writeBytes(host, bytes));
+        stillUsable(w);
+    }
+
+    // Another program writes the main database for a moment while the reader starts: the reader waits
+    // for it as for any other lock and starts.
+    void briefLockAtStartup() {
+        Locker locker(fx->file("orvane/9800990069/ovjs.mdb"), "begin exclusive", 500);
+        QVERIFY(locker.ok());
+        widgets::DialogScript none;
+        MainWindow* w = fx->start();
+        QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
+        QVERIFY(w);
+        quiet(w);
+        stillUsable(w);
+    }
+
+    // Another program holds the history database: searches go on at once and are counted once it is
+    // free; the window never waits for the lock.
+    void lockedHistoryIsCountedLater() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        quiet(w);
+        const QString history = fx->file("orvane/6809854763/slinkmore.htm");
+        const auto count = [&](const QString& text) {
+            jet::Connection c;
+            c.open(jet::connectionString(fx->appFolder() + "\\orvane\\6809854763\\slinkmore.htm",
+                                         jet::Passwords::instance().index));
+            jet::Recordset rs;
+            rs.open("select readhow from howsearch where name='" + text + "'", c);
+            return rs.eof() ? 0 : rs.field("readhow").toInt();
+        };
+        const int before = count("sql");
+        {
+            Locker locker(history, "begin immediate");
+            QVERIFY(locker.ok());
+            widgets::DialogScript none;
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < 3; ++i) {
+                w->ui.Combo2->setEditText("sql");
+                QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+                QVERIFY(w->ui.datalist2->count() > 0);
+            }
+            // The lock's old price was 2 s a search: three took 6 s at least.
+            qInfo() << "three searches beside the lock in" << timer.elapsed() << "ms";
+            QVERIFY(timer.elapsed() < 3000);
+            QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
+            QCOMPARE(w->searchCentre().history().waiting(), 3);
+            QVERIFY(w->findChild<QTimer*>("historyRetry")->isActive());
+            w->searchCentre().retryHistory();
+            QCOMPARE(w->searchCentre().history().waiting(), 3);
+        }
+        w->searchCentre().retryHistory();
+        QCOMPARE(w->searchCentre().history().waiting(), 0);
+        QCOMPARE(count("sql"), before + 3);
+    }
+
+    // A torn page in the technology centre's table: its catalogue says so, and "查询" still opens the
+    // search box, whose searches go through the intact search databases.
+    void tornMainPage() {
+        const QString host = fx->file("orvane/9800990069/ovjs.mdb");
+        QFile f(host);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        int page = 0, size = 0;
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(host.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db,
+                               "select rootpage, (select page_size from pragma_page_size) from sqlite_master "
+                               "where name='jszx'",
+                               -1, &stmt, nullptr);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                page = sqlite3_column_int(stmt, 0);
+                size = sqlite3_column_int(stmt, 1);
+            }
+            sqlite3_finalize(stmt);
+            sqlite3_close_v2(db);
+        }
+        QVERIFY(page > 1 && size > 0);
+        QByteArray torn = bytes;
+        torn.replace(qsizetype(page - 1) * size, size, randomBytes(size, 27));
+        QVERIFY(writeBytes(host, torn));
+        struct Restore {
+            QString host;
+            QByteArray bytes;
+            ~Restore() { writeBytes(host, bytes); }
+        } restore{host, bytes};
+
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        quiet(w);
+        {
+            widgets::DialogScript told;
+            told.expectMessage("本模块的目录暂时无法读取，请检查数据文件是否完整。");
+            w->st.moduleGroup = "0";
+            w->modules().switchModule(1);
+            quiet(w);
+            QVERIFY2(told.ok(), qPrintable(told.failures().join('\n')));
+        }
+        widgets::DialogScript none;
+        QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
+        QVERIFY(w->ui.Combo2->isVisible());
+        QVERIFY(w->ui.Command3->isVisible());
+        QVERIFY(w->ui.Command3->isEnabled());
+        QVERIFY(w->ui.datalist2->isVisible());
+        QVERIFY(!w->ui.TreeView1->isVisible());
+        w->ui.Combo2->setEditText("sql");
+        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        QVERIFY(w->ui.datalist2->count() > 0);
+        QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
+    }
+
+    void specialDocuments_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"a FIFO", "a link to /dev/zero", "a link to /dev/urandom", "a folder",
+                                 "a link to itself", "a link to nowhere"})
+            QTest::newRow(kind) << QString(kind);
+    }
+    // Something in a document's place that is not a readable file: the reader neither waits for it nor
+    // reads without end, and says that the document cannot be read (a link to nowhere is a missing
+    // document). A file without read permission is in the read-only tests: root reads it.
+    void specialDocuments() {
+        QFETCH(QString, kind);
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        quiet(w);
+        QStringList numbers;
+        {
+            jet::Recordset rs;
+            rs.open("select xxbh from jszx where len(link) > 4 order by xxbh", Program::instance().connection());
+            for (; !rs.eof() && numbers.size() < 2; rs.moveNext())
+                numbers << rs.field("xxbh");
+        }
+        QCOMPARE(numbers.size(), 2);
+        w->router().route(numbers[0]);
+        quiet(w);
+        const QString path = w->st.documentPath;
+        QString host = path;
+        host.replace("C:", fx->root()).replace('\\', '/');
+        QFile original(host);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+        QVERIFY(QFile::remove(host));
+        struct Restore {
+            QString host;
+            QByteArray bytes;
+            ~Restore() {
+                QFile::remove(host);
+                QDir(host).removeRecursively();
+                writeBytes(host, bytes);
+            }
+        } restore{host, bytes};
+        const QByteArray h = QFile::encodeName(host);
+        if (kind == "a FIFO")
+            QCOMPARE(::mkfifo(h.constData(), 0644), 0);
+        else if (kind == "a link to /dev/zero")
+            QCOMPARE(::symlink("/dev/zero", h.constData()), 0);
+        else if (kind == "a link to /dev/urandom")
+            QCOMPARE(::symlink("/dev/urandom", h.constData()), 0);
+        else if (kind == "a folder")
+            QVERIFY(QDir().mkpath(host));
+        else if (kind == "a link to itself")
+            QCOMPARE(::symlink(h.constData(), h.constData()), 0);
+        else
+            QCOMPARE(::symlink((h + ".gone").constData(), h.constData()), 0);
+
+        widgets::DialogScript none;
+        w->st.highlightWords = {"sql", "", ""};
+        w->router().route(numbers[1]);
+        w->router().route(numbers[0]);
+        QCoreApplication::processEvents();
+        quiet(w);
+        w->highlighting().tick();
+        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        if (kind == "a link to nowhere") {
+            // As with a missing document: the welcome picture.
+            QVERIFY(browser->locationPath().endsWith("001.jpg"));
+        } else {
+            QCOMPARE(browser->locationPath(), path);
+            QVERIFY(browser->refused());
+            QVERIFY(browser->htmlDocument().bodyText().contains("该文档无法读取"));
+            QVERIFY(browser->isVisible());
+        }
+        QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
+        w->router().route(numbers[1]);
+        QCoreApplication::processEvents();
+        quiet(w);
+        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(numbers[1] + ".htm"));
+        QVERIFY(!w->ui.WebBrowser1->refused());
+        stillUsable(w);
+    }
+
+    void searchIndexOutOfStep_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("index emptied") << "insert into jszx_fts(jszx_fts) values('delete-all')";
+        QTest::newRow("rows numbered anew") << "update jszx set rowid = rowid + 1000";
+        QTest::newRow("a row the index never saw")
+            << "insert into jszx (xxbh, name, mark) values ('10121099999998', 'sqlcommand 新', 'sqlcommand')";
+    }
+    // A full-text index that does not match its table: the searches read the table instead and find what
+    // they found with the index (and the row the index never saw).
+    void searchIndexOutOfStep() {
+        QFETCH(QString, statement);
+        const QString host = fx->file("orvane/5678909090/109089090981.htm");
+        QFile original(host);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        struct Restore {
+            QString host;
+            QByteArray bytes;
+            ~Restore() { writeBytes(host, bytes); }
+        } restore{host, original.readAll()};
+        original.close();
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        quiet(w);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        quiet(w);
+        const auto found = [&](const QString& keyword) {
+            w->ui.Combo2->setEditText(keyword);
+            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            QStringList out;
+            for (int i = 0; i < w->ui.datalist2->count(); ++i)
+                out << w->ui.datalist2->item(i)->text();
+            return out;
+        };
+        widgets::DialogScript none;
+        const QStringList keywords{"sqlcommand", "数据库", "sql"};
+        QList<QStringList> before;
+        for (const QString& k : keywords)
+            before << found(k);
+        QVERIFY(!before[0].isEmpty() && !before[1].isEmpty());
+        {
+            jet::Connection search;
+            search.open(jet::connectionString(fx->appFolder() + "\\orvane\\5678909090\\109089090981.htm",
+                                              jet::Passwords::instance().main));
+            search.execute(statement);
+        }
+        for (qsizetype i = 0; i < keywords.size(); ++i) {
+            const bool added = statement.contains("新") && keywords[i].startsWith("sql");
+            QStringList got = found(keywords[i]);
+            QCOMPARE(got.size(), before[i].size() + (added ? 1 : 0));
+            for (const QString& line : before[i])
+                QVERIFY2(got.removeOne(line), qPrintable(keywords[i] + ": " + line));
+            if (added)
+                QVERIFY(got.first().startsWith("sqlcommand 新"));
+        }
+        QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
+    }
+
+    // A NUL or a lone surrogate typed or pasted into the search box: no stored title holds one, so the
+    // search says so.
     void searchTextWithANul() {
         MainWindow* w = fx->start();
         QVERIFY(w);
         quiet(w);
-        for (const QString& text : {QString("sql") + QChar(0), QString(QChar(0)), QString("s") + QChar(0) + "'ql%"}) {
+        // A record whose title holds "?", which a lone surrogate turned into on its way to the database.
+        jet::Connection search;
+        search.open(jet::connectionString(fx->appFolder() + "\\orvane\\5678909090\\109089090981.htm",
+                                          jet::Passwords::instance().main));
+        search.execute("insert into jszx (xxbh, name, mark) values ('10121099999999', 'sql?', 'sql?')");
+        struct Remove {
+            jet::Connection& c;
+            ~Remove() { c.execute("delete from jszx where xxbh = '10121099999999'"); }
+        } remove{search};
+        for (const QString& text :
+             {QString("sql") + QChar(0), QString(QChar(0)), QString("s") + QChar(0) + "'ql%",
+              QString("sql") + QChar(0xD800), QString(QChar(0xDC00)), QString(QChar(0xDC00)) + QChar(0xD800) + "sql"}) {
             w->ui.datalist2->addItem("stale");
             w->ui.Combo2->setEditText(text);
             widgets::DialogScript script;
@@ -290,6 +693,72 @@ private slots:
             QCOMPARE(w->ui.datalist2->count(), 0);
         }
         stillUsable(w);
+    }
+
+    void settingsTypedByHand_data() {
+        QTest::addColumn<QByteArray>("passwords");
+        QTest::addColumn<QByteArray>("drives"); // drives.conf, "%1" for the drive's folder; none when empty
+        QTest::addColumn<QString>("told");      // the start-up's message, "%1" for the settings folder
+        const QByteArray pw = jet::Passwords::defaults().main.toUtf8();
+        QTest::newRow("passwords with blanks around = and after the value")
+            << "main = " + pw + " \r\nindex =tesvalnork6638474\r\n"
+            << QByteArray() << QString();
+        QTest::newRow("a password in quotes") << "main=\"" + pw + "\"\n" << QByteArray() << QString();
+        QTest::newRow("a password line without =")
+            << "main " + pw + "\n"
+            << QByteArray() << "下列设置行无法读取，已被忽略：\n%1/dexlore/passwords.conf 第 1 行";
+        QTest::newRow("drive C: with blanks") << QByteArray() << QByteArray("C: = %1\n") << QString();
+        QTest::newRow("drive C in quotes")
+            << QByteArray() << QByteArray("# the test's drive\n\nC=\"%1\"\n") << QString();
+        QTest::newRow("a drive line that cannot be read")
+            << QByteArray() << QByteArray("C=%1\nD -> /mnt\n")
+            << "下列设置行无法读取，已被忽略：\n%1/dexlore/drives.conf 第 2 行：D -> /mnt";
+    }
+    // Settings files written by hand: the forms people type are read, and a line that still cannot be
+    // read is named with its file and line before the reader starts.
+    void settingsTypedByHand() {
+        QFETCH(QByteArray, passwords);
+        QFETCH(QByteArray, drives);
+        QFETCH(QString, told);
+        const QString config = fx->root() + "/config";
+        // Undone after the variables below are back.
+        struct Reset {
+            QString config;
+            ~Reset() {
+                QDir(config).removeRecursively();
+                jet::Passwords::reload();
+                platform::DriveTable::reload();
+            }
+        } reset{config};
+        testsupport::ScopedEnv xdg("XDG_CONFIG_HOME", config.toUtf8());
+        QDir().mkpath(config + "/dexlore");
+        writeBytes(config + "/dexlore/passwords.conf", passwords);
+        std::unique_ptr<testsupport::ScopedEnv> noVariable;
+        if (!drives.isEmpty()) {
+            writeBytes(config + "/dexlore/drives.conf", QString::fromUtf8(drives).arg(fx->root()).toUtf8());
+            noVariable = std::make_unique<testsupport::ScopedEnv>("DEXLORE_DRIVES", "");
+        }
+        jet::Passwords::reload();
+        platform::DriveTable::reload();
+        // A kill between writing and renaming left these at the drive root, one of them long ago.
+        writeBytes(fx->root() + "/rcontrolmt.ini.Ab12Cd", "1\r\n");
+        writeBytes(fx->root() + "/rcontrolmt.ini.Ef34Gh", "1\r\n");
+        {
+            QFile old(fx->root() + "/rcontrolmt.ini.Ab12Cd");
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        }
+        widgets::DialogScript script;
+        if (!told.isEmpty())
+            script.expectMessage(told.arg(config));
+        MainWindow* w = fx->start();
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QVERIFY(w);
+        quiet(w);
+        stillUsable(w);
+        QVERIFY(!QFile::exists(fx->root() + "/rcontrolmt.ini.Ab12Cd"));
+        QVERIFY(QFile::exists(fx->root() + "/rcontrolmt.ini.Ef34Gh"));
+        QFile::remove(fx->root() + "/rcontrolmt.ini.Ef34Gh");
     }
 
     void settingsFiles_data() {
@@ -317,14 +786,23 @@ private slots:
         testsupport::ScopedEnv config("XDG_CONFIG_HOME", (fx->root() + "/config").toUtf8());
         Damaged damaged(host, Damage(damage));
         jet::Passwords::reload();
-        widgets::DialogScript none;
+        widgets::DialogScript script;
         MainWindow* w = fx->start();
         QVERIFY(w);
         quiet(w);
         stillUsable(w);
         w->close();
         QVERIFY(fx->ended());
-        QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
+        // Lines of the password settings that cannot be read are named; the search options and the other
+        // files of the store say nothing.
+        if (file.contains("passwords") &&
+            (Damage(damage) == Damage::Binary || Damage(damage) == Damage::OverlongLine)) {
+            QCOMPARE(script.shown().size(), 1);
+            QVERIFY2(script.shown()[0].startsWith("下列设置行无法读取，已被忽略：\n" + host + " 第 "),
+                     qPrintable(script.shown()[0].left(200)));
+        } else {
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
         if (Damage(damage) == Damage::Folder)
             QVERIFY(QFileInfo(host).isDir());
         jet::Passwords::reload();

@@ -53,7 +53,8 @@ TEST(Kill, EveryRewrittenFileSurvivesAKill) {
         const char* file; // below the drive's folder
     };
     // The search options and start module at the drive root, the option flag, the bookmark, the search
-    // history and the installer's hand-off (setup writes it through the same call).
+    // history, the installer's hand-off (setup writes it through the same call) and a file the
+    // installer copies over an installed one.
     const Kind kinds[] = {
         {"lines", "rcontrolmt.ini"},
         {"lines", "orvane/1997258251/779809876576.htm"},
@@ -62,6 +63,7 @@ TEST(Kill, EveryRewrittenFileSurvivesAKill) {
         {"lines", "vozido/installpath.ini"},
         {"link", "Desktop/dexview.lnk"},
         {"launcher", ".local/share/applications/dexview.desktop"},
+        {"copy", "Prog/dexview.exe"},
     };
     testsupport::TempDir dir;
     QRandomGenerator rng(18);

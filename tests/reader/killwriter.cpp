@@ -1,6 +1,7 @@
 // A child for the kill tests: rewrites one file of the given kind in a loop, the way the programs
 // rewrite it, until it is killed. Round i writes the line "i" 3 times when i is even and 203 times
-// when it is odd (a shortcut or a launcher holds them blank-separated in its arguments or comment);
+// when it is odd (a shortcut or a launcher holds them blank-separated in its arguments or comment;
+// a copy copies a file of those lines over the file);
 // the log gains the line "i" in round i. "ready" goes to stdout once the first round is on disk.
 #include "platform/desktopentry.h"
 #include "platform/files.h"
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
             entry.program = QStringLiteral("/opt/dexview/dexview.exe");
             entry.comment = lines.join(QLatin1Char(' '));
             entry.write(path);
+        } else if (kind == QLatin1String("copy")) {
+            // The installer's file copy over a file of that name.
+            platform::GbkTextFile::writeLines(path + QStringLiteral(".source"), lines);
+            platform::files::copyFile(path + QStringLiteral(".source"), path);
         } else if (kind == QLatin1String("log")) {
             platform::GbkTextFile::appendLines(path, {QString::number(i)});
         } else

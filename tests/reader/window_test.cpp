@@ -15,6 +15,7 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/pictures.h"
+#include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QTimer>
 
 using namespace reader;
+using G = widgets::TwipsGeometry;
 
 namespace {
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -329,6 +331,28 @@ private slots:
         QVERIFY(w->st.treeSql.endsWith("].jszx  order by xxbh "));
         QCOMPARE(w->st.tickerOn, QString("1"));
         QVERIFY(w->ui.Label12->text().endsWith(QString(43, ' ')));
+    }
+
+    // When the pointer leaves the bar, its tile goes back to the module shown, not to the first
+    // entry of the group.
+    void theBarTileRestsOnTheModuleShown() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        struct Case {
+            int tabX;
+            int entry;
+            const char* caption;
+            int tile;
+        } cases[] = {{40, 6, "界面中心", 926}, {100, 1, "查询中心", 951}, {6, 4, "项目实战", 824}};
+        for (const Case& c : cases) {
+            QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(c.tabX, 64));
+            QTest::mouseClick(w->ui.Label1[c.entry], Qt::LeftButton);
+            QCOMPARE(w->ui.Label5->text(), QString(c.caption));
+            w->modules().barHover(0);
+            w->modules().restoreTile();
+            QCOMPARE(w->ui.Image3->pixmap().cacheKey(), widgets::Pictures::get(c.tile).cacheKey());
+            QCOMPARE(G::left(w->ui.Image3), G::left(w->ui.Label1[c.entry]));
+        }
     }
 
     void tabStripSwitchesGroups() {

@@ -432,6 +432,8 @@ void memberTable(PageText& page, const QList<TableRow>& rows, const QString& fir
 // The page of a type or member names where it lies.
 void metaLine(PageText& page, const ReferenceContext& c, const QString& nsName, const QString& typeCref,
               const QString& typeLabel, const QString& assembly) {
+    // Navigation only: not part of the searched text.
+    const qsizetype searched = page.plain.size();
     page.tag(QStringLiteral("<p class=a5>"));
     if (!typeCref.isEmpty()) {
         page.text(QStringLiteral("类型："));
@@ -449,7 +451,7 @@ void metaLine(PageText& page, const ReferenceContext& c, const QString& nsName, 
     if (!assembly.isEmpty())
         page.text(QStringLiteral("　程序集：") + assembly);
     page.tag(QStringLiteral("</p>\r\n"));
-    page.block();
+    page.plain.truncate(searched);
 }
 
 QString assemblyOf(const xmlNode* type) {
@@ -597,8 +599,8 @@ void ClassLibrary::collect(const ZipArchive& archive) {
             it = namespaces_.erase(it);
             continue;
         }
-        // One folder for each namespace, a hundred at most below the branch.
-        ns.folder = number_ + QString::number(nsOrdinal % 100).rightJustified(2, QLatin1Char('0'));
+        // A folder for each namespace (they share a hundred).
+        ns.folder = layout::chapterFolder(number_, nsOrdinal);
         ++nsOrdinal;
         c_.targets.insert(QStringLiteral("N:") + ns.name, {ns.xxbh, ns.folder, ns.name});
         std::sort(ns.types.begin(), ns.types.end(), [&](int a, int b) {
@@ -642,6 +644,28 @@ void ClassLibrary::collect(const ZipArchive& archive) {
         }
         ++it;
     }
+}
+
+QString ClassLibrary::readable(const QString& signature) const {
+    // Types in signatures are written in full; without their namespaces they read as code does.
+    static const QRegularExpression dotted(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = dotted.globalMatch(signature); it.hasNext();) {
+        const auto m = it.next();
+        out += signature.mid(last, m.capturedStart() - last);
+        QString name = m.captured(0);
+        for (qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0;
+             dot = name.lastIndexOf(QLatin1Char('.'), dot - 1)) {
+            if (namespaces_.contains(name.left(dot).toLower())) {
+                name = name.mid(dot + 1);
+                break;
+            }
+        }
+        out += name;
+        last = m.capturedEnd();
+    }
+    return out + signature.mid(last);
 }
 
 void ClassLibrary::writeRoot() {
@@ -741,7 +765,7 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
         heading(page, 2, QStringLiteral("语法"));
         const QString signature = csharpSignature(root, "TypeSignature");
         if (!signature.isEmpty())
-            page.code(QStringLiteral("csharp"), wrapSignature(signature), c_.highlighter);
+            page.code(QStringLiteral("csharp"), wrapSignature(readable(signature)), c_.highlighter);
         bool typeParams = false;
         for (xmlNode* p : xml::children(docsNode, "typeparam")) {
             if (!typeParams)
@@ -873,7 +897,7 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
                 heading(page, level, QStringLiteral("语法"));
                 const QString signature = csharpSignature(m, "MemberSignature");
                 if (!signature.isEmpty())
-                    page.code(QStringLiteral("csharp"), wrapSignature(signature), c_.highlighter);
+                    page.code(QStringLiteral("csharp"), wrapSignature(readable(signature)), c_.highlighter);
                 if (!params.isEmpty()) {
                     heading(page, level, QStringLiteral("参数"));
                     page.tag(QStringLiteral("<table>\r\n<tr><th>名称</th><th>类型</th><th>说明</th></tr>\r\n"));
@@ -946,6 +970,7 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
             }
         };
         const auto seeAlso = [&](PageText& page, bool withGroup) {
+            const qsizetype searched = page.plain.size();
             heading(page, 2, QStringLiteral("另请参阅"));
             page.tag(QStringLiteral("<p>"));
             if (const LinkTarget* t = c_.target(QStringLiteral("T:") + type.cref))
@@ -958,6 +983,7 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
             if (const LinkTarget* n = c_.target(QStringLiteral("N:") + ns))
                 page.link(*n, ns + QStringLiteral(" 命名空间"));
             page.tag(QStringLiteral("</p>\r\n"));
+            page.plain.truncate(searched);
         };
 
         PageText groupPage;

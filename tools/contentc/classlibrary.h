@@ -59,6 +59,7 @@ private:
         QString summaryEntry;
     };
 
+    QString readable(const QString& signature) const;
     void writeRoot();
     void writeNamespace(const Namespace& ns, const ZipArchive& archive);
     void writeType(Type& type, const ZipArchive& archive);

@@ -61,8 +61,8 @@ QString childNumber(const QString& parent, int ordinal) {
     return parent + segment;
 }
 
-QString chapterFolder(const QString& levelOneNumber) {
-    return levelOneNumber + QStringLiteral("00");
+QString chapterFolder(const QString& levelOneNumber, int ordinal) {
+    return levelOneNumber + QString::number(ordinal % 100).rightJustified(2, QLatin1Char('0'));
 }
 
 QString documentFileName(const QString& xxbh) {

@@ -58,8 +58,9 @@ int levelOf(const QString& xxbh);
 // The number of the child with this ordinal (0 for the first) below parent (a prefix or a number);
 // empty when the level has no number left for it.
 QString childNumber(const QString& parent, int ordinal);
-// The default document folder of the entries below a level-1 entry.
-QString chapterFolder(const QString& levelOneNumber);
+// The default document folder of the entries below a level-1 entry; a large chapter spreads its
+// documents over the folders 0 to 99 (ordinal modulo 100).
+QString chapterFolder(const QString& levelOneNumber, int ordinal = 0);
 
 // The file name of the document of an entry below its link folder: number + ".htm", or ".jpg"
 // for the interface centre. (The video centre's entries are started as number + ".exe".)

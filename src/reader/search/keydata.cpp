@@ -15,6 +15,7 @@
 #include "readingbrowser.h"
 #include "reportlines.h"
 #include "retrievalpanels.h"
+#include "searchindex.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
@@ -96,7 +97,9 @@ QList<resultgroups::Record> KeyData::matches(const keydatasql::Source& source, c
                       : keydatasql::contentMatches(table, keyword, index, name);
     };
     jet::Recordset rs;
-    const bool indexed = keywordsql::indexable(keyword);
+    const bool indexed =
+        keywordsql::indexable(keyword) &&
+        searchindex::inStep(searchConnection(), keydatasql::searchFolder(root) + source.file, password, source.table);
     try {
         rs.open(indexed ? sql(keydatasql::sourceIndex(root, source, password), keywordsql::indexTable(source.table))
                         : sql({}, {}),

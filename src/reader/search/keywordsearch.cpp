@@ -6,6 +6,7 @@
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
+#include "searchindex.h"
 
 namespace reader {
 
@@ -32,10 +33,15 @@ QString KeywordSearch::sql(const keywordsql::Query& query, const Centre& centre,
     return keywordsql::select(table, keywordsql::condition(query, jet::externalTable(file, password, index), index));
 }
 
+bool KeywordSearch::indexInStep(const Centre& centre) {
+    return searchindex::inStep(connection(), Program::instance().dataRoot + centre.databaseFile,
+                               jet::Passwords::instance().main, centre.table);
+}
+
 ResultFeed::Source KeywordSearch::source(const keywordsql::Query& query, const Centre& centre) {
     ResultFeed::Source s;
     jet::Connection& c = connection();
-    if (!keywordsql::matchExpression(query).isEmpty())
+    if (!keywordsql::matchExpression(query).isEmpty() && indexInStep(centre))
         s.attempts << ResultFeed::Attempt{sql(query, centre, true), &c};
     s.attempts << ResultFeed::Attempt{sql(query, centre, false), &c};
     s.centre = &centre;
@@ -44,7 +50,7 @@ ResultFeed::Source KeywordSearch::source(const keywordsql::Query& query, const C
 
 QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, const Centre& centre) {
     jet::Recordset rs;
-    const bool indexUsed = !keywordsql::matchExpression(query).isEmpty();
+    const bool indexUsed = !keywordsql::matchExpression(query).isEmpty() && indexInStep(centre);
     try {
         rs.open(sql(query, centre, indexUsed), connection());
     } catch (const jet::Error&) {

@@ -39,6 +39,8 @@ public:
 
 private:
     jet::Connection& connection();
+    // Whether the centre's full-text index matches its table (otherwise LIKE reads the table).
+    bool indexInStep(const keywordsql::Centre& centre);
     std::unique_ptr<jet::Connection> connection_;
 };
 

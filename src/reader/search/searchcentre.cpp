@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace reader {
 
@@ -43,6 +44,11 @@ void SearchCentre::connectControls() {
     for (int i = 0; i < int(ui.Check4.size()); ++i)
         if (ui.Check4[i])
             QObject::connect(ui.Check4[i], &QCheckBox::clicked, ui.frmmain, [this, i] { rangeBoxClick(i); });
+    historyRetry_ = new QTimer(ui.frmmain);
+    historyRetry_->setObjectName("historyRetry");
+    historyRetry_->setSingleShot(true);
+    historyRetry_->setInterval(3000);
+    QObject::connect(historyRetry_, &QTimer::timeout, ui.frmmain, guarded([this] { retryHistory(); }));
 }
 
 void SearchCentre::rangeBoxClick(int index) {
@@ -100,7 +106,25 @@ bool SearchCentre::tellUnreadable(const QList<const keywordsql::Centre*>& unread
 }
 
 void SearchCentre::recordSearch(const QString& text) {
-    tryStep([&] { history_.record(Program::instance().dataRoot, text, QDateTime::currentDateTime()); });
+    SearchHistory::Result result = SearchHistory::Result::Failed;
+    tryStep([&] { result = history_.record(Program::instance().dataRoot, text, QDateTime::currentDateTime()); });
+    counted(result);
+}
+
+void SearchCentre::retryHistory() {
+    SearchHistory::Result result = SearchHistory::Result::Failed;
+    tryStep([&] { result = history_.retry(); });
+    counted(result);
+}
+
+void SearchCentre::counted(SearchHistory::Result result) {
+    if (result == SearchHistory::Result::Waiting && historyRetry_ && !historyRetry_->isActive())
+        historyRetry_->start();
+    if (result == SearchHistory::Result::ReadOnly && !toldReadOnly_) {
+        toldReadOnly_ = true;
+        widgets::Dialogs::message("查询历史数据库只能读取,查询次数不再记录!!", {}, widgets::Dialogs::Buttons::Ok,
+                                  w_.ui.frmmain);
+    }
 }
 
 void SearchCentre::query() {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class QTimer;
+
 namespace reader {
 
 class MainWindow;
@@ -22,8 +24,6 @@ public:
 
     // "查询": the keywords of Text1, Text3 and Text4 over the ticked centres.
     void query();
-    // A query of the search history ("多关键字：…") run again with its joins, the frame showing it.
-    void rerun(const QString& historyText);
     // "查看结果" and "返回查询界面".
     void viewResults();
     void backToQuery();
@@ -46,18 +46,23 @@ public:
     // After a fill: the message for a keyword refused as too long, for centres that could not be read, or
     // noMatch when nothing was shown.
     void tellOutcome(int shown, const QList<const keywordsql::Centre*>& unreadable, const QString& noMatch);
-    // Counts a search in the history table; a history that cannot be written never stops a search.
+    // Counts a search in the history table; a history that cannot be written never stops a search. A
+    // read-only history is reported once; a locked one is written again a little later.
     void recordSearch(const QString& text);
+    // The timer's try to write the counts a locked history did not take.
+    void retryHistory();
+    const SearchHistory& history() const { return history_; }
 
     KeywordSearch& keywords() { return keywords_; }
 
 private:
-    // Counts the query in the history and fills the result list; the entries shown at once.
-    int runQuery(const keywordsql::Query& q, QList<const keywordsql::Centre*>& unreadable);
-
     MainWindow& w_;
     KeywordSearch keywords_;
+    void counted(SearchHistory::Result result);
+
     SearchHistory history_;
+    QTimer* historyRetry_ = nullptr;
+    bool toldReadOnly_ = false;
     std::unique_ptr<ResultFeed> feed_;
 };
 

@@ -1,0 +1,281 @@
+// The reader over the real reference (the documentation package's archives imported with the demo
+// content): the import itself and the size of its store, the switch to the technology centre, the
+// suggestions and the title search for "GridView", opening the GridView page, and resident memory
+// after 50 pages. The store is imported once into the build's bench-data folder.
+#include "contentc/compiler.h"
+#include "jet/recordset.h"
+#include "platform/drivetable.h"
+#include "reader/mainwindow.h"
+#include "reader/moduleswitch.h"
+#include "reader/program.h"
+#include "reader/router.h"
+#include "reader/search/titlesearch.h"
+#include "reader/startupscreen.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/webbrowser.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <support/benchtable.h>
+
+using namespace reader;
+
+namespace {
+
+const QString dataFolder = QStringLiteral(DEX_BENCH_DATA);
+const QString referenceDir = QStringLiteral(DEX_REFERENCE_DIR);
+double importSeconds = -1;
+double storeMb = -1;
+double storeDiskMb = -1;
+double residentMb = -1;
+
+QString sourceFolder() {
+    return QStringLiteral(DEX_SOURCE_DIR) + "/content";
+}
+
+void measureStore(const QString& folder) {
+    qint64 bytes = 0, blocks = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        bytes += it.fileInfo().size();
+        blocks += (it.fileInfo().size() + 4095) / 4096;
+    }
+    storeMb = bytes / 1048576.0;
+    storeDiskMb = blocks * 4096 / 1048576.0;
+}
+
+QString referenceStore() {
+    const QString folder = dataFolder + "/reference";
+    if (!QFileInfo::exists(folder + "/orvane/9800990069/ovjs.mdb")) {
+        QDir().mkpath(folder);
+        content::Compiler::compileWithReference(sourceFolder(), referenceDir, folder);
+    }
+    return folder;
+}
+
+void useStore(const QString& folder) {
+    qputenv("DEXLORE_DRIVES", ("C=" + folder).toUtf8());
+    platform::DriveTable::reload();
+    QDir::setCurrent(folder);
+}
+
+struct Reader {
+    StartupScreen* screen = nullptr;
+    MainWindow* w = nullptr;
+    explicit Reader(const QString& folder) {
+        useStore(folder);
+        screen = new StartupScreen("C:\\");
+        screen->show();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 && !(screen->mainWindow() && screen->mainWindow()->isVisible()))
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        w = screen->mainWindow();
+    }
+    ~Reader() {
+        delete screen->mainWindow();
+        delete screen;
+        QApplication::processEvents();
+    }
+};
+
+QString numberOf(const QString& title) {
+    jet::Recordset rs;
+    rs.open("select xxbh from jszx where name = '" + title + "'", Program::instance().connection());
+    const QString n = rs.recordCount() ? rs.field("xxbh") : QString();
+    rs.close();
+    return n;
+}
+
+// The whole import into a fresh folder, written as the build writes it.
+void BM_import_reference(benchmark::State& state) {
+    for (auto _ : state) {
+        QTemporaryDir out(dataFolder + "/import-XXXXXX");
+        QElapsedTimer t;
+        t.start();
+        const auto result = content::Compiler::compileWithReference(sourceFolder(), referenceDir, out.path());
+        importSeconds = t.nsecsElapsed() / 1e9;
+        state.SetIterationTime(importSeconds);
+        state.counters["types"] = result.counts.types;
+        measureStore(out.path());
+    }
+}
+BENCHMARK(BM_import_reference)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_switch_to_technology_centre_reference(benchmark::State& state) {
+    Reader r(referenceStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.w->st.moduleGroup = "1";
+        r.w->modules().switchModule(0);
+        r.w->st.moduleGroup = "0";
+        QApplication::processEvents();
+        state.ResumeTiming();
+        r.w->modules().switchModule(1);
+        QApplication::processEvents();
+    }
+    state.counters["nodes"] = r.w->ui.TreeView1->nodeCount();
+}
+BENCHMARK(BM_switch_to_technology_centre_reference)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "GridView" typed one letter at a time: each keystroke's query and suggestion list.
+void BM_suggestion_keystroke_GridView(benchmark::State& state) {
+    Reader r(referenceStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    r.w->st.moduleGroup = "0";
+    r.w->modules().switchModule(1);
+    r.w->st.indexSuggestSwitch = "3";
+    r.w->st.sideView = 2;
+    const QString word = "GridView";
+    int i = 0;
+    int shown = 0;
+    for (auto _ : state) {
+        r.w->ui.Combo2->setEditText(word.left(i++ % word.size() + 1));
+        r.w->ui.List5->viewport()->repaint();
+        shown = r.w->ui.List5->count();
+    }
+    state.counters["suggestions"] = shown;
+}
+BENCHMARK(BM_suggestion_keystroke_GridView)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_title_search_GridView(benchmark::State& state) {
+    Reader r(referenceStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    r.w->st.moduleGroup = "0";
+    r.w->modules().switchModule(1);
+    r.w->st.rangeMode = "a";
+    r.w->st.fieldMode = "m"; // titles only
+    r.w->ui.Combo2->setEditText("GridView");
+    for (auto _ : state) {
+        r.w->titleSearch().search();
+        r.w->ui.datalist2->viewport()->repaint();
+    }
+    state.counters["entries"] = r.w->ui.datalist2->count();
+}
+BENCHMARK(BM_title_search_GridView)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The largest page of the import, routed and painted.
+void BM_open_GridView_page(benchmark::State& state) {
+    Reader r(referenceStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    const QString gridView = numberOf("GridView 类");
+    const QString other = numberOf("Control 类");
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.w->router().gototree(other);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        r.w->router().gototree(gridView);
+        r.w->ui.WebBrowser1->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_open_GridView_page)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+double residentNowMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// The technology centre shown and 50 pages of the class library read in a row, GridView among them.
+void BM_read_50_pages(benchmark::State& state) {
+    Reader r(referenceStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    r.w->modules().switchModule(1);
+    jet::Recordset rs;
+    rs.open("select xxbh from jszx where xxbh like '1012103111%' and len(link) > 4 order by xxbh",
+            Program::instance().connection());
+    QStringList numbers;
+    for (int k = 0; !rs.eof(); rs.moveNext(), ++k)
+        if (k % 97 == 0 && numbers.size() < 49)
+            numbers << rs.field("xxbh");
+    rs.close();
+    numbers << numberOf("GridView 类");
+    for (auto _ : state) {
+        for (const QString& n : numbers) {
+            r.w->router().gototree(n);
+            r.w->ui.WebBrowser1->viewport()->repaint();
+            QApplication::processEvents();
+        }
+    }
+    residentMb = residentNowMb();
+}
+BENCHMARK(BM_read_50_pages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+// Pictures of the window with the GridView type page and the GridView.DataBind member page, for a look
+// at what the import makes of them: bench_reference --screenshots STORE_DIR OUT_DIR.
+int screenshots(const QString& store, const QString& out) {
+    Reader r(store);
+    if (!r.w)
+        return 1;
+    r.w->resize(1440, 900);
+    r.w->modules().switchModule(1);
+    const QStringList titles = {"GridView 类", "GridView.DataBind 方法", "GridView.Sort 方法",
+                                "CS0165：Use of unassigned local variable `v'", "8.2.1 Predefined types"};
+    int i = 0;
+    for (const QString& title : titles) {
+        r.w->st.currentTitle = title;
+        r.w->router().gototree(numberOf(title));
+        for (int k = 0; k < 20; ++k)
+            QApplication::processEvents();
+        r.w->grab().save(out + QStringLiteral("/reference-%1.png").arg(++i));
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc == 4 && QByteArray(argv[1]) == "--screenshots") {
+        QApplication app(argc, argv);
+        return screenshots(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!QFileInfo::exists(referenceDir + "/netdocs.zip")) {
+        std::fprintf(stderr, "bench_reference: %s/netdocs.zip is missing (install monodoc-manual)\n",
+                     qPrintable(referenceDir));
+        return 0;
+    }
+    benchsupport::goal("BM_import_reference/iterations:1/manual_time", 90000);
+    benchsupport::goal("BM_switch_to_technology_centre_reference/iterations:5", 150);
+    benchsupport::goal("BM_suggestion_keystroke_GridView/iterations:200", 5);
+    benchsupport::goal("BM_title_search_GridView/iterations:20", 100);
+    benchsupport::goal("BM_open_GridView_page/iterations:10", 300);
+    const int code = benchsupport::run(argc, argv);
+    if (storeMb >= 0)
+        std::printf("| reference_store_size | %.0f MB (%.0f MB in 4 KB blocks) | <= 500 MB | - |\n", storeMb,
+                    storeDiskMb);
+    if (residentMb >= 0)
+        std::printf("| reference_resident_after_50_pages | %.0f MB | <= 300 MB | - |\n", residentMb);
+    return code;
+}

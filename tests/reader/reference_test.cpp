@@ -1,0 +1,173 @@
+// The imported reference in the real window: links between its pages open through the router as a
+// catalogue click does.
+#include "../contentc/referencearchives.h"
+#include "contentc/compiler.h"
+#include "fixture.h"
+#include "reader/mainwindow.h"
+#include "reader/moduleswitch.h"
+#include "reader/router.h"
+#include "reader/toolbar.h"
+#include "widgets/cataloguetree.h"
+#include "widgets/webbrowser.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace reader;
+
+namespace {
+
+// The first link of the shown page whose target ends in the file, as the user sees it: its place in
+// the view, scrolled into sight.
+QPoint linkPoint(widgets::WebBrowser* browser, const QString& file, QString* text = nullptr) {
+    QTextDocument* doc = browser->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid() || !f.charFormat().anchorHref().endsWith(file))
+                continue;
+            QTextCursor c(doc);
+            c.setPosition(f.position() + f.length() / 2);
+            browser->setTextCursor(c);
+            browser->ensureCursorVisible();
+            if (text)
+                *text = f.text();
+            return browser->cursorRect(c).center();
+        }
+    }
+    return {-1, -1};
+}
+
+QStringList anchorTexts(widgets::WebBrowser* browser) {
+    QStringList out;
+    for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().isValid() && it.fragment().charFormat().isAnchor())
+                out << it.fragment().text();
+    return out;
+}
+
+} // namespace
+
+class ReferenceLinks : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ReaderFixture> fx;
+    std::unique_ptr<ReferenceArchives> archives;
+
+    int nodeTitled(widgets::CatalogueTree* tree, const QString& title) {
+        for (int n = 1; n <= tree->nodeCount(); ++n)
+            if (tree->node(n).text == title)
+                return n;
+        return 0;
+    }
+
+    void click(widgets::WebBrowser* browser, const QPoint& at) {
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(50);
+    }
+
+private slots:
+    void initTestCase() {
+        fx = std::make_unique<ReaderFixture>();
+        archives = std::make_unique<ReferenceArchives>();
+        content::Compiler::compileWithReference(qEnvironmentVariable("DEX_SOURCE_DIR") + "/content", archives->path(),
+                                                fx->appHost());
+    }
+    void cleanupTestCase() {
+        fx.reset();
+        archives.reset();
+    }
+
+    void aCrefLinkOpensItsPageAsTheCatalogueWould() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->resize(1280, 860);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        // The class library is a branch of the technology centre: namespace, type, member groups.
+        const int widget = nodeTitled(tree, "Widget 类");
+        const int methods = nodeTitled(tree, "Widget 方法");
+        const int gadget = nodeTitled(tree, "Gadget 类");
+        QVERIFY(widget && methods && gadget);
+        QCOMPARE(tree->node(tree->node(widget).parent).text, QString("Demo.Web"));
+        QCOMPARE(tree->node(methods).parent, widget);
+        QCOMPARE(tree->findKey("m" + tree->node(widget).key.mid(1)), widget);
+
+        tree->selectNode(widget);
+        w->router().nodeClick(widget);
+        const QString widgetNumber = tree->node(widget).key.mid(1);
+        QVERIFY(browser->locationPath().endsWith(widgetNumber + ".htm"));
+        const qint16 position = w->st.historyPosition;
+
+        // The link to Gadget in the summary: the page opens, the catalogue follows, the history grows.
+        const QString gadgetNumber = tree->node(gadget).key.mid(1);
+        QString text;
+        const QPoint at = linkPoint(browser, gadgetNumber + ".htm", &text);
+        QVERIFY(at.x() >= 0);
+        QCOMPARE(text, QString("Gadget"));
+        click(browser, at);
+        QVERIFY(browser->locationPath().endsWith(gadgetNumber + ".htm"));
+        QCOMPARE(w->st.currentCode, gadgetNumber);
+        QCOMPARE(tree->selectedNode(), gadget);
+        QCOMPARE(w->st.historyPosition, qint16(position + 1));
+        QCOMPARE(w->st.historyCodes[0][w->st.historyPosition], gadgetNumber);
+        QCOMPARE(w->st.historyCodes[1][w->st.historyPosition], QString("Gadget 类"));
+        // Favourites and notes work on the record shown.
+        QCOMPARE(w->router().shownRecord(), gadgetNumber);
+
+        // Back returns to the type page.
+        w->toolbar().back();
+        QVERIFY(browser->locationPath().endsWith(widgetNumber + ".htm"));
+        QCOMPARE(w->router().shownRecord(), widgetNumber);
+    }
+
+    void aMemberBelowTheCatalogueSelectsItsGroup() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->resize(1280, 860);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        const int widget = nodeTitled(tree, "Widget 类");
+        const int methods = nodeTitled(tree, "Widget 方法");
+        tree->selectNode(widget);
+        w->router().nodeClick(widget);
+        // The method table's Draw leads to the member page, a level the catalogue does not show.
+        const QString methodsNumber = tree->node(methods).key.mid(1);
+        QString drawFile;
+        QTextDocument* doc = browser->document();
+        for (QTextBlock b = doc->begin(); b.isValid() && drawFile.isEmpty(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text().startsWith("Draw") && it.fragment().charFormat().isAnchor())
+                    drawFile = it.fragment().charFormat().anchorHref().section('/', -1);
+        QVERIFY(drawFile.startsWith(methodsNumber));
+        click(browser, linkPoint(browser, drawFile));
+        QVERIFY(browser->locationPath().endsWith(drawFile));
+        QCOMPARE(w->st.currentTitle, QString("Widget.Draw 方法"));
+        QCOMPARE(tree->selectedNode(), methods);
+        QVERIFY(browser->isVisible());
+        // Absent types are text, not links.
+        w->router().route(tree->node(widget).key.mid(1));
+        QVERIFY(!anchorTexts(browser).contains("Absent"));
+        QVERIFY(browser->toPlainText().contains("Absent"));
+    }
+
+    void otherLinksAreNotRouted() {
+        QCOMPARE(Router::linkNumber("C:\\app\\orvane\\1012103101\\..\\1012103101\\10121031100110011001.htm"),
+                 QString("10121031100110011001"));
+        QCOMPARE(Router::linkNumber("C:\\app\\orvane\\x\\10121031.htm"), QString("10121031"));
+        for (const char* path :
+             {"C:\\app\\orvane\\x\\page.htm", "C:\\app\\orvane\\x\\1012103.htm", "C:\\app\\orvane\\x\\99999999.htm",
+              "C:\\app\\orvane\\x\\10121031.jpg", "C:\\app\\orvane\\x\\101210311.htm"})
+            QVERIFY2(Router::linkNumber(path).isEmpty(), path);
+    }
+};
+
+QTEST_MAIN(ReferenceLinks)
+#include "reference_test.moc"
