@@ -24,6 +24,8 @@ public:
 
     // "查询": the keywords of Text1, Text3 and Text4 over the ticked centres.
     void query();
+    // A query of the search history ("多关键字：…") run again with its joins, the frame showing it.
+    void rerun(const QString& historyText);
     // "查看结果" and "返回查询界面".
     void viewResults();
     void backToQuery();
@@ -56,6 +58,9 @@ public:
     KeywordSearch& keywords() { return keywords_; }
 
 private:
+    // Counts the query in the history and fills the result list; the entries shown at once.
+    int runQuery(const keywordsql::Query& q, QList<const keywordsql::Centre*>& unreadable);
+
     MainWindow& w_;
     KeywordSearch keywords_;
     void counted(SearchHistory::Result result);
