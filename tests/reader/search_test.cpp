@@ -401,11 +401,14 @@ private slots:
                 QTest::keyClick(w->ui.List5, Qt::Key_Escape);
             },
             [&] { QTest::mouseClick(w->ui.WebBrowser1, Qt::LeftButton); },
-            [&] { w->ui.Command3->setFocus(); },
+            [&] { w->ui.datalist2->setFocus(); },
         };
         int i = 0;
         for (const auto& close : closers) {
             widgets::DialogScript script;
+            // Focus changes reach only the active window.
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
             w->ui.datalist2->show();
             w->ui.Combo2->setFocus();
             w->ui.Combo2->clearEditText();
