@@ -119,28 +119,12 @@ class WalkTest : public QObject {
         }
     }
 
-    // Fails on every fault found; the search centre's panels over its caption are known and open
-    // elsewhere, and are expected to fail until they are mended (then this list must go).
-    static void report(QStringList found, bool reader = false) {
-        static const QStringList known = {
-            "Label5 \"查询中心\" lies under usekz/Picture2/Frame5/Frame18",
-            "Label5 \"查询中心\" lies under usekz/Picture2/Frame5/Frame19",
-            "Label5 \"查询中心\" lies under usekz/Picture2/Frame5/Frame20",
-        };
+    // Fails on every fault found, each named in the output.
+    static void report(QStringList found) {
         found.removeDuplicates();
-        QStringList open;
-        for (const QString& fault : found) {
+        for (const QString& fault : found)
             qWarning("%s", qPrintable(fault));
-            if (std::any_of(known.begin(), known.end(), [&](const QString& k) { return fault.endsWith(k); }))
-                open << fault;
-        }
-        for (const QString& fault : open)
-            found.removeAll(fault);
         QVERIFY2(found.isEmpty(), qPrintable(QString::number(found.size()) + " captions cut off or covered"));
-        if (!reader)
-            return;
-        QEXPECT_FAIL("", "the retrieval panels cover the search centre's caption", Continue);
-        QVERIFY2(open.isEmpty(), "the retrieval panels no longer cover the caption: drop them from the list");
     }
 
 private slots:
@@ -192,7 +176,7 @@ private slots:
         w = nullptr;
         if (!script.shown().isEmpty())
             qInfo("dialogs on the way: %s", qPrintable(script.shown().join("; ")));
-        report(faults, true);
+        report(faults);
     }
 
     // Every page of the installer on the way of an installation, the folder dialog over the
