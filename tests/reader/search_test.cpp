@@ -389,6 +389,9 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        // The search row shows in the list view ("查询"); the catalogue covers it.
+        QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
+        QVERIFY(w->ui.Combo2->isVisible() && w->ui.Command3->isVisible());
         w->st.indexSuggestSwitch = "3";
         w->st.sideView = 2;
         QLineEdit* box = w->ui.Combo2->lineEdit();

@@ -119,9 +119,8 @@ class WalkTest : public QObject {
         }
     }
 
-    // Fails on every fault found.
-    static void report(QStringList found, bool reader = false) {
-        Q_UNUSED(reader);
+    // Fails on every fault found, each named in the output.
+    static void report(QStringList found) {
         found.removeDuplicates();
         for (const QString& fault : found)
             qWarning("%s", qPrintable(fault));
@@ -177,7 +176,7 @@ private slots:
         w = nullptr;
         if (!script.shown().isEmpty())
             qInfo("dialogs on the way: %s", qPrintable(script.shown().join("; ")));
-        report(faults, true);
+        report(faults);
     }
 
     // Every page of the installer on the way of an installation, the folder dialog over the
