@@ -13,7 +13,7 @@ namespace content {
 
 namespace {
 
-const QString branchTitle = QStringLiteral("C# 编译器错误");
+const QString errorsBranchTitle = QStringLiteral("C# 编译器错误");
 
 QString rangeTitle(int hundred) {
     return QStringLiteral("CS%1–CS%2")
@@ -82,7 +82,7 @@ void CompilerErrors::write() {
     const QString folder = layout::chapterFolder(number_);
     // The branch's page lists every error with its message.
     PageText root;
-    root.tag(QStringLiteral("<h1>") + Markup::escape(branchTitle) + QStringLiteral("</h1>\r\n"));
+    root.tag(QStringLiteral("<h1>") + Markup::escape(errorsBranchTitle) + QStringLiteral("</h1>\r\n"));
     root.tag(QStringLiteral("<p>"));
     root.text(QStringLiteral("C# 编译器的错误与警告，每条附有引起它的示例程序（注释中写明错误信息与出错的行）。"));
     root.tag(QStringLiteral("</p>\r\n<table>\r\n<tr><th>编号</th><th>信息</th></tr>\r\n"));
@@ -99,7 +99,7 @@ void CompilerErrors::write() {
         QStringLiteral("<p class=a6>来源：Debian 软件包 monodoc-manual 的 %1（%2）。许可：MIT；详见 "
                        "/usr/share/doc/monodoc-manual/copyright。</p>\r\n");
     root.tag(licence.arg(Markup::escape(archiveName_), QStringLiteral("全部错误")));
-    c_.sink.addDocument(number_, branchTitle, folder, root, {QStringLiteral("编译器错误")});
+    c_.sink.addDocument(number_, errorsBranchTitle, folder, root, {QStringLiteral("编译器错误")});
 
     int lastHundred = -1;
     int done = 0;

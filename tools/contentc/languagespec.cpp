@@ -13,7 +13,7 @@ namespace content {
 
 namespace {
 
-const QString branchTitle = QStringLiteral("C# 语言规范");
+const QString specBranchTitle = QStringLiteral("C# 语言规范");
 
 QList<int> parts(const QString& number) {
     QList<int> list;
@@ -259,7 +259,7 @@ void LanguageSpec::write(const ZipArchive& archive) {
         page.tag(QStringLiteral("</ul>\r\n"));
     };
     PageText root;
-    root.tag(QStringLiteral("<h1>") + Markup::escape(branchTitle) + QStringLiteral("</h1>\r\n<p>"));
+    root.tag(QStringLiteral("<h1>") + Markup::escape(specBranchTitle) + QStringLiteral("</h1>\r\n<p>"));
     root.text(QStringLiteral("C# 语言的标准规范（ECMA-334）。各节按编号排列，文中的节号和语法符号都可点击打开。"));
     root.tag(QStringLiteral("</p>\r\n<h2>目录</h2>\r\n"));
     QList<int> top;
@@ -268,7 +268,7 @@ void LanguageSpec::write(const ZipArchive& archive) {
             top.append(i);
     contents(root, top);
     root.tag(licence.arg(Markup::escape(archiveName_), QStringLiteral("目录")));
-    c_.sink.addDocument(number_, branchTitle, folder, root, {QStringLiteral("语言规范")});
+    c_.sink.addDocument(number_, specBranchTitle, folder, root, {QStringLiteral("语言规范")});
 
     int done = 0;
     for (const Clause& clause : std::as_const(clauses_)) {

@@ -33,7 +33,7 @@
 namespace reader {
 
 namespace {
-const char* const noMatch = "标题中没有检索到您需要的数据!!";
+const char* const noTitleMatch = "标题中没有检索到您需要的数据!!";
 
 // Clicks on the panel title, which is a plain label.
 class ClickFilter : public QObject {
@@ -117,7 +117,7 @@ void TitleSearch::search() {
     }
     QList<const keywordsql::Centre*> unreadable;
     const int shown = w_.searchCentre().showResults(sources, unreadable);
-    w_.searchCentre().tellOutcome(shown, unreadable, noMatch);
+    w_.searchCentre().tellOutcome(shown, unreadable, noTitleMatch);
 }
 
 jet::Connection& TitleSearch::listConnection(const QString& target) {
