@@ -2,7 +2,7 @@
 
 #include "classlibrary.h"
 #include "compilererrors.h"
-#include "languagespec.h"
+#include "languagestandard.h"
 #include "layout.h"
 #include "referencecontext.h"
 #include "ziparchive.h"
@@ -36,13 +36,13 @@ QString ReferenceImporter::compilerErrorsNumber() {
     return branch(32);
 }
 
-QString ReferenceImporter::languageSpecNumber() {
+QString ReferenceImporter::languageStandardNumber() {
     return branch(33);
 }
 
 void ReferenceImporter::import(StoreModel& model, const ReferenceSink::FileSink& files) {
     for (const CentreRow& row : model.table(centre).rows)
-        for (const QString& number : {classLibraryNumber(), compilerErrorsNumber(), languageSpecNumber()})
+        for (const QString& number : {classLibraryNumber(), compilerErrorsNumber(), languageStandardNumber()})
             if (row.xxbh.startsWith(number))
                 throw std::runtime_error("the technology centre already has entry " + row.xxbh.toStdString() +
                                          " where the imported reference goes");
@@ -67,22 +67,22 @@ void ReferenceImporter::import(StoreModel& model, const ReferenceSink::FileSink&
     // link to another.
     const auto netdocs = open(QStringLiteral("netdocs.zip"));
     const auto errors = open(QStringLiteral("cs-errors.zip"));
-    const auto spec = open(QStringLiteral("ecma334.zip"));
+    const auto standard = open(QStringLiteral("ecma334.zip"));
     ClassLibrary library(context, QStringLiteral("netdocs.zip"), classLibraryNumber());
     CompilerErrors compilerErrors(context, QStringLiteral("cs-errors.zip"), compilerErrorsNumber());
-    LanguageSpec languageSpec(context, QStringLiteral("ecma334.zip"), languageSpecNumber());
+    LanguageStandard languageStandard(context, QStringLiteral("ecma334.zip"), languageStandardNumber());
     if (netdocs)
         library.collect(*netdocs);
     if (errors)
         compilerErrors.collect(*errors);
-    if (spec)
-        languageSpec.collect(*spec);
+    if (standard)
+        languageStandard.collect(*standard);
     if (netdocs)
         library.write(*netdocs);
     if (errors)
         compilerErrors.write();
-    if (spec)
-        languageSpec.write(*spec);
+    if (standard)
+        languageStandard.write(*standard);
     sink.finish();
 
     problems_ = context.problems;
@@ -90,7 +90,7 @@ void ReferenceImporter::import(StoreModel& model, const ReferenceSink::FileSink&
     counts_.types = library.typeCount();
     counts_.members = library.memberCount();
     counts_.errors = compilerErrors.count();
-    counts_.clauses = languageSpec.count();
+    counts_.clauses = languageStandard.count();
 }
 
 } // namespace content

@@ -13,7 +13,7 @@ class CodeHighlighter;
 
 // Imports the reference that Debian's documentation package installs (its folder, by default
 // /usr/lib/monodoc/sources): the class library (netdocs.zip), the compiler errors (cs-errors.zip)
-// and the language specification (ecma334.zip), each a branch of the technology centre. The archives
+// and the language standard (ecma334.zip), each a branch of the technology centre. The archives
 // are only read. A missing or damaged archive, or a broken entry in one, is a problem named in
 // problems(); the rest is imported.
 class ReferenceImporter {
@@ -42,7 +42,7 @@ public:
     // The numbers of the three branches' level-1 entries.
     static QString classLibraryNumber();
     static QString compilerErrorsNumber();
-    static QString languageSpecNumber();
+    static QString languageStandardNumber();
 
 private:
     QString folder_;

@@ -9,11 +9,11 @@ namespace content {
 
 class ZipArchive;
 
-// The language specification branch: one entry a clause ("8.2.1", root element clause with its
+// The language standard branch: one entry a clause ("8.2.1", root element clause with its
 // number and title); clauses nest by their numbers, and each page lists its subclauses.
-class LanguageSpec {
+class LanguageStandard {
 public:
-    LanguageSpec(ReferenceContext& context, const QString& archiveName, const QString& number);
+    LanguageStandard(ReferenceContext& context, const QString& archiveName, const QString& number);
     void collect(const ZipArchive& archive);
     void write(const ZipArchive& archive);
     int count() const { return int(clauses_.size()); }

@@ -1,4 +1,4 @@
-#include "languagespec.h"
+#include "languagestandard.h"
 
 #include "layout.h"
 #include "markup.h"
@@ -168,10 +168,10 @@ private:
 
 } // namespace
 
-LanguageSpec::LanguageSpec(ReferenceContext& context, const QString& archiveName, const QString& number)
+LanguageStandard::LanguageStandard(ReferenceContext& context, const QString& archiveName, const QString& number)
     : c_(context), archiveName_(archiveName), number_(number) {}
 
-void LanguageSpec::collect(const ZipArchive& archive) {
+void LanguageStandard::collect(const ZipArchive& archive) {
     static const QRegularExpression numberForm(QStringLiteral("^\\d+(\\.\\d+)*$"));
     const QStringList names = archive.names();
     int done = 0;
@@ -238,7 +238,7 @@ void LanguageSpec::collect(const ZipArchive& archive) {
     }
 }
 
-void LanguageSpec::write(const ZipArchive& archive) {
+void LanguageStandard::write(const ZipArchive& archive) {
     if (clauses_.isEmpty())
         return;
     const QString folder = layout::chapterFolder(number_);
