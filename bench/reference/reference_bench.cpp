@@ -4,6 +4,7 @@
 // after 50 pages. The store is imported once into the build's bench-data folder.
 #include "contentc/compiler.h"
 #include "jet/recordset.h"
+#include "jet/sqltext.h"
 #include "platform/drivetable.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
@@ -90,7 +91,7 @@ struct Reader {
 
 QString numberOf(const QString& title) {
     jet::Recordset rs;
-    rs.open("select xxbh from jszx where name = '" + title + "'", Program::instance().connection());
+    rs.open("select xxbh from jszx where name = '" + jet::quote(title) + "'", Program::instance().connection());
     const QString n = rs.recordCount() ? rs.field("xxbh") : QString();
     rs.close();
     return n;
@@ -274,9 +275,14 @@ int screenshots(const QString& store, const QString& out) {
     if (!r.w)
         return 1;
     r.w->resize(1440, 900);
+    r.w->st.moduleGroup = "0";
     r.w->modules().switchModule(1);
-    const QStringList titles = {"GridView 类", "GridView.DataBind 方法", "GridView.Sort 方法",
-                                "CS0165：Use of unassigned local variable `v'", "8.2.1 Predefined types"};
+    const QStringList titles = {"GridView 类",
+                                "GridView.DataBind 方法",
+                                "GridView.Sort 方法",
+                                "CS0165：Use of unassigned local variable `v'",
+                                "8.2.1 Predefined types",
+                                "14.2.1 Operator precedence and associativity"};
     int i = 0;
     for (const QString& title : titles) {
         r.w->st.currentTitle = title;
