@@ -116,13 +116,17 @@ void Highlighting::renderReport(const QString& keyword, int hits, const QVector<
             return;
         range.select();
         range.pasteHTML(reportHeading(keyword, hits));
-        // Lines are text: a passage holding markup or an entity shows as written.
+        // Lines are text: a passage holding markup or an entity shows as written. They go in as one
+        // paste: a paste a line would walk the growing page again for each of tens of thousands.
+        QString body;
         for (int i = 1; i < lines.size(); ++i) {
             const QString& line = lines[i];
-            range.pasteHTML("<span style='background:'>" + reportlines::escaped(line) + "</span></p>");
+            body += "<span style='background:'>" + reportlines::escaped(line) + "</span></p>";
             if (line.isEmpty())
                 break;
         }
+        if (!body.isEmpty())
+            range.pasteHTML(body);
     });
     tryStep([&] {
         setBrowserVisible(ui.WebBrowser1, false);

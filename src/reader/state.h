@@ -83,7 +83,7 @@ struct State {
         QString key;
         QString text;
     };
-    QVector<Slot> nodeSlots = QVector<Slot>(20001);
+    QVector<Slot> nodeSlots; // grows with the largest tree built
 
     // Reading tools.
     qint16 hasSourceCode = 0;

@@ -224,7 +224,7 @@ void TreeBuilders::tree_change() {
             while (!rs.eof()) {
                 // The slot table grows with the build instead of refusing records past its end.
                 if (i >= st.nodeSlots.size())
-                    st.nodeSlots.resize(i + 1);
+                    st.nodeSlots.resize(std::max<qsizetype>(i + 1, 2 * st.nodeSlots.size()));
                 State::Slot& slot = st.nodeSlots[i];
                 slot = {};
                 const QString number = rs.field(xxbh);

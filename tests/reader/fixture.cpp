@@ -9,14 +9,19 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-ReaderFixture::ReaderFixture(const QString& contentFolder) {
+ReaderFixture::ReaderFixture(const QString& contentFolder)
+    : ReaderFixture([&](const QString& app) {
+          content::Compiler::compileFolder(
+              contentFolder.isEmpty() ? qEnvironmentVariable("DEX_SOURCE_DIR") + "/content" : contentFolder, app);
+      }) {}
+
+ReaderFixture::ReaderFixture(const std::function<void(const QString&)>& makeStore) {
     drives_ = std::make_unique<testsupport::ScopedEnv>("DEXLORE_DRIVES", ("C=" + drive_.path()).toUtf8());
     platform::DriveTable::reload();
     oldCwd_ = QDir::currentPath();
     QDir().mkpath(appHost());
     QDir::setCurrent(appHost());
-    content::Compiler::compileFolder(
-        contentFolder.isEmpty() ? qEnvironmentVariable("DEX_SOURCE_DIR") + "/content" : contentFolder, appHost());
+    makeStore(appHost());
 }
 
 ReaderFixture::~ReaderFixture() {

@@ -3,6 +3,7 @@
 #include "support/tempdir.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace reader {
@@ -16,6 +17,8 @@ class ReaderFixture {
 public:
     // The demo store, or the store compiled from another content folder.
     explicit ReaderFixture(const QString& contentFolder = {});
+    // The store that makeStore writes into the application folder (host path).
+    explicit ReaderFixture(const std::function<void(const QString&)>& makeStore);
     ~ReaderFixture();
 
     QString root() const { return drive_.path(); }

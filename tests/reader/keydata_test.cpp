@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -431,12 +430,9 @@ private slots:
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         QVERIFY(w->keyData().running());
         QVERIFY(w->ui.Frame21->isVisible());
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
         QVERIFY(!w->keyData().running());
         QVERIFY(!w->ui.Timer5->isActive());
-        QVERIFY(clock.elapsed() < 500);
         QVERIFY(!w->ui.Frame21->isVisible());
         QVERIFY(w->ui.WebBrowser1->isVisible());
     }

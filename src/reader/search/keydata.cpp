@@ -300,7 +300,8 @@ void KeyData::readRecord(const QString& number) {
     // history is left alone.
     jet::Connection& c = contentConnection();
     jet::Recordset rs;
-    rs.open("select * from " + table + "  where   xxbh='" + jet::quote(number) + "'", c);
+    // Only the folder: the whole row carries the record's marks, kilobytes a record.
+    rs.open("select link from " + table + "  where   xxbh='" + jet::quote(number) + "'", c);
     if (rs.recordCount() < 1)
         return;
     const QString link = rs.field("link");
