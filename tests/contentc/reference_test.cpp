@@ -223,6 +223,20 @@ TEST(ReferenceImport, CompilerErrorsAndClausesHaveBranchesOfTheirOwn) {
     EXPECT_TRUE(Imported::linkedNumbers(in.page(*types)).contains(predefined->xxbh));
     EXPECT_TRUE(Imported::linkedNumbers(in.page(QStringLiteral("1 Scope"))).contains(types->xxbh));
     EXPECT_TRUE(in.page(*predefined).contains(QStringLiteral("−1 and a dash–here")));
+    // A table's lines are the rows of one table, the first its heading, the text after it a paragraph.
+    const QString withTable = in.page(*predefined);
+    const qsizetype table = withTable.indexOf(QStringLiteral("<table"));
+    const qsizetype tableEnd = withTable.indexOf(QStringLiteral("</table>"));
+    ASSERT_TRUE(table > 0 && tableEnd > table) << withTable.toStdString();
+    const QString rowsHtml = withTable.mid(table, tableEnd - table);
+    EXPECT_EQ(rowsHtml.count(QStringLiteral("<tr>")), 3);
+    EXPECT_FALSE(rowsHtml.contains(QStringLiteral("<p")));
+    const qsizetype heading = rowsHtml.indexOf(QStringLiteral("<th>Reserved word Aliased type"));
+    const qsizetype sbyte = rowsHtml.indexOf(QStringLiteral("<td><code>sbyte</code> System.SByte"));
+    const qsizetype byte = rowsHtml.indexOf(QStringLiteral("<td><code>byte</code> System.Byte"));
+    EXPECT_TRUE(heading > 0 && sbyte > heading && byte > sbyte) << rowsHtml.toStdString();
+    const qsizetype after = withTable.indexOf(QStringLiteral("<p>"), tableEnd);
+    EXPECT_TRUE(after > tableEnd && withTable.indexOf(QStringLiteral("The aliases are exact.")) > after);
     EXPECT_TRUE(in.page(*types).contains(QStringLiteral("<p class=a2><span class=t>int</span> i = ")));
 }
 

@@ -128,13 +128,17 @@ private:
             out.tag(QStringLiteral("</p>\r\n<p>"));
             out.block();
         } else if (tag == QLatin1String("table_line")) {
-            // Tables came through as lines of text; they are shown as lines.
-            if (!inTable_)
-                out.tag(QStringLiteral("</p>\r\n<p class=a7>"));
-            else
-                out.tag(QStringLiteral("<br>"));
-            inTable_ = true;
+            // The archive keeps a table as its lines with the cells run together: a line is a row, the
+            // first the heading.
+            const bool first = !inTable_;
+            if (first)
+                out.tag(QStringLiteral("</p>\r\n<table class=a8>\r\n"));
+            // The line's own text does not end the table.
+            inTable_ = false;
+            out.tag(first ? QStringLiteral("<tr><th>") : QStringLiteral("<tr><td>"));
             children(n, out);
+            out.tag(first ? QStringLiteral("</th></tr>\r\n") : QStringLiteral("</td></tr>\r\n"));
+            inTable_ = true;
             out.block();
         } else if (tag == QLatin1String("unicode")) {
             out.text(character(xml::text(n).trimmed().toInt()));
@@ -158,7 +162,7 @@ private:
         if (!inTable_)
             return;
         inTable_ = false;
-        out.tag(QStringLiteral("</p>\r\n<p>"));
+        out.tag(QStringLiteral("</table>\r\n<p>"));
     }
 
     const ReferenceContext& c_;
