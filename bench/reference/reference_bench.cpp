@@ -131,6 +131,40 @@ void BM_switch_to_technology_centre_reference(benchmark::State& state) {
 }
 BENCHMARK(BM_switch_to_technology_centre_reference)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The largest namespace of the class library opened in the catalogue built by branch: its types and
+// their member groups read and shown.
+void BM_open_largest_namespace_branch(benchmark::State& state) {
+    Reader r(referenceStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    jet::Recordset rs;
+    rs.open("select left(xxbh, 12) as ns, count(*) as n from jszx where xxbh like '10121031%' and len(xxbh) <= 20 "
+            "group by left(xxbh, 12) order by count(*) desc",
+            Program::instance().connection());
+    const QString number = rs.field("ns");
+    rs.close();
+    widgets::CatalogueTree* tree = r.w->ui.TreeView1;
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.w->st.moduleGroup = "1";
+        r.w->modules().switchModule(0);
+        r.w->st.moduleGroup = "0";
+        r.w->modules().switchModule(1);
+        QApplication::processEvents();
+        const int node = tree->findKey("l" + number) ? tree->findKey("l" + number) : tree->findKey("m" + number);
+        state.ResumeTiming();
+        tree->setNodeExpanded(node, true);
+        tree->viewport()->repaint();
+        shown = int(tree->node(node).children.size());
+    }
+    state.counters["types"] = shown;
+    state.counters["nodes"] = tree->nodeCount();
+}
+BENCHMARK(BM_open_largest_namespace_branch)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // "GridView" typed one letter at a time: each keystroke's query and suggestion list.
 void BM_suggestion_keystroke_GridView(benchmark::State& state) {
     Reader r(referenceStore());
@@ -255,6 +289,14 @@ int screenshots(const QString& store, const QString& out) {
 }
 
 int main(int argc, char** argv) {
+    // The reader's single-instance lock lies in the runtime folder: without one of our own it is the
+    // shared /tmp one, and a reader running elsewhere on the machine keeps ours from starting.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = dataFolder + "/runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    }
     if (argc == 4 && QByteArray(argv[1]) == "--screenshots") {
         QApplication app(argc, argv);
         return screenshots(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

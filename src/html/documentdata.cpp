@@ -340,8 +340,8 @@ int DocumentData::pasteInText(int segmentStart, int offset, int length, const QB
     // break, unless the block began a row.
     const bool blankBeforeCell = !follower && !pre && walker.last() == u' ' && isSeparator(index + 1, u'\t');
     const bool blockBeforeCell = !follower && walker.pending() && isSeparator(index + 1, u'\t');
-    if (blankBeforeCell || blockBeforeCell || (follower && follower != node && holdsBackBreak(raw_[segmentEnd - 1]) &&
-                            !holdsBackBreak(walker.last()))) {
+    if (blankBeforeCell || blockBeforeCell ||
+        (follower && follower != node && holdsBackBreak(raw_[segmentEnd - 1]) && !holdsBackBreak(walker.last()))) {
         // Or the node's last character held back the break of a block boundary before the
         // follower, which is no longer held back; only the tree says whether one lies there.
         compact();
@@ -358,9 +358,13 @@ int DocumentData::pasteInText(int segmentStart, int offset, int length, const QB
         if (walker.pending() && last != 0 && last != u'\n' && breaksLine(index + 1)) {
             out.push_back({walker.pendingOwner(), 1, u'\n'});
             text.push_back(u'\n');
-        } else if (redundantBreak(index + 1, last)) {
-            ++replaceEnd;
-            ++segEnd;
+        } else {
+            // Every break that followed and now follows nothing goes: dropping one leaves the
+            // character before the next one as it was.
+            for (std::ptrdiff_t i = index + 1; redundantBreak(i, last); ++i) {
+                ++replaceEnd;
+                ++segEnd;
+            }
         }
     } else {
         if (walker.pending() && walker.last() != 0 && walker.last() != u'\n') {
@@ -471,7 +475,10 @@ int DocumentData::reindex(const Region& region, xmlNode* ancestor, const xmlNode
         // As in pasteInText: a break the old text held back may be due now, a block may end
         // between a blank and a cell's tab, or a block left open meets one.
         return reindex(Region{}, nullptr, watch);
-    const bool dropBreak = redundantBreak(region.segTo, walker.last());
+    // As in pasteInText: every redundant break in a row goes, not only the first.
+    int dropBreaks = 0;
+    while (redundantBreak(region.segTo + dropBreaks, walker.last()))
+        ++dropBreaks;
     int from = region.start;
     std::ptrdiff_t segFrom = region.segFrom;
     if (walker.previousTrimmed) {
@@ -482,8 +489,7 @@ int DocumentData::reindex(const Region& region, xmlNode* ancestor, const xmlNode
         --segFrom;
     }
     const int watched = walker.watchEnd < 0 ? -1 : from + std::min(walker.watchEnd, int(walker.text.size()));
-    replace(from, region.end + (dropBreak ? 1 : 0), segFrom, region.segTo + (dropBreak ? 1 : 0), walker.segments,
-            walker.text);
+    replace(from, region.end + dropBreaks, segFrom, region.segTo + dropBreaks, walker.segments, walker.text);
     return watched;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/singleinstance.h"
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
+#include "widgets/unreadablesettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,8 @@ QString Uninstaller::runningText(const QString& productName) {
 int Uninstaller::run() {
     const QString& name = constants_.productName;
     using widgets::Dialogs;
+    // The folder was found through the drive table: a line it skipped may be why nothing is found.
+    widgets::reportUnreadableSettings(false);
     if (record_.isEmpty()) {
         Dialogs::message(QStringLiteral("在 ") + folder_ + QStringLiteral(" 中找不到") + name +
                              QStringLiteral("的安装记录，无法卸载。"),

@@ -18,6 +18,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/steps.h"
 #include "widgets/twips.h"
+#include "widgets/unreadablesettings.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -58,6 +59,8 @@ bool WizardFrame::start() {
     module_.mediumFolder = WizardState::findMedium(module_.installerFolder);
     module_.initialise();
     widgets::Dialogs::setDefaultTitle(module_.productName);
+    // Before the destination page offers drives a skipped line would have added.
+    widgets::reportUnreadableSettings(true);
     setWindowTitle(module_.productName + QStringLiteral("安装程序"));
     // Without a window manager "maximised" means nothing: cover the screen ourselves.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -83,6 +83,7 @@ void AutoRun::tick() {
     const int selected = tree->selectedNode();
     int next = 0;
     if (selected > 0) {
+        tree->loadChildren(selected);
         const auto& node = tree->node(selected);
         if (node.children.isEmpty()) {
             const auto& siblings = tree->node(node.parent).children;

@@ -173,10 +173,24 @@ void ModuleSwitch::navigateBrowser(const QString& path) {
     browse(w_.ui.WebBrowser1, path);
 }
 
-void ModuleSwitch::showCentreCatalogue() {
+bool ModuleSwitch::fillCentreCatalogue() {
+    if (w_.trees().buildsByBranch(w_.st.currentTable)) {
+        showCentreCatalogue(true);
+        return true;
+    }
+    if (!openTreeRecords())
+        return false;
+    showCentreCatalogue(false);
+    return true;
+}
+
+void ModuleSwitch::showCentreCatalogue(bool byBranch) {
     Controls& ui = w_.ui;
     ui.TreeView1->hide();
-    w_.trees().tree_changeres();
+    if (byBranch)
+        w_.trees().tree_changeresByBranch(w_.st.currentTable);
+    else
+        w_.trees().tree_changeres();
     w_.st.homeDocument = Program::instance().documentRoot + homePage;
     w_.layout().startform();
     ui.TreeView1->show();
@@ -524,9 +538,7 @@ void ModuleSwitch::toolsEntry(int index) {
         st.treeSql = "select name,xxbh,link   from " + table + " order by xxbh";
         st.centreListQuery = "select name,xxbh,link   from " + table;
         st.centreSortedQuery = "select name,xxbh,link   from " + table + " order by link";
-        if (openTreeRecords()) {
-            showCentreCatalogue();
-        } else {
+        if (!fillCentreCatalogue()) {
             ui.TreeView1->clearNodes();
             w_.auxRecords->close();
             w_.mainRecords->close();
@@ -614,9 +626,7 @@ void ModuleSwitch::centreEntry(int index) {
     }
     if (c.picture)
         navigateBrowser(R + c.picture);
-    if (openTreeRecords()) {
-        showCentreCatalogue();
-    } else {
+    if (!fillCentreCatalogue()) {
         clearCatalogue(index != 2);
         if (index == 1)
             w_.layout().startform();

@@ -38,8 +38,10 @@ private:
     void navigateBrowser(const QString& path);
     // Closes mainRecords when open and opens it with treeSql; false when it holds no record.
     bool openTreeRecords();
-    // The records of mainRecords become the catalogue, shown in place of the list.
-    void showCentreCatalogue();
+    // The centre's catalogue, whole or by branch as its size asks; false when the table holds no record.
+    bool fillCentreCatalogue();
+    // The catalogue (from mainRecords, or by branch from currentTable), shown in place of the list.
+    void showCentreCatalogue(bool byBranch);
     void clearCatalogue(bool closeAux);
     void reportFailure();
 

@@ -175,6 +175,7 @@ QString Router::linkNumber(const QString& path) {
 
 void Router::selectInCatalogue(const QString& number) {
     widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    w_.trees().openBranchesTo(number);
     for (QString n = number; n.size() >= 8; n.chop(4)) {
         for (const char* letter : {"l", "m"}) {
             if (const int node = tree->findKey(letter + n)) {

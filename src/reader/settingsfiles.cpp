@@ -155,18 +155,6 @@ void SettingsFiles::readSearchHistory() {
     box->addItems(items);
 }
 
-QString SettingsFiles::unreadableLinesText(const QList<platform::UnreadableLine>& lines) {
-    if (lines.isEmpty())
-        return {};
-    QString text = "下列设置行无法读取，已被忽略：";
-    for (const platform::UnreadableLine& l : lines) {
-        text += QString("\n%1 第 %2 行").arg(l.file).arg(l.line);
-        if (!l.text.isEmpty())
-            text += "：" + (l.text.size() > 80 ? l.text.left(80) + "…" : l.text);
-    }
-    return text;
-}
-
 void SettingsFiles::removeStaleTemporaries() {
     const Program& p = Program::instance();
     for (const QString& file :

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/settingsline.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,9 +46,6 @@ public:
     static std::optional<int> firstNumber(const QString& text);
     static QByteArray historyBytes(const QStringList& items);
 
-    // What the start-up says about lines of the drive table and the password settings it could not
-    // read; empty when there are none.
-    static QString unreadableLinesText(const QList<platform::UnreadableLine>& lines);
     // Deletes what a kill between writing and renaming left of the files the reader rewrites (the
     // reader runs alone, so none of them is being written).
     static void removeStaleTemporaries();

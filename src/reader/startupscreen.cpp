@@ -1,9 +1,7 @@
 #include "startupscreen.h"
 
 #include "jet/connection.h"
-#include "jet/passwords.h"
 #include "mainwindow.h"
-#include "platform/drivetable.h"
 #include "platform/singleinstance.h"
 #include "program.h"
 #include "settingsfiles.h"
@@ -11,6 +9,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
 #include "widgets/twipsgeometry.h"
+#include "widgets/unreadablesettings.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,10 +72,7 @@ void StartupScreen::activate() {
     SettingsFiles::removeStaleTemporaries();
     // Said before the database opens: a password line it could not read is the likely cause of a
     // failure there.
-    const QString unreadable = SettingsFiles::unreadableLinesText(platform::DriveTable::instance().unreadable() +
-                                                                  jet::Passwords::unreadable());
-    if (!unreadable.isEmpty())
-        widgets::Dialogs::message(unreadable, {}, widgets::Dialogs::Buttons::Ok);
+    widgets::reportUnreadableSettings(true);
     // The ticks are counted from here: no tick can run while the connection opens, and the
     // opening (with its key check) no longer delays the main window.
     timer_->start(200);

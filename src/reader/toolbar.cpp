@@ -13,6 +13,7 @@
 #include "readinghistory.h"
 #include "router.h"
 #include "toolbaricons.h"
+#include "treebuilders.h"
 #include "viewer.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
@@ -237,6 +238,7 @@ void Toolbar::restoreBookmark() {
     w_.modules().openModule(b->group, b->moduleIndex);
 
     widgets::CatalogueTree* tree = ui.TreeView1;
+    w_.trees().openBranchesTo(b->nodeNumber);
     int found = 0;
     for (int n = 1; n <= tree->nodeCount() && !found; ++n) {
         if (tree->node(n).key.mid(1) != b->parentNumber)

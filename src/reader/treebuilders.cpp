@@ -7,7 +7,9 @@
 #include "jet/sqltext.h"
 #include "mainwindow.h"
 #include "program.h"
+#include "search/contentquery.h"
 #include "widgets/cataloguetree.h"
+#include "widgets/dialogs.h"
 
 #include <QLabel>
 
@@ -68,15 +70,7 @@ void TreeBuilders::tree_changeres() {
             const int xxbh = column(rs, "xxbh"), title = column(rs, "name"), folder = column(rs, "link");
             rs.moveFirst();
             while (!rs.eof()) {
-                const QString number = rs.field(xxbh).trimmed();
-                const QString name = rs.field(title).trimmed();
-                const QString link = rs.field(folder);
-                const int level = catalogueLevel(int(number.size()));
-                if (level > 0) {
-                    w_.st.nodeImage = qint16(!link.isEmpty() ? 5 + level : 10 + level);
-                    const QString letter = link.size() < 7 ? "l" : "m";
-                    latest[level] = tree->addNode(parentFor(latest, level), letter + number, name, w_.st.nodeImage);
-                }
+                addCentreRecord(latest, rs.field(xxbh).trimmed(), rs.field(title).trimmed(), rs.field(folder));
                 rs.moveNext();
             }
         }
@@ -84,6 +78,94 @@ void TreeBuilders::tree_changeres() {
     }
     if (tree->nodeCount() >= 1)
         tree->selectNode(1);
+}
+
+int TreeBuilders::addCentreRecord(int* latest, const QString& number, const QString& name, const QString& link) {
+    const int level = catalogueLevel(int(number.size()));
+    if (level == 0)
+        return 0;
+    w_.st.nodeImage = qint16(!link.isEmpty() ? 5 + level : 10 + level);
+    const QString letter = link.size() < 7 ? "l" : "m";
+    latest[level] = w_.ui.TreeView1->addNode(parentFor(latest, level), letter + number, name, w_.st.nodeImage);
+    return latest[level];
+}
+
+bool TreeBuilders::buildsByBranch(const QString& table) const {
+    jet::Recordset rs;
+    openOnContent(rs, "select count(*) as n from " + table);
+    const bool large = rs.recordCount() >= 1 && rs.field("n").toLongLong() > wholeBuildLimit_;
+    rs.close();
+    return large;
+}
+
+void TreeBuilders::tree_changeresByBranch(const QString& table) {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    jet::Recordset& rs = *w_.mainRecords;
+    tree->clearNodes();
+    rs.close();
+    openOnContent(rs, "select name,xxbh,link from " + table + " where len(xxbh) <= 12 order by xxbh");
+    {
+        widgets::CatalogueTree::Batch batch(tree);
+        int latest[8] = {};
+        const int xxbh = column(rs, "xxbh"), title = column(rs, "name"), folder = column(rs, "link");
+        while (!rs.eof()) {
+            addCentreRecord(latest, rs.field(xxbh).trimmed(), rs.field(title).trimmed(), rs.field(folder));
+            rs.moveNext();
+        }
+        rs.close();
+        // The level-2 nodes with records below them open as branches; only level-3 numbers are read.
+        openOnContent(rs, "select xxbh from " + table + " where xxbh like '________________'");
+        const int number = column(rs, "xxbh");
+        QString last;
+        while (!rs.eof()) {
+            const QString head = rs.field(number).trimmed().left(12);
+            if (head != last) {
+                last = head;
+                for (const char* letter : {"l", "m"})
+                    if (const int node = tree->findKey(letter + head))
+                        tree->deferChildren(node);
+            }
+            rs.moveNext();
+        }
+        rs.close();
+    }
+    tree->setChildLoader([this, table](int node) {
+        // Called from the view's expansion too: nothing may escape into the event loop.
+        try {
+            loadCentreBranch(table, node);
+        } catch (...) {
+            widgets::Dialogs::message("本模块的目录暂时无法读取，请检查数据文件是否完整。", {},
+                                      widgets::Dialogs::Buttons::Ok, &w_);
+        }
+    });
+    if (tree->nodeCount() >= 1)
+        tree->selectNode(1);
+}
+
+void TreeBuilders::loadCentreBranch(const QString& table, int node) {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    const QString number = tree->node(node).key.mid(1);
+    jet::Recordset rs;
+    openOnContent(rs, "select name,xxbh,link from " + table + " where xxbh like '" + jet::quote(number) +
+                          "%' and len(xxbh) <= 20 order by xxbh");
+    const int xxbh = column(rs, "xxbh"), title = column(rs, "name"), folder = column(rs, "link");
+    int latest[8] = {};
+    latest[2] = node;
+    while (!rs.eof()) {
+        const QString n = rs.field(xxbh).trimmed();
+        if (catalogueLevel(int(n.size())) >= 3)
+            addCentreRecord(latest, n, rs.field(title).trimmed(), rs.field(folder));
+        rs.moveNext();
+    }
+    rs.close();
+}
+
+void TreeBuilders::openBranchesTo(const QString& number) {
+    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    for (int length = 8; length <= std::min(int(number.size()), 20); length += 4)
+        for (const char* letter : {"l", "m"})
+            if (const int node = tree->findKey(letter + number.left(length)))
+                tree->loadChildren(node);
 }
 
 void TreeBuilders::tree_changenew(const QString& prefix) {

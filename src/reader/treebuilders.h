@@ -17,6 +17,20 @@ public:
     void tree_change();
     void tree_changeone(const QString& pattern);
 
+    // A centre catalogue of more records than the limit is built by branch: a whole build would keep
+    // the module switch waiting on tens of thousands of records nobody has opened yet.
+    int wholeBuildLimit() const { return wholeBuildLimit_; }
+    void setWholeBuildLimit(int records) { wholeBuildLimit_ = records; }
+    // Whether the catalogue of this centre table is built by branch.
+    bool buildsByBranch(const QString& table) const;
+    // tree_changeres by branch: levels 1 and 2 from the table now, the levels 3 and 4 of a level-2 node
+    // when it first opens. Keys, texts and images are those of a whole build; node numbers follow the
+    // order in which the branches open.
+    void tree_changeresByBranch(const QString& table);
+    // Loads the branches on the way to a record, so that its node, or the nearest one the catalogue
+    // shows, can be found and selected.
+    void openBranchesTo(const QString& number);
+
     // The auxiliary tables: categories (fzcd) and items (the personal code table).
     static QString auxiliaryCategoryTable();
     static QString auxiliaryItemTable();
@@ -28,8 +42,12 @@ private:
     // The parent for a node of `level`: the latest node of the nearest level above that has one
     // (0 for the top). Keeps every record even when its own parent level is missing.
     int parentFor(const int* latest, int level) const;
+    // One record of a centre catalogue as tree_changeres adds it (image, kind letter, parent).
+    int addCentreRecord(int* latest, const QString& number, const QString& name, const QString& link);
+    void loadCentreBranch(const QString& table, int node);
 
     MainWindow& w_;
+    int wholeBuildLimit_ = 5000;
 };
 
 } // namespace reader

@@ -8,6 +8,7 @@
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
+#include "widgets/unreadablesettings.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -67,6 +68,8 @@ bool FrmSetup::start() {
         end();
         return false;
     }
+    // The medium and the staging folder are found through the drive table.
+    widgets::reportUnreadableSettings(false);
     // Let the splash paint before the copying holds the event loop.
     QCoreApplication::processEvents();
     runStartup();

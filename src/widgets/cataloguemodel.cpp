@@ -18,8 +18,11 @@ int CatalogueModel::add(int parent, const QString& key, const QString& text, int
     if (keys_.size() == known)
         throw std::invalid_argument("key is not unique: " + key.toStdString());
     slot = number;
-    const int row = int(nodes_[parent].children.size());
-    if (!batch_)
+    // Nodes added while a deferred node is filled are not in the view yet: it hears of them at once.
+    const bool quiet = batch_ || filling_;
+    const bool waiting = filling_ && parent == filling_;
+    const int row = int(waiting ? pending_.size() : nodes_[parent].children.size());
+    if (!quiet)
         beginInsertRows(indexOf(parent), row, row);
     Node node;
     node.key = key;
@@ -28,8 +31,8 @@ int CatalogueModel::add(int parent, const QString& key, const QString& text, int
     node.parent = parent;
     node.row = row;
     nodes_.append(std::move(node));
-    nodes_[parent].children.append(number);
-    if (!batch_)
+    (waiting ? pending_ : nodes_[parent].children).append(number);
+    if (!quiet)
         endInsertRows();
     return number;
 }
@@ -40,6 +43,7 @@ void CatalogueModel::clear() {
     nodes_.resize(1);
     nodes_[0].children.clear();
     keys_.clear();
+    fetcher_ = nullptr;
     if (!batch_)
         endResetModel();
 }
@@ -57,6 +61,39 @@ void CatalogueModel::beginBatch() {
 void CatalogueModel::endBatch() {
     if (batch_ > 0 && --batch_ == 0)
         endResetModel();
+}
+
+void CatalogueModel::setDeferred(int number) {
+    if (number > 0 && number < nodes_.size() && nodes_[number].children.isEmpty())
+        nodes_[number].deferred = true;
+}
+
+void CatalogueModel::fetch(int number) {
+    if (number <= 0 || number >= nodes_.size() || !nodes_[number].deferred || filling_)
+        return;
+    nodes_[number].deferred = false;
+    if (!fetcher_)
+        return;
+    filling_ = number;
+    pending_.clear();
+    // The rows found before a failure are still shown; the failure goes on to the caller.
+    struct Commit {
+        CatalogueModel* m;
+        ~Commit() {
+            const int parent = m->filling_;
+            m->filling_ = 0;
+            QVector<int> rows;
+            rows.swap(m->pending_);
+            if (rows.isEmpty())
+                return;
+            if (!m->batch_)
+                m->beginInsertRows(m->indexOf(parent), 0, int(rows.size()) - 1);
+            m->nodes_[parent].children = std::move(rows);
+            if (!m->batch_)
+                m->endInsertRows();
+        }
+    } commit{this};
+    fetcher_(number);
 }
 
 QModelIndex CatalogueModel::indexOf(int number) const {
@@ -84,6 +121,22 @@ int CatalogueModel::rowCount(const QModelIndex& parent) const {
         return 0;
     const int p = numberOf(parent);
     return p < nodes_.size() ? int(nodes_[p].children.size()) : 0;
+}
+
+bool CatalogueModel::hasChildren(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return false;
+    const int p = numberOf(parent);
+    return p < nodes_.size() && (nodes_[p].deferred || !nodes_[p].children.isEmpty());
+}
+
+bool CatalogueModel::canFetchMore(const QModelIndex& parent) const {
+    const int p = numberOf(parent);
+    return p > 0 && p < nodes_.size() && nodes_[p].deferred;
+}
+
+void CatalogueModel::fetchMore(const QModelIndex& parent) {
+    fetch(numberOf(parent));
 }
 
 QVariant CatalogueModel::data(const QModelIndex& index, int role) const {

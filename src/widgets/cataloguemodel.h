@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace widgets {
 
 // The nodes of a catalogue tree in insertion order: a flat vector, so that 100,000 nodes build in
@@ -19,6 +21,7 @@ public:
         int parent = 0; // 0: top level
         QVector<int> children;
         int row = 0;
+        bool deferred = false; // has children that are added when the node first opens
     };
 
     explicit CatalogueModel(QObject* parent = nullptr);
@@ -37,6 +40,14 @@ public:
     void beginBatch();
     void endBatch();
 
+    // A node whose children are left out until it opens: the view shows it as expandable, and the
+    // fetcher adds its children (and theirs) the first time the view expands it or fetch() asks.
+    void setDeferred(int number);
+    void setFetcher(std::function<void(int)> fetcher) { fetcher_ = std::move(fetcher); }
+    // Adds a deferred node's children now; nothing for any other node. The view learns of the new
+    // rows in one insertion.
+    void fetch(int number);
+
     QModelIndex indexOf(int number) const;
     int numberOf(const QModelIndex& index) const { return index.isValid() ? int(index.internalId()) : 0; }
 
@@ -47,12 +58,19 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override { return 1; }
     QVariant data(const QModelIndex& index, int role) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     QVector<Node> nodes_; // nodes_[0] is the invisible root
     QHash<QString, int> keys_;
     QVector<QPixmap> images_;
     int batch_ = 0;
+    std::function<void(int)> fetcher_;
+    // While a deferred node is filled: its new children wait here until the view is told of them.
+    int filling_ = 0;
+    QVector<int> pending_;
 };
 
 } // namespace widgets

@@ -31,6 +31,8 @@ void CatalogueTree::clearNodes() {
 }
 
 void CatalogueTree::setNodeExpanded(int number, bool expanded) {
+    if (expanded)
+        loadChildren(number);
     setExpanded(model_->indexOf(number), expanded);
 }
 

@@ -30,7 +30,14 @@ public:
     void reserveNodes(int count) { model_->reserve(count); }
     int nodeCount() const { return model_->count(); }
     const CatalogueModel::Node& node(int number) const { return model_->node(number); }
+    // Among the nodes added so far: a deferred branch's nodes are found once it is loaded.
     int findKey(const QString& key) const { return model_->find(key); }
+
+    // A node whose children the loader adds when the node first opens (expanded by the user or in
+    // code, or loaded with loadChildren). Set after a build, with the loader of that build.
+    void deferChildren(int number) { model_->setDeferred(number); }
+    void setChildLoader(std::function<void(int)> loader) { model_->setFetcher(std::move(loader)); }
+    void loadChildren(int number) { model_->fetch(number); }
 
     void setNodeExpanded(int number, bool expanded);
     bool isNodeExpanded(int number) const;

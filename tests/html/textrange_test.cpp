@@ -240,6 +240,9 @@ TEST(TextRange, IndexAgreesWithAFreshWalkOnABlockLeftOpenBeforeACell) {
         {"<span>ab</span><td>c</td>", "b", 0, 0, "<div>x</div>", "a\r\nx\tc"},
         {"<span>ab</span><td>c</td>", "b", 0, 0, "<table><tr><td>x</td></tr></table>", "a\r\nx\r\nc"},
         {"<span>a<i>b</i></span><td>c</td>", "ab", 0, 0, "<table><tr><td>x</td></tr></table>", "x\r\nc"},
+        // The paste empties what stood before a run of breaks: none of them follows any text now.
+        {"<p>&gt;</p><td></td><p>x</p>", "\t", 1, 1, "<b>\t</b>", "x"},
+        {"<p>ab</p><td></td><td></td><p>x</p>", "ab", 0, 0, "", "x"},
     };
     for (const Case& c : cases) {
         Document d = doc(c.html);

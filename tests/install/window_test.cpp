@@ -10,6 +10,8 @@
 #include "install/summarypage.h"
 #include "install/userpage.h"
 #include "install/welcomepage.h"
+#include "jet/passwords.h"
+#include "platform/drivetable.h"
 #include "widgets/dialogscript.h"
 #include "widgets/twipsgeometry.h"
 
@@ -68,6 +70,8 @@ class InstallWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void frameAndWelcomePage();
+    void settingsTypedByHand_data();
+    void settingsTypedByHand();
     void ctrlNOnTheWelcomePage();
     void quitQuestionOnEveryPage();
     void missingHandOffAndPictures();
@@ -117,6 +121,52 @@ void InstallWindowTest::frameAndWelcomePage() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(welcome->x(), (screen.width() - welcome->width()) / 2);
     QCOMPARE(welcome->y(), (screen.height() - welcome->height()) / 2);
+}
+
+void InstallWindowTest::settingsTypedByHand_data() {
+    QTest::addColumn<QString>("drives"); // "%1" for the fixture's folder
+    QTest::addColumn<QByteArray>("passwords");
+    QTest::addColumn<QString>("told"); // "%1" for the settings folder
+    QTest::newRow("drives typed loosely") << "C: = %1/c, D:=%1/d, E = \"%1/e\"" << QByteArray() << QString();
+    QTest::newRow("a drive entry that cannot be read")
+        << "C=%1/c,D=%1/d,E=%1/e,Q -> /mnt" << QByteArray()
+        << "下列设置行无法读取，已被忽略：\nDEXLORE_DRIVES 第 4 行：Q -> /mnt";
+    QTest::newRow("a password line without =") << "C=%1/c,D=%1/d,E=%1/e" << QByteArray("main tesval\n")
+                                               << "下列设置行无法读取，已被忽略：\n%1/dexlore/passwords.conf 第 1 行";
+}
+
+// Settings typed by hand: the forms people type are read, and a line that still cannot be read is
+// named before the wizard shows, so that a missing drive is not a riddle later.
+void InstallWindowTest::settingsTypedByHand() {
+    QFETCH(QString, drives);
+    QFETCH(QByteArray, passwords);
+    QFETCH(QString, told);
+    InstallFixture fx;
+    const QString config = fx.host("home/.config");
+    // Undone while the fixture's folders still stand: a password line left unread would be reported
+    // by every later start.
+    struct Reset {
+        QString passwords;
+        ~Reset() {
+            QFile::remove(passwords);
+            jet::Passwords::reload();
+            platform::DriveTable::reload();
+        }
+    } reset{config + "/dexlore/passwords.conf"};
+    testsupport::ScopedEnv typed("DEXLORE_DRIVES", drives.arg(QDir::cleanPath(fx.host(""))).toUtf8());
+    if (!passwords.isEmpty())
+        fx.dir().write("home/.config/dexlore/passwords.conf", passwords);
+    jet::Passwords::reload();
+    platform::DriveTable::reload();
+    DialogScript script;
+    if (!told.isEmpty())
+        script.expectMessage(told.contains("%1") ? told.arg(config) : told);
+    auto frame = fx.start();
+    QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+    QCOMPARE(script.shown().size(), told.isEmpty() ? 0 : 1);
+    // The hand-off file on C: still leads to the medium on E:.
+    QCOMPARE(frame->module().mediumFolder, QString("E:\\disc"));
+    QVERIFY(current<WelcomePage>(*frame)->isVisible());
 }
 
 void InstallWindowTest::ctrlNOnTheWelcomePage() {

@@ -56,6 +56,16 @@ bool writeBytes(const QString& host, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// The first two records of the technology centre that lead to documents.
+QStringList twoDocuments() {
+    QStringList numbers;
+    jet::Recordset rs;
+    rs.open("select xxbh from jszx where len(link) > 4 order by xxbh", Program::instance().connection());
+    for (; !rs.eof() && numbers.size() < 2; rs.moveNext())
+        numbers << rs.field("xxbh");
+    return numbers;
+}
+
 // Damages a file in place and puts it back when it goes out of scope.
 class Damaged {
 public:
@@ -191,6 +201,9 @@ class HostileTest : public QObject {
 
     static bool root() { return ::geteuid() == 0; }
 
+    // A program path of the store as a file of the test's folder.
+    QString hostOf(QString path) const { return path.replace("C:", fx->root()).replace('\\', '/'); }
+
     void quiet(MainWindow* w) {
         for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
             t->stop();
@@ -310,20 +323,13 @@ private slots:
         MainWindow* w = fx->start();
         QVERIFY(w);
         quiet(w);
-        QStringList numbers;
-        {
-            jet::Recordset rs;
-            rs.open("select xxbh from jszx where len(link) > 4 order by xxbh", Program::instance().connection());
-            for (; !rs.eof() && numbers.size() < 2; rs.moveNext())
-                numbers << rs.field("xxbh");
-        }
+        const QStringList numbers = twoDocuments();
         QCOMPARE(numbers.size(), 2);
         w->router().route(numbers[0]);
         quiet(w);
         const QString path = w->st.documentPath;
         QVERIFY(path.endsWith(numbers[0] + ".htm"));
-        QString host = path;
-        host.replace("C:", fx->root()).replace('\\', '/');
+        const QString host = hostOf(path);
         QVERIFY(QFile::exists(host));
         QVERIFY(writeBytes(host, bytes));
 
@@ -541,19 +547,13 @@ private slots:
         MainWindow* w = fx->start();
         QVERIFY(w);
         quiet(w);
-        QStringList numbers;
-        {
-            jet::Recordset rs;
-            rs.open("select xxbh from jszx where len(link) > 4 order by xxbh", Program::instance().connection());
-            for (; !rs.eof() && numbers.size() < 2; rs.moveNext())
-                numbers << rs.field("xxbh");
-        }
+        const QStringList numbers = twoDocuments();
         QCOMPARE(numbers.size(), 2);
         w->router().route(numbers[0]);
         quiet(w);
         const QString path = w->st.documentPath;
-        QString host = path;
-        host.replace("C:", fx->root()).replace('\\', '/');
+        QVERIFY(path.endsWith(numbers[0] + ".htm"));
+        const QString host = hostOf(path);
         QFile original(host);
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray bytes = original.readAll();

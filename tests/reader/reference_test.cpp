@@ -7,6 +7,7 @@
 #include "reader/moduleswitch.h"
 #include "reader/router.h"
 #include "reader/toolbar.h"
+#include "reader/treebuilders.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/webbrowser.h"
 
@@ -62,6 +63,28 @@ class ReferenceLinks : public QObject {
             if (tree->node(n).text == title)
                 return n;
         return 0;
+    }
+
+    // What the view shows below a node, depth and text a line, in the view's order (opening every branch).
+    QStringList shownBelow(widgets::CatalogueTree* tree, const QModelIndex& parent, int depth = 1) {
+        QStringList out;
+        tree->expand(parent);
+        for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+            const QModelIndex i = tree->model()->index(row, 0, parent);
+            out << QString::number(depth) + " " + i.data().toString();
+            out += shownBelow(tree, i, depth + 1);
+        }
+        return out;
+    }
+
+    // The technology centre again, now too large for a whole build.
+    void switchAgainByBranch(MainWindow* w) {
+        w->trees().setWholeBuildLimit(0);
+        w->st.moduleGroup = "1";
+        w->modules().switchModule(0);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
     }
 
     void click(widgets::WebBrowser* browser, const QPoint& at) {
@@ -156,6 +179,98 @@ private slots:
         w->router().route(tree->node(widget).key.mid(1));
         QVERIFY(!anchorTexts(browser).contains("Absent"));
         QVERIFY(browser->toPlainText().contains("Absent"));
+    }
+
+    // A centre catalogue built by branch shows the namespace as a closed branch; opened by the user, it
+    // holds what a whole build puts there, in the same order, once however often it opens.
+    void aBranchBuiltWhenItOpensHoldsWhatAWholeBuildShows() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->resize(1280, 860);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        const int wholeNamespace = nodeTitled(tree, "Demo.Web");
+        QVERIFY(wholeNamespace);
+        const QStringList whole = shownBelow(tree, tree->catalogueModel()->indexOf(wholeNamespace));
+        QVERIFY2(whole.size() > 6 && whole.contains("1 Widget 类") && whole.contains("2 Widget 方法"),
+                 qPrintable(whole.join('\n')));
+
+        switchAgainByBranch(w);
+        const int ns = nodeTitled(tree, "Demo.Web");
+        QVERIFY(ns);
+        QCOMPARE(nodeTitled(tree, "Widget 类"), 0);
+        const QModelIndex nsIndex = tree->catalogueModel()->indexOf(ns);
+        QVERIFY(tree->model()->hasChildren(nsIndex));
+        QVERIFY(!tree->isExpanded(nsIndex));
+
+        // The arrow keys open and close it as the user would.
+        tree->setFocus();
+        tree->selectNode(ns);
+        QTest::keyClick(tree, Qt::Key_Right);
+        QVERIFY(tree->isExpanded(nsIndex));
+        QCOMPARE(shownBelow(tree, nsIndex), whole);
+        const QModelIndex first = tree->model()->index(0, 0, nsIndex);
+        QVERIFY(tree->viewport()->rect().contains(tree->visualRect(first)));
+        QTest::keyClick(tree, Qt::Key_Left);
+        QVERIFY(!tree->isExpanded(nsIndex));
+        QTest::keyClick(tree, Qt::Key_Right);
+        QCOMPARE(shownBelow(tree, nsIndex), whole);
+        // A click on a type node routes to its page as in a whole build.
+        const int widget = nodeTitled(tree, "Widget 类");
+        tree->selectNode(widget);
+        w->router().nodeClick(widget);
+        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(tree->node(widget).key.mid(1) + ".htm"));
+    }
+
+    // A link into a branch nobody has opened yet opens it, and the record's node (or, below the levels
+    // the catalogue shows, its member group) is selected and in sight.
+    void aLinkIntoAnUnopenedBranchSelectsItsNode() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        w->resize(1280, 860);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        const QString widgetNumber = tree->node(nodeTitled(tree, "Widget 类")).key.mid(1);
+        const QString gadgetNumber = tree->node(nodeTitled(tree, "Gadget 类")).key.mid(1);
+        const QString methodsNumber = tree->node(nodeTitled(tree, "Widget 方法")).key.mid(1);
+        const QStringList whole = shownBelow(tree, tree->catalogueModel()->indexOf(nodeTitled(tree, "Demo.Web")));
+
+        switchAgainByBranch(w);
+        QCOMPARE(nodeTitled(tree, "Gadget 类"), 0);
+        // The Widget page, opened as the history or a favourite opens it: the catalogue stays as it was.
+        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        w->router().route(widgetNumber);
+        QVERIFY(browser->locationPath().endsWith(widgetNumber + ".htm"));
+        QCOMPARE(nodeTitled(tree, "Gadget 类"), 0);
+
+        click(browser, linkPoint(browser, gadgetNumber + ".htm"));
+        QVERIFY(browser->locationPath().endsWith(gadgetNumber + ".htm"));
+        const int gadget = tree->selectedNode();
+        QVERIFY(gadget > 0);
+        QCOMPARE(tree->node(gadget).text, QString("Gadget 类"));
+        QCOMPARE(tree->node(tree->node(gadget).parent).text, QString("Demo.Web"));
+        QVERIFY(tree->isExpanded(tree->catalogueModel()->indexOf(tree->node(gadget).parent)));
+        QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(tree->catalogueModel()->indexOf(gadget))));
+
+        // A member page, below the levels the catalogue shows: its group is selected.
+        w->router().route(widgetNumber);
+        QString drawFile;
+        for (QTextBlock b = browser->document()->begin(); b.isValid() && drawFile.isEmpty(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text().startsWith("Draw") && it.fragment().charFormat().isAnchor())
+                    drawFile = it.fragment().charFormat().anchorHref().section('/', -1);
+        QVERIFY(drawFile.startsWith(methodsNumber));
+        click(browser, linkPoint(browser, drawFile));
+        QVERIFY(browser->locationPath().endsWith(drawFile));
+        const int selected = tree->selectedNode();
+        QVERIFY(selected > 0);
+        QCOMPARE(tree->node(selected).key.mid(1), methodsNumber);
+        QCOMPARE(tree->node(selected).text, QString("Widget 方法"));
+        QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(tree->catalogueModel()->indexOf(selected))));
+        // The branch opened through the links holds what a whole build shows, each node once.
+        QCOMPARE(shownBelow(tree, tree->catalogueModel()->indexOf(tree->node(gadget).parent)), whole);
     }
 
     void otherLinksAreNotRouted() {

@@ -1,5 +1,6 @@
 #include "setupfixture.h"
 
+#include "platform/drivetable.h"
 #include "platform/singleinstance.h"
 #include "setup/frmsetup.h"
 #include "setup/setuppictures.h"
@@ -26,6 +27,7 @@ private slots:
     void rebuildsTheWorkingFolderAndOverwritesTheHandOff();
     void emptyOrMissingPictureFoldersAndNoInstaller();
     void secondStartEndsBeforeCopyingAnything();
+    void driveEntriesTypedByHand();
     void timerDrivesTheTicks();
     void screenshotOnRequest();
 };
@@ -190,6 +192,27 @@ void FrmSetupTest::secondStartEndsBeforeCopyingAnything() {
     QVERIFY(!QFileInfo::exists(fx.systemHost("vozido")));
     QVERIFY(!QFileInfo::exists(fx.systemHost("COMDLG32.ocx")));
     QVERIFY(!QFileInfo::exists(fx.registerMarker()));
+}
+
+// Drive entries as people type them are read; one that cannot be read is named, and the staging
+// goes on with the others.
+void FrmSetupTest::driveEntriesTypedByHand() {
+    SetupFixture fx;
+    fx.putInstaller();
+    const QString root = QDir::cleanPath(fx.dir().file(""));
+    struct Reset {
+        ~Reset() { platform::DriveTable::reload(); }
+    } reset;
+    testsupport::ScopedEnv typed("DEXLORE_DRIVES", ("C: = " + root + "/c, Q -> /mnt, E:='" + root + "/e'").toUtf8());
+    platform::DriveTable::reload();
+    widgets::DialogScript dialogs;
+    dialogs.expectMessage("下列设置行无法读取，已被忽略：\nDEXLORE_DRIVES 第 2 行：Q -> /mnt");
+    FrmSetup window(fx.mediumFolder());
+    QVERIFY(window.start());
+    QVERIFY2(dialogs.ok(), qPrintable(dialogs.failures().join('\n')));
+    QCOMPARE(dialogs.shown().size(), 1);
+    QVERIFY(QFileInfo(fx.systemHost("vozido/install.exe")).isExecutable());
+    QCOMPARE(readFile(fx.systemHost("vozido/installpath.ini")), QByteArray("E:\\disc\r\n"));
 }
 
 void FrmSetupTest::timerDrivesTheTicks() {
