@@ -32,7 +32,17 @@ def window_shown(title):
     return ('"' + title) in tree
 
 
-def cpu_to_window(program, title, cwd):
+def cpu_to_window(program, title, cwd, tries=3):
+    # A program that could not reach the display ends at once; a second start is measured instead.
+    for attempt in range(tries):
+        try:
+            return one_start(program, title, cwd)
+        except RuntimeError:
+            if attempt == tries - 1:
+                raise
+
+
+def one_start(program, title, cwd):
     if window_shown(title):
         raise RuntimeError("a window of " + title + " is on screen already")
     process = subprocess.Popen([program], cwd=cwd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
