@@ -27,12 +27,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <random>
 #include <support/benchtable.h>
+#include <thread>
 
 using namespace reader;
 
@@ -252,7 +258,8 @@ QString documentStore() {
 }
 
 // "继续查询" to the finished report, as the window runs it: "Session" over the 100,000-record store with its
-// documents (about 43,600 nodes), every record read and its passages collected.
+// documents (about 43,600 nodes), every record read and its passages collected. Beside the time: the longest
+// turn of the event loop, and the longest time the bar stood still on screen (in pixels, as the user sees it).
 void BM_extraction_report_session_100k(benchmark::State& state) {
     Reader r(documentStore());
     if (!r.w) {
@@ -262,24 +269,76 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
     MainWindow* w = r.w;
     w->keyData().openPanel();
     int nodes = 0, hits = 0;
-    double longest = 0;
+    double longest = 0, stillBar = 0, cpu = 0;
     for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
         w->ui.Text7->setText("Session");
         w->keyData().run();
         nodes = w->ui.TreeView1->nodeCount();
+        QElapsedTimer sinceMove;
+        sinceMove.start();
+        int bar = w->ui.Picture4->width();
         while (w->keyData().running()) {
             QElapsedTimer t;
             t.start();
             QApplication::processEvents(QEventLoop::AllEvents);
             longest = std::max(longest, t.nsecsElapsed() / 1e6);
+            if (w->ui.Picture4->width() != bar || !w->keyData().running()) {
+                stillBar = std::max(stillBar, sinceMove.nsecsElapsed() / 1e6);
+                bar = w->ui.Picture4->width();
+                sinceMove.restart();
+            }
         }
         hits = w->st.reportHitCount;
+        cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
     state.counters["nodes"] = nodes;
+    // The processor time beside the wall time: on a shared machine the wall time also holds the waits.
+    state.counters["cpu_s"] = cpu;
     state.counters["passages"] = hits;
     state.counters["longest_turn_ms"] = longest;
+    state.counters["bar_still_max_ms"] = stillBar;
 }
 BENCHMARK(BM_extraction_report_session_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The double click on the bar while "Session" runs over the 100,000 store: from the click's arrival, at a
+// moment the run does not choose (another thread posts it), to the run stopped. Timed per click.
+void BM_extraction_cancel_100k(benchmark::State& state) {
+    Reader r(documentStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    MainWindow* w = r.w;
+    w->keyData().openPanel();
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->ui.Text7->setText("Session");
+        w->keyData().run();
+        std::atomic<qint64> posted{0};
+        QElapsedTimer clock;
+        clock.start();
+        const int after = 1000 + int(random() % 1000);
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(after));
+            QMouseEvent* click = new QMouseEvent(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5),
+                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            posted = clock.nsecsElapsed();
+            QCoreApplication::postEvent(w->ui.Picture4, click);
+        });
+        while (posted == 0 && w->keyData().running())
+            QApplication::processEvents(QEventLoop::AllEvents);
+        state.ResumeTiming();
+        while (w->keyData().running())
+            QApplication::processEvents(QEventLoop::AllEvents);
+        state.SetIterationTime((clock.nsecsElapsed() - posted) / 1e9);
+        state.PauseTiming();
+        user.join();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_extraction_cancel_100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 
@@ -290,5 +349,6 @@ int main(int argc, char** argv) {
     benchsupport::goal("BM_result_tree_100k/iterations:5", 150);
     benchsupport::goal("BM_extraction_report_session_100k/iterations:1", 60000);
     benchsupport::goal("BM_history_listing_10000/iterations:20", 50);
+    benchsupport::goal("BM_extraction_cancel_100k/iterations:5/manual_time", 500);
     return benchsupport::run(argc, argv);
 }

@@ -48,8 +48,16 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians.emplace_back(run.run_name.str(), toMs(run.GetAdjustedRealTime(), run.time_unit));
+                // The counters beside the time (counts, longest waits) go to standard error, off the table.
+                if (!run.counters.empty()) {
+                    std::fprintf(stderr, "%s:", run.run_name.str().c_str());
+                    for (const auto& [name, counter] : run.counters)
+                        std::fprintf(stderr, " %s=%g", name.c_str(), double(counter.value));
+                    std::fprintf(stderr, "\n");
+                }
+            }
         }
     }
 };
@@ -65,7 +73,9 @@ std::string formatMs(double ms) {
 
 } // namespace
 
-void goal(const std::string& measure, double goalMs) { goals()[measure] = goalMs; }
+void goal(const std::string& measure, double goalMs) {
+    goals()[measure] = goalMs;
+}
 
 void anchor(const std::string& measure, const std::string& anchorMeasure, double maxRatio) {
     anchors()[measure] = {anchorMeasure, maxRatio};

@@ -120,7 +120,7 @@ TEST(KeywordSql, OnlyLongPlainKeywordsGoToTheIndex) {
         EXPECT_EQ(kw::indexable(QString::fromUtf8(c.keyword)), c.indexable) << c.keyword;
     // The index narrows the rows; the LIKE beside it decides.
     EXPECT_EQ(kw::condition({{"abc"}, {}, true}, "ix", "n"),
-              "+rowid in (select rowid from ix where n match 'name : \"abc\"') and name like '%abc%'");
+              "rowid in (select rowid from ix where n match 'name : \"abc\"') and name like '%abc%'");
     EXPECT_EQ(kw::condition({{"ab"}, {}, true}, "ix", "n"), "name like '%ab%'");
     // One lookup for the whole query: a short keyword joined by 与 needs none, one joined by 或 needs all records.
     struct Join {
@@ -162,7 +162,7 @@ TEST(KeywordSql, KeywordsStayInsideTheirLiterals) {
                  {"NEAR(a b)", "NEAR(a b)", "(\"NEA\" AND \"R(a\" AND \" b)\")"}};
     for (const Case& c : cases) {
         const QString cond = kw::condition({{QString::fromUtf8(c.keyword)}, {}, false}, "ix", "n");
-        EXPECT_EQ(cond, QString("+rowid in (select rowid from ix where n match '") + c.match + "') and (name like '%" +
+        EXPECT_EQ(cond, QString("rowid in (select rowid from ix where n match '") + c.match + "') and (name like '%" +
                             c.like + "%' or mark like '%" + c.like + "%')")
             << c.keyword;
     }

@@ -130,10 +130,7 @@ QString condition(const Query& query, const QString& indexReference, const QStri
     const QString expression = indexReference.isEmpty() ? QString() : matchExpression(query);
     if (expression.isEmpty())
         return out;
-    // "+rowid": the rows are walked in number order through the xxbh index, the index's list only checked
-    // against. Looked up by rowid they would all be read and sorted before the first one comes back: a long
-    // wait in one piece when a list of tens of thousands fills.
-    return "+rowid in (select rowid from " + indexReference + " where " + indexName + " match '" +
+    return "rowid in (select rowid from " + indexReference + " where " + indexName + " match '" +
            jet::quote(expression) + "') and " + out;
 }
 
