@@ -99,17 +99,25 @@ private slots:
         content::Compiler::compileWithReference(qEnvironmentVariable("DEX_SOURCE_DIR") + "/content", archives->path(),
                                                 fx->appHost());
     }
+    // The reader started, wide enough for the catalogue, showing the technology centre.
+    MainWindow* inTechnologyCentre() {
+        MainWindow* w = fx->start();
+        if (!w)
+            return nullptr;
+        w->resize(1280, 860);
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(1);
+        return w;
+    }
+
     void cleanupTestCase() {
         fx.reset();
         archives.reset();
     }
 
     void aCrefLinkOpensItsPageAsTheCatalogueWould() {
-        MainWindow* w = fx->start();
+        MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
-        w->resize(1280, 860);
-        w->st.moduleGroup = "0";
-        w->modules().switchModule(1);
         widgets::CatalogueTree* tree = w->ui.TreeView1;
         widgets::WebBrowser* browser = w->ui.WebBrowser1;
         // The class library is a branch of the technology centre: namespace, type, member groups.
@@ -150,11 +158,8 @@ private slots:
     }
 
     void aMemberBelowTheCatalogueSelectsItsGroup() {
-        MainWindow* w = fx->start();
+        MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
-        w->resize(1280, 860);
-        w->st.moduleGroup = "0";
-        w->modules().switchModule(1);
         widgets::CatalogueTree* tree = w->ui.TreeView1;
         widgets::WebBrowser* browser = w->ui.WebBrowser1;
         const int widget = nodeTitled(tree, "Widget 类");
@@ -184,11 +189,8 @@ private slots:
     // A centre catalogue built by branch shows the namespace as a closed branch; opened by the user, it
     // holds what a whole build puts there, in the same order, once however often it opens.
     void aBranchBuiltWhenItOpensHoldsWhatAWholeBuildShows() {
-        MainWindow* w = fx->start();
+        MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
-        w->resize(1280, 860);
-        w->st.moduleGroup = "0";
-        w->modules().switchModule(1);
         widgets::CatalogueTree* tree = w->ui.TreeView1;
         const int wholeNamespace = nodeTitled(tree, "Demo.Web");
         QVERIFY(wholeNamespace);
@@ -226,11 +228,8 @@ private slots:
     // A link into a branch nobody has opened yet opens it, and the record's node (or, below the levels
     // the catalogue shows, its member group) is selected and in sight.
     void aLinkIntoAnUnopenedBranchSelectsItsNode() {
-        MainWindow* w = fx->start();
+        MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
-        w->resize(1280, 860);
-        w->st.moduleGroup = "0";
-        w->modules().switchModule(1);
         widgets::CatalogueTree* tree = w->ui.TreeView1;
         const QString widgetNumber = tree->node(nodeTitled(tree, "Widget 类")).key.mid(1);
         const QString gadgetNumber = tree->node(nodeTitled(tree, "Gadget 类")).key.mid(1);
