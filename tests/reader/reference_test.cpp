@@ -50,6 +50,15 @@ QStringList anchorTexts(widgets::WebBrowser* browser) {
     return out;
 }
 
+// The file a link leads to whose text starts with prefix; empty when there is none.
+QString linkedFile(widgets::WebBrowser* browser, const QString& prefix) {
+    for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().startsWith(prefix) && it.fragment().charFormat().isAnchor())
+                return it.fragment().charFormat().anchorHref().section('/', -1);
+    return {};
+}
+
 } // namespace
 
 class ReferenceLinks : public QObject {
@@ -168,12 +177,7 @@ private slots:
         w->router().nodeClick(widget);
         // The method table's Draw leads to the member page, a level the catalogue does not show.
         const QString methodsNumber = tree->node(methods).key.mid(1);
-        QString drawFile;
-        QTextDocument* doc = browser->document();
-        for (QTextBlock b = doc->begin(); b.isValid() && drawFile.isEmpty(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().text().startsWith("Draw") && it.fragment().charFormat().isAnchor())
-                    drawFile = it.fragment().charFormat().anchorHref().section('/', -1);
+        const QString drawFile = linkedFile(browser, "Draw");
         QVERIFY(drawFile.startsWith(methodsNumber));
         click(browser, linkPoint(browser, drawFile));
         QVERIFY(browser->locationPath().endsWith(drawFile));
@@ -255,11 +259,7 @@ private slots:
 
         // A member page, below the levels the catalogue shows: its group is selected.
         w->router().route(widgetNumber);
-        QString drawFile;
-        for (QTextBlock b = browser->document()->begin(); b.isValid() && drawFile.isEmpty(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().text().startsWith("Draw") && it.fragment().charFormat().isAnchor())
-                    drawFile = it.fragment().charFormat().anchorHref().section('/', -1);
+        const QString drawFile = linkedFile(browser, "Draw");
         QVERIFY(drawFile.startsWith(methodsNumber));
         click(browser, linkPoint(browser, drawFile));
         QVERIFY(browser->locationPath().endsWith(drawFile));
