@@ -6,6 +6,7 @@
 #include "support/tempdir.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace layout = content::layout;
@@ -64,11 +65,25 @@ TEST(ScaleGenerator, WritesTheRequestedNumberOfRecordsWithTheirDocuments) {
             const auto viaLike = storetest::rows(dir.file(file), pw.main,
                                                  "select xxbh from " + c.table + " where name like '%" + w +
                                                      "%' or mark like '%" + w + "%' order by xxbh");
-            const auto viaIndex =
-                storetest::rows(dir.file(file), pw.main,
-                                "select xxbh from " + c.table + " where rowid in (select rowid from " + c.table +
-                                    "_fts where " + c.table + "_fts match '\"" + w + "\"') order by xxbh");
-            EXPECT_EQ(viaIndex, viaLike) << c.table.toStdString() << " " << word;
+            // The index keeps no positions: it is asked for every trigram of the word, and may find a few
+            // records more than LIKE (the searches drop those), never fewer.
+            QStringList trigrams;
+            for (qsizetype i = 0; i + 3 <= w.size(); ++i)
+                trigrams << '"' + w.mid(i, 3) + '"';
+            const auto viaIndex = storetest::rows(
+                dir.file(file), pw.main,
+                "select xxbh from " + c.table + " where rowid in (select rowid from " + c.table + "_fts where " +
+                    c.table + "_fts match '" + trigrams.join(" AND ") + "') order by xxbh");
+            QStringList indexed, liked;
+            for (const auto& row : viaIndex)
+                indexed << row.value("xxbh");
+            for (const auto& row : viaLike)
+                liked << row.value("xxbh");
+            EXPECT_TRUE(std::includes(indexed.begin(), indexed.end(), liked.begin(), liked.end()))
+                << c.table.toStdString() << " " << word;
+            if (trigrams.size() == 1) {
+                EXPECT_EQ(viaIndex, viaLike) << c.table.toStdString() << " " << word;
+            }
             if (QString(word) == "数据绑定") {
                 EXPECT_GT(viaLike.size(), 0) << c.table.toStdString();
             }
