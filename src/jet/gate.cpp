@@ -3,9 +3,11 @@
 #include "error.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 #include <cstring>
+#include <utility>
 // The plain SHA-256 calls: unlike the library's generic digests they need no provider set-up,
 // a few milliseconds at every start of the reader.
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -60,6 +62,12 @@ QByteArray cacheKey(const QByteArray& salt, const QByteArray& hash, int iteratio
 QSet<QByteArray>& verified() {
     static QSet<QByteArray> set;
     return set;
+}
+
+// Salt and hash written for each password by this process, under a keyed digest of the password.
+QHash<QByteArray, std::pair<QByteArray, QByteArray>>& writtenRows() {
+    static QHash<QByteArray, std::pair<QByteArray, QByteArray>> rows;
+    return rows;
 }
 
 } // namespace
@@ -126,11 +134,20 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
 }
 
 void protect(sqlite3* db, const QString& password) {
-    QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
-        throw Error(QStringLiteral("No random numbers for the password gate"));
     const QByteArray pw = password.toUtf8();
-    const QByteArray hash = derive(pw, salt, kIterations);
+    // Every database given one password in this process gets the same row: a writer makes a whole
+    // store in one run, and the reader then verifies each password once for the store instead of
+    // once a database (a key derivation each time it first opens one of the letter indexes).
+    const QByteArray id = cacheKey({}, {}, 0, pw);
+    auto row = writtenRows().constFind(id);
+    if (row == writtenRows().cend()) {
+        QByteArray salt(kSaltBytes, Qt::Uninitialized);
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
+            throw Error(QStringLiteral("No random numbers for the password gate"));
+        row = writtenRows().insert(id, {salt, derive(pw, salt, kIterations)});
+    }
+    const QByteArray salt = row->first;
+    const QByteArray hash = row->second;
 
     char* message = nullptr;
     if (sqlite3_exec(db, "create table jet_gate(kdf text, iterations integer, salt blob, hash blob)", nullptr, nullptr,

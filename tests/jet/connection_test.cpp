@@ -200,6 +200,43 @@ TEST(Gate, AFileProtectedByTheLibraryOpens) {
     EXPECT_EQ(r.field(QStringLiteral("a")), QStringLiteral("x"));
 }
 
+// The databases of one store are written in one run: one password, one gate row, so that the
+// reader derives each password's key once for the store rather than once a database.
+TEST(Gate, OneWriterGivesEachPasswordOneRow) {
+    testsupport::TempDir dir;
+    auto row = [&](const QString& name) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(dir.file(name).toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "select hex(salt) || ':' || hex(hash) from jet_gate", -1, &stmt, nullptr);
+        QString out;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return out;
+    };
+    const char* names[] = {"ovjs.mdb", "a.htm", "b.mdb", "other.mdb"};
+    for (const char* name : names)
+        Connection::createDatabase(dir.file(QString::fromLatin1(name)), QString::fromLatin1(name) == "other.mdb"
+                                                                            ? QStringLiteral("other")
+                                                                            : QStringLiteral("tesvaltesval38215546"));
+    const QString first = row(QStringLiteral("ovjs.mdb"));
+    EXPECT_EQ(first.size(), 2 * 16 + 1 + 2 * 32);
+    EXPECT_EQ(row(QStringLiteral("a.htm")), first);
+    EXPECT_EQ(row(QStringLiteral("b.mdb")), first);
+    const QString other = row(QStringLiteral("other.mdb"));
+    EXPECT_NE(other.left(32), first.left(32));
+    EXPECT_NE(other.mid(33), first.mid(33));
+    // Each file still opens only with its own password.
+    Connection c;
+    EXPECT_THROW(c.open(connectionString(dir.file(QStringLiteral("b.mdb")), QStringLiteral("other"))), Error);
+    EXPECT_THROW(
+        c.open(connectionString(dir.file(QStringLiteral("other.mdb")), QStringLiteral("tesvaltesval38215546"))), Error);
+    c.open(connectionString(dir.file(QStringLiteral("other.mdb")), QStringLiteral("other")));
+    EXPECT_TRUE(c.isOpen());
+}
+
 // The gate row is outside input: a file that asks for two billion rounds must fail at once, as a
 // wrong password does, without running the key derivation.
 TEST(Connection, AForgedGateRowFailsWithoutADerivation) {
