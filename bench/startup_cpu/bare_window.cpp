@@ -1,8 +1,12 @@
 // A bare Qt Widgets window of three widgets: what any window of this toolkit costs to start.
+// With --maximised it takes the whole screen the way the reader's main window does, so that the
+// cost of a window of that size can be told from the cost of the reader's own work.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -14,6 +18,13 @@ int main(int argc, char** argv) {
     layout->addWidget(new QLabel(QStringLiteral("标签")));
     layout->addWidget(new QLineEdit);
     layout->addWidget(new QPushButton(QStringLiteral("确定")));
-    window.show();
+    if (app.arguments().contains(QStringLiteral("--maximised"))) {
+        // Without a window manager a maximised window keeps its size: the reader gives it the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
+        window.showMaximized();
+    } else {
+        window.show();
+    }
     return app.exec();
 }

@@ -3,6 +3,8 @@
 Widgets window of three widgets started and ended the same way: same display and platform plugin, each
 ended by SIGTERM once its window is mapped and a settling time has passed, its CPU taken from wait4.
 Prints table rows: | measure | median | goal | ratio to anchor |
+The reader's main window opens maximised; the same bare window maximised is measured beside it, for
+information: the part of the reader's cost that any window of the screen's size pays.
 
     measure.py BUILD_DIR [APP_FOLDER...]   (needs an X display; bench/process_startup provides one)
 """
@@ -32,20 +34,20 @@ def window_shown(title):
     return ('"' + title) in tree
 
 
-def cpu_to_window(program, title, cwd, tries=3):
+def cpu_to_window(program, title, cwd, tries=3, args=()):
     # A program that could not reach the display ends at once; a second start is measured instead.
     for attempt in range(tries):
         try:
-            return one_start(program, title, cwd)
+            return one_start(program, title, cwd, args)
         except RuntimeError:
             if attempt == tries - 1:
                 raise
 
 
-def one_start(program, title, cwd):
+def one_start(program, title, cwd, args=()):
     if window_shown(title):
         raise RuntimeError("a window of " + title + " is on screen already")
-    process = subprocess.Popen([program], cwd=cwd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([program, *args], cwd=cwd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     start = time.monotonic()
     while not window_shown(title):
         if process.poll() is not None:
@@ -67,11 +69,13 @@ def main():
     apps = [os.path.abspath(a) for a in sys.argv[2:]] or [os.path.join(build, "app")]
     bare = os.path.join(build, "bench", "startup", "bare_window")
     failed = False
-    runs = {"bare": []}
+    runs = {"bare": [], "bare maximised": []}
     try:
         # Interleaved, so that a busy moment of the machine falls on both.
         for _ in range(RUNS):
             runs["bare"].append(cpu_to_window(bare, "bare window", os.path.dirname(bare)))
+            runs["bare maximised"].append(
+                cpu_to_window(bare, "bare window", os.path.dirname(bare), args=("--maximised",)))
             for app in apps:
                 runs.setdefault(app, []).append(
                     cpu_to_window(os.path.join(app, "dexview"), "ASP.NET Dexlore    ", app))
@@ -79,11 +83,14 @@ def main():
         print("| startup_cpu | FAILED: %s | - | - |" % e)
         return 1
     anchor = statistics.median(runs["bare"])
+    maximised = statistics.median(runs["bare maximised"])
     print("| startup_cpu_bare_window | %.1f ms | - | - |" % anchor)
+    print("| startup_cpu_bare_window_maximised | %.1f ms | - | %.2fx |" % (maximised, maximised / anchor))
     for app in apps:
         median = statistics.median(runs[app])
         name = "startup_cpu_reader_" + os.path.basename(os.path.normpath(app))
         print("| %s | %.1f ms | <= %.1fx startup_cpu_bare_window | %.2fx |" % (name, median, GOAL_RATIO, median / anchor))
+        print("| %s_to_maximised_bare | %.1f ms | - | %.2fx |" % (name, median, median / maximised))
         failed = failed or median > GOAL_RATIO * anchor
     return 0
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -15,6 +16,9 @@ void protect(sqlite3* db, const QString& password);
 // True when `password` is the password of the database attached as `schema`. False for a wrong
 // password and for a file that is not a protected database alike.
 bool verify(sqlite3* db, const QString& schema, const QString& password);
+
+// PBKDF2-HMAC-SHA256 with one block (32 bytes) of output: the key derivation of the gate.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations);
 
 // Number of key derivations run by this process (for tests of the cache).
 int derivations();

@@ -8,6 +8,8 @@
 #include "printers.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 #include <support/tempdir.h>
@@ -130,6 +132,109 @@ TEST(Connection, VerifiedPairIsRemembered) {
     EXPECT_THROW(c.open(connectionString(path, QStringLiteral("px"))), Error);
     EXPECT_THROW(c.open(connectionString(path, QStringLiteral("px"))), Error);
     EXPECT_EQ(gate::derivations(), before + 2);
+}
+
+// The gate's own derivation must give what the library's does for any input, or stores written
+// before (or by another build) would no longer open.
+TEST(Gate, DerivationIsTheLibrarysPbkdf2) {
+    auto library = [](const QByteArray& password, const QByteArray& salt, int iterations) {
+        QByteArray out(32, Qt::Uninitialized);
+        PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char*>(out.data()));
+        return out;
+    };
+    const QByteArray salt16 = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    struct Case {
+        QByteArray password;
+        QByteArray salt;
+        int iterations;
+    };
+    const Case cases[] = {
+        {"tesvaltesval38215546", salt16, 60000},
+        {"pw", salt16, 1},
+        {"pw", salt16, 2},
+        {"", salt16, 10},
+        {"", "", 3},
+        {QByteArray(64, 'k'), salt16, 5}, // a key of exactly one block
+        {QByteArray(65, 'k'), salt16, 5}, // longer keys are hashed first
+        {QStringLiteral("密码口令").toUtf8().repeated(9), QByteArray(70, '\x80'), 7},
+        {QByteArray("a\0b", 3), QByteArray(1, '\0'), 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gate::pbkdf2Sha256(c.password, c.salt, c.iterations).toHex(),
+                  library(c.password, c.salt, c.iterations).toHex())
+            << c.password.toHex().constData() << " " << c.iterations;
+    // A published vector, so that the two cannot agree on a wrong answer.
+    EXPECT_EQ(gate::pbkdf2Sha256("passwd", "salt", 1).toHex(),
+              QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"));
+}
+
+// A database whose gate row was written with the library's derivation opens with its password
+// and refuses any other.
+TEST(Gate, AFileProtectedByTheLibraryOpens) {
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("old.mdb"));
+    const QByteArray salt = QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaabacadaeaf");
+    QByteArray hash(32, Qt::Uninitialized);
+    const QByteArray password = "tesvaltesval38215546";
+    ASSERT_EQ(PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), 60000,
+                                EVP_sha256(), 32, reinterpret_cast<unsigned char*>(hash.data())),
+              1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = "create table jet_gate(kdf text, iterations integer, salt blob, hash blob);"
+                           "insert into jet_gate values ('pbkdf2-hmac-sha256', 60000, x'" +
+                           salt.toHex() + "', x'" + hash.toHex() +
+                           "');create table t(a text);insert into t values ('x');";
+    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    Connection c;
+    EXPECT_THROW(c.open(connectionString(path, QStringLiteral("tesvaltesval38215547"))), Error);
+    EXPECT_FALSE(c.isOpen());
+    c.open(connectionString(path, QString::fromUtf8(password)));
+    Recordset r;
+    r.open(QStringLiteral("select a from t"), c);
+    EXPECT_EQ(r.field(QStringLiteral("a")), QStringLiteral("x"));
+}
+
+// The databases of one store are written in one run: one password, one gate row, so that the
+// reader derives each password's key once for the store rather than once a database.
+TEST(Gate, OneWriterGivesEachPasswordOneRow) {
+    testsupport::TempDir dir;
+    auto row = [&](const QString& name) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(dir.file(name).toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "select hex(salt) || ':' || hex(hash) from jet_gate", -1, &stmt, nullptr);
+        QString out;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return out;
+    };
+    const char* names[] = {"ovjs.mdb", "a.htm", "b.mdb", "other.mdb"};
+    for (const char* name : names)
+        Connection::createDatabase(dir.file(QString::fromLatin1(name)), QString::fromLatin1(name) == "other.mdb"
+                                                                            ? QStringLiteral("other")
+                                                                            : QStringLiteral("tesvaltesval38215546"));
+    const QString first = row(QStringLiteral("ovjs.mdb"));
+    EXPECT_EQ(first.size(), 2 * 16 + 1 + 2 * 32);
+    EXPECT_EQ(row(QStringLiteral("a.htm")), first);
+    EXPECT_EQ(row(QStringLiteral("b.mdb")), first);
+    const QString other = row(QStringLiteral("other.mdb"));
+    EXPECT_NE(other.left(32), first.left(32));
+    EXPECT_NE(other.mid(33), first.mid(33));
+    // Each file still opens only with its own password.
+    Connection c;
+    EXPECT_THROW(c.open(connectionString(dir.file(QStringLiteral("b.mdb")), QStringLiteral("other"))), Error);
+    EXPECT_THROW(
+        c.open(connectionString(dir.file(QStringLiteral("other.mdb")), QStringLiteral("tesvaltesval38215546"))), Error);
+    c.open(connectionString(dir.file(QStringLiteral("other.mdb")), QStringLiteral("other")));
+    EXPECT_TRUE(c.isOpen());
 }
 
 // The gate row is outside input: a file that asks for two billion rounds must fail at once, as a
