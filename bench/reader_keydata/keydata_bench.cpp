@@ -271,7 +271,7 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
     MainWindow* w = r.w;
     w->keyData().openPanel();
     int nodes = 0, hits = 0, lines = 0;
-    double longest = 0, stillBar = 0, cpu = 0;
+    double longest = 0, stillBar = 0, cpu = 0, extraction = 0;
     for (auto _ : state) {
         const std::clock_t cpuStart = std::clock();
         w->ui.Text7->setText("Session");
@@ -281,7 +281,11 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
         sinceMove.start();
         int bar = w->ui.Picture4->width();
         const auto busy = [&] { return w->keyData().running() || w->keyData().showing(); };
+        QElapsedTimer total;
+        total.start();
         while (busy()) {
+            if (!w->keyData().running() && extraction == 0)
+                extraction = total.nsecsElapsed() / 1e9;
             QElapsedTimer t;
             t.start();
             QApplication::processEvents(QEventLoop::AllEvents);
@@ -301,6 +305,8 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
     state.counters["cpu_s"] = cpu;
     state.counters["passages"] = hits;
     state.counters["page_blocks"] = lines;
+    // From "继续查询" to the last record read; the rest of the time puts the report onto the page.
+    state.counters["extraction_s"] = extraction;
     state.counters["longest_turn_ms"] = longest;
     state.counters["bar_still_max_ms"] = stillBar;
 }

@@ -52,7 +52,7 @@ public:
     int reportLinesShown() const;
     int reportLinesTotal() const;
     // Lines a part of a report holds.
-    static constexpr int reportPartLines = 200;
+    static constexpr int reportPartLines = 600;
 
     // Marks every occurrence of word in currentDocument and shows the result; the count.
     int markCurrentDocument(const QString& word, const QString& openTag);

@@ -227,12 +227,12 @@ void WebBrowser::appendPart(const html::Document& part) {
     QTextCursor from(imported.findBlockByNumber(leadBlocks_ - 2));
     from.movePosition(QTextCursor::EndOfBlock);
     from.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // In one edit block: a cursor moved outside one asks for the layout of the page up to it.
     QTextCursor at(document());
-    at.movePosition(QTextCursor::End);
-    at.movePosition(QTextCursor::PreviousBlock);
-    at.movePosition(QTextCursor::EndOfBlock);
-    at.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     at.beginEditBlock();
+    const QTextBlock last = document()->lastBlock();
+    at.setPosition(last.previous().position() + last.previous().length() - 1);
+    at.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     at.removeSelectedText();
     at.insertFragment(QTextDocumentFragment(from));
     at.endEditBlock();

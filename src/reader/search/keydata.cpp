@@ -290,6 +290,7 @@ void KeyData::run() {
     retrievalpanels::open(w_, ui.Frame20);
     retrievalpanels::showTree(w_, ui.Frame20);
     coverMainBrowser(true);
+    barStart_ = G::width(ui.Picture4);
     ui.Timer5->start();
 }
 
@@ -368,9 +369,10 @@ void KeyData::tick() {
 
 void KeyData::showProgress(int done, int total) {
     Controls& ui = w_.ui;
-    // The bar's width follows the share of nodes done, so that a long run moves it visibly.
+    // The bar goes on from where it stood when the stepping began by the share of nodes done, so that
+    // a long run moves it visibly from its first nodes on.
     tryStep([&] {
-        const int start = 100;
+        const int start = barStart_;
         const int room = std::max(0, std::min(barLimit, G::width(ui.Frame21)) - start);
         const int width = start + int(qint64(room) * done / std::max(1, total));
         if (width > G::width(ui.Picture4))
@@ -428,6 +430,7 @@ void KeyData::startShowing() {
     Controls& ui = w_.ui;
     // A long report goes onto the page a part a turn, with the bar starting again for it.
     showProgress();
+    barStart_ = G::width(ui.Picture4);
     tryStep([&] { ui.refineResults->setEnabled(false); });
     if (!showTimer_) {
         showTimer_ = new QTimer(ui.frmmain);

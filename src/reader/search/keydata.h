@@ -100,6 +100,7 @@ private:
     bool active_ = false;
     int sliceMs_ = 40; // a slice of the extraction; the cancel waits for no more
     QTimer* showTimer_ = nullptr;
+    int barStart_ = 100; // the bar's width when the stepping began
 };
 
 } // namespace reader
