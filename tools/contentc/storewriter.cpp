@@ -157,10 +157,11 @@ void StoreWriter::writeSearchDatabases(const StoreModel& model) {
 
 void StoreWriter::writeSearchIndex(jet::Connection& db, const QString& table) {
     // A trigram index over titles and marks, read from the table itself: the reader's content searches
-    // ask it for keywords of three characters or more instead of reading every mark.
+    // ask it for keywords of three characters or more instead of reading every mark. The reader asks for
+    // single trigrams in a column, never for phrases, so the index keeps no positions: that halves it.
     const QString index = table + QStringLiteral("_fts");
     db.execute(QStringLiteral("create virtual table ") + index + QStringLiteral(" using fts5(name, mark, content='") +
-               table + QStringLiteral("', tokenize='trigram')"));
+               table + QStringLiteral("', tokenize='trigram', detail=column)"));
     db.execute(QStringLiteral("insert into ") + index + QLatin1Char('(') + index +
                QStringLiteral(") values('rebuild')"));
 }
