@@ -510,7 +510,14 @@ private slots:
         QVERIFY(w->keyData().showing());
         QVERIFY(w->ui.Frame21->isVisible());
         QVERIFY(pageLines(w).size() < lines.size());
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR")) {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report-showing.png");
+        }
         const QSet<int> widths = waitForTheReport(w);
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report-shown.png");
         QVERIFY2(widths.size() > 3, qPrintable(QString::number(widths.size())));
         QVERIFY(!w->ui.Frame21->isVisible());
         QVERIFY(w->ui.WebBrowser1->isVisible());
