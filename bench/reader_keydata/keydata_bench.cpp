@@ -20,6 +20,7 @@
 #include "reader/startupscreen.h"
 #include "scalegen/scalegenerator.h"
 #include "widgets/cataloguetree.h"
+#include "widgets/webbrowser.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -257,9 +258,10 @@ QString documentStore() {
     return store("scale100k-documents", [](const QString& out) { scalegen::generate(scalegen::Options{}, out); });
 }
 
-// "继续查询" to the finished report, as the window runs it: "Session" over the 100,000-record store with its
-// documents (about 43,600 nodes), every record read and its passages collected. Beside the time: the longest
-// turn of the event loop, and the longest time the bar stood still on screen (in pixels, as the user sees it).
+// "继续查询" to the finished report on the page, as the window runs it: "Session" over the 100,000-record store
+// with its documents (about 43,600 nodes), every record read, its passages collected and the report shown.
+// Beside the time: the longest turn of the event loop, and the longest time the bar stood still on screen (in
+// pixels, as the user sees it), until the report is on the page whole.
 void BM_extraction_report_session_100k(benchmark::State& state) {
     Reader r(documentStore());
     if (!r.w) {
@@ -268,8 +270,8 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
     }
     MainWindow* w = r.w;
     w->keyData().openPanel();
-    int nodes = 0, hits = 0;
-    double longest = 0, stillBar = 0, cpu = 0;
+    int nodes = 0, hits = 0, lines = 0;
+    double longest = 0, stillBar = 0, cpu = 0, extraction = 0;
     for (auto _ : state) {
         const std::clock_t cpuStart = std::clock();
         w->ui.Text7->setText("Session");
@@ -278,12 +280,17 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
         QElapsedTimer sinceMove;
         sinceMove.start();
         int bar = w->ui.Picture4->width();
-        while (w->keyData().running()) {
+        const auto busy = [&] { return w->keyData().running() || w->keyData().showing(); };
+        QElapsedTimer total;
+        total.start();
+        while (busy()) {
+            if (!w->keyData().running() && extraction == 0)
+                extraction = total.nsecsElapsed() / 1e9;
             QElapsedTimer t;
             t.start();
             QApplication::processEvents(QEventLoop::AllEvents);
             longest = std::max(longest, t.nsecsElapsed() / 1e6);
-            if (w->ui.Picture4->width() != bar || !w->keyData().running()) {
+            if (w->ui.Picture4->width() != bar || !busy()) {
                 stillBar = std::max(stillBar, sinceMove.nsecsElapsed() / 1e6);
                 bar = w->ui.Picture4->width();
                 sinceMove.restart();
@@ -292,17 +299,22 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
         hits = w->st.reportHitCount;
         cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
+    lines = w->ui.WebBrowser1->document()->blockCount();
     state.counters["nodes"] = nodes;
     // The processor time beside the wall time: on a shared machine the wall time also holds the waits.
     state.counters["cpu_s"] = cpu;
     state.counters["passages"] = hits;
+    state.counters["page_blocks"] = lines;
+    // From "继续查询" to the last record read; the rest of the time puts the report onto the page.
+    state.counters["extraction_s"] = extraction;
     state.counters["longest_turn_ms"] = longest;
     state.counters["bar_still_max_ms"] = stillBar;
 }
 BENCHMARK(BM_extraction_report_session_100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The double click on the bar while "Session" runs over the 100,000 store: from the click's arrival, at a
-// moment the run does not choose (another thread posts it), to the run stopped. Timed per click.
+// moment the run does not choose (another thread posts it), to the run stopped and the window free. Timed per
+// click; beside it the longest turn after the click and the time until what was found is on the page whole.
 void BM_extraction_cancel_100k(benchmark::State& state) {
     Reader r(documentStore());
     if (!r.w) {
@@ -312,6 +324,7 @@ void BM_extraction_cancel_100k(benchmark::State& state) {
     MainWindow* w = r.w;
     w->keyData().openPanel();
     std::mt19937 random(7);
+    double longestAfter = 0, shownMax = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w->ui.Text7->setText("Session");
@@ -335,8 +348,17 @@ void BM_extraction_cancel_100k(benchmark::State& state) {
         state.SetIterationTime((clock.nsecsElapsed() - posted) / 1e9);
         state.PauseTiming();
         user.join();
+        while (w->keyData().showing()) {
+            QElapsedTimer t;
+            t.start();
+            QApplication::processEvents(QEventLoop::AllEvents);
+            longestAfter = std::max(longestAfter, t.nsecsElapsed() / 1e6);
+        }
+        shownMax = std::max(shownMax, (clock.nsecsElapsed() - posted) / 1e6);
         state.ResumeTiming();
     }
+    state.counters["longest_turn_after_ms"] = longestAfter;
+    state.counters["shown_max_ms"] = shownMax;
 }
 BENCHMARK(BM_extraction_cancel_100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 
 namespace reader {
 
@@ -103,35 +106,117 @@ void Highlighting::keywordExplanation() {
     renderReport(w_.st.extractionKeyword, w_.st.reportHitCount, w_.st.reportLines);
 }
 
+namespace {
+
+// The whole document of a report, made on a worker thread while the window shows the report's parts:
+// the worker touches nothing but what it was given, and the window reads the document once done is set.
+struct WholeReport {
+    std::atomic<bool> done{false};
+    html::Document document;
+};
+
+// The report's heading and its lines first to last in place of the page's marker, and its keyword
+// marked red; false, with only the marks, when the page has no marker.
+bool pasteReport(const html::Document& page, const QString& keyword, int hits, const QVector<QString>& lines, int first,
+                 int last) {
+    html::TextRange range = page.bodyRange();
+    const bool marker = range.findText(Highlighting::reportMarker);
+    if (marker) {
+        range.select();
+        range.pasteHTML(Highlighting::reportHeading(keyword, hits));
+        // Lines are text: a passage holding markup or an entity shows as written. They go in as one
+        // paste: a paste a line would walk the growing page again for each of tens of thousands.
+        QString body;
+        for (int i = first; i <= last; ++i)
+            body += "<span style='background:'>" + reportlines::escaped(lines[i]) + "</span></p>";
+        if (!body.isEmpty())
+            range.pasteHTML(body);
+    }
+    html::markWord(page, keyword, html::markRed);
+    return marker;
+}
+
+std::shared_ptr<WholeReport> wholeReportLater(const QString& page, const QString& path, const QString& keyword,
+                                              int hits, const QVector<QString>& lines, int last) {
+    auto whole = std::make_shared<WholeReport>();
+    QThreadPool::globalInstance()->start([whole, page, path, keyword, hits, lines, last] {
+        try {
+            html::Document d = html::Document::fromHtml(page, path);
+            pasteReport(d, keyword, hits, lines, 1, last);
+            whole->document = d;
+        } catch (...) {
+            // An empty document: the page is shown again from it, as any page whose text changed.
+        }
+        whole->done.store(true, std::memory_order_release);
+    });
+    return whole;
+}
+
+} // namespace
+
+struct Highlighting::ReportShow {
+    QString keyword;
+    int hits = 0;
+    QVector<QString> lines;
+    int next = 1; // the first line not on the page yet
+    int last = 0; // the last line of the report
+    QString page; // the report page with its marker, for the parts
+    QString path;
+    html::Document shown; // the page's document while it grows
+    std::shared_ptr<WholeReport> whole;
+};
+
+Highlighting::Highlighting(MainWindow& w) : w_(w) {}
+Highlighting::~Highlighting() = default;
+
 void Highlighting::renderReport(const QString& keyword, int hits, const QVector<QString>& lines) {
+    beginReport(keyword, hits, lines);
+    while (!reportStep(QDeadlineTimer(QDeadlineTimer::Forever)))
+        // The whole document is being made on the worker.
+        QThread::msleep(5);
+}
+
+void Highlighting::beginReport(const QString& keyword, int hits, const QVector<QString>& lines) {
     Controls& ui = w_.ui;
     State& st = w_.st;
+    abandonReport();
+    // The report's lines run from entry 1 up to the first empty one, which ends them.
+    int last = 0;
+    while (last + 1 < lines.size()) {
+        ++last;
+        if (lines[last].isEmpty())
+            break;
+    }
     tryStep([&] {
         st.currentDocument = ui.WebBrowser1->htmlDocument();
         setBrowserVisible(ui.WebBrowser1, true);
     });
+    const bool inParts = last > reportPartLines;
     tryStep([&] {
-        html::TextRange range = st.currentDocument.bodyRange();
-        if (!range.findText(reportMarker))
+        if (!inParts) {
+            setBrowserVisible(ui.WebBrowser1, false);
+            pasteReport(st.currentDocument, keyword, hits, lines, 1, last);
+            renderCurrentDocument();
             return;
-        range.select();
-        range.pasteHTML(reportHeading(keyword, hits));
-        // Lines are text: a passage holding markup or an entity shows as written. They go in as one
-        // paste: a paste a line would walk the growing page again for each of tens of thousands.
-        QString body;
-        for (int i = 1; i < lines.size(); ++i) {
-            const QString& line = lines[i];
-            body += "<span style='background:'>" + reportlines::escaped(line) + "</span></p>";
-            if (line.isEmpty())
-                break;
         }
-        if (!body.isEmpty())
-            range.pasteHTML(body);
-    });
-    tryStep([&] {
-        setBrowserVisible(ui.WebBrowser1, false);
-        html::markWord(st.currentDocument, keyword, html::markRed);
+        auto show = std::make_unique<ReportShow>();
+        show->keyword = keyword;
+        show->hits = hits;
+        show->lines = lines;
+        show->last = last;
+        show->path = st.currentDocument.path();
+        show->page = QString::fromUtf8(st.currentDocument.toHtml());
+        show->shown = st.currentDocument;
+        // The heading now, the lines a part at a time, and the page's whole document meanwhile on a
+        // worker.
+        if (!pasteReport(show->shown, keyword, hits, lines, 1, 0)) {
+            renderCurrentDocument();
+            return;
+        }
+        show->whole = wholeReportLater(show->page, show->path, keyword, hits, lines, last);
         renderCurrentDocument();
+        ui.WebBrowser1->beginGrowth();
+        report_ = std::move(show);
     });
     tryStep([&] { ui.Timer6->stop(); });
     tryStep([&] { w_.busy().formenable("no"); });
@@ -141,6 +226,70 @@ void Highlighting::renderReport(const QString& keyword, int hits, const QVector<
         ui.Command14->hide();
     });
     setBrowserVisible(ui.WebBrowser1, true);
+}
+
+bool Highlighting::reportStep(const QDeadlineTimer& deadline) {
+    if (!report_)
+        return true;
+    ReportShow& show = *report_;
+    widgets::WebBrowser* browser = w_.ui.WebBrowser1;
+    // Another page was opened meanwhile.
+    if (!browser->growing() || browser->htmlDocument().xml() != show.shown.xml()) {
+        report_.reset();
+        return true;
+    }
+    bool ok = true;
+    while (show.next <= show.last && !deadline.hasExpired() && ok) {
+        const int to = std::min(show.last, show.next + reportPartLines - 1);
+        ok = tryStep([&] {
+            const html::Document part = html::Document::fromHtml(show.page, show.path);
+            pasteReport(part, show.keyword, show.hits, show.lines, show.next, to);
+            browser->appendPart(part);
+        });
+        show.next = to + 1;
+    }
+    if (show.next <= show.last || !show.whole->done.load(std::memory_order_acquire))
+        return false;
+    endReport();
+    return true;
+}
+
+void Highlighting::endReport() {
+    State& st = w_.st;
+    widgets::WebBrowser* browser = w_.ui.WebBrowser1;
+    const html::Document whole = report_->whole->document;
+    const bool current = st.currentDocument.xml() == report_->shown.xml();
+    report_.reset();
+    browser->endGrowth(whole);
+    if (current)
+        st.currentDocument = whole;
+}
+
+void Highlighting::truncateReport() {
+    if (!report_ || report_->next > report_->last)
+        return;
+    ReportShow& show = *report_;
+    show.last = show.next - 1;
+    show.whole = wholeReportLater(show.page, show.path, show.keyword, show.hits, show.lines, show.last);
+}
+
+void Highlighting::abandonReport() {
+    if (!report_)
+        return;
+    widgets::WebBrowser* browser = w_.ui.WebBrowser1;
+    const html::Document shown = report_->shown;
+    report_.reset();
+    // The page keeps its parts until it is rendered again from the document without them.
+    if (browser->growing() && browser->htmlDocument().xml() == shown.xml())
+        browser->endGrowth(shown);
+}
+
+int Highlighting::reportLinesShown() const {
+    return report_ ? report_->next - 1 : 0;
+}
+
+int Highlighting::reportLinesTotal() const {
+    return report_ ? report_->last : 0;
 }
 
 void Highlighting::connectControls() {

@@ -2,8 +2,10 @@
 
 #include "html/markingpass.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 namespace html {
 class Document;
@@ -19,7 +21,8 @@ class MainWindow;
 // The highlighting pass after each routing and the in-document find.
 class Highlighting {
 public:
-    explicit Highlighting(MainWindow& w) : w_(w) {}
+    explicit Highlighting(MainWindow& w);
+    ~Highlighting();
 
     void connectControls();
 
@@ -35,6 +38,22 @@ public:
     // one) replace the marker of the page in the main browser, and its keyword is marked red.
     void renderReport(const QString& keyword, int hits, const QVector<QString>& lines);
 
+    // The same in parts, for reports of any length: beginReport shows the heading (a short report
+    // whole), then each reportStep adds lines to the page until its deadline passes; it returns
+    // true once the report is on the page whole, or when the page went away meanwhile.
+    void beginReport(const QString& keyword, int hits, const QVector<QString>& lines);
+    bool reportStep(const QDeadlineTimer& deadline);
+    // The report ends at the lines shown so far.
+    void truncateReport();
+    // Stops adding lines; the page keeps what it shows until it is rendered again.
+    void abandonReport();
+    bool reportShowing() const { return report_ != nullptr; }
+    // Lines on the page and lines in all of the report being shown.
+    int reportLinesShown() const;
+    int reportLinesTotal() const;
+    // Lines a part of a report holds.
+    static constexpr int reportPartLines = 600;
+
     // Marks every occurrence of word in currentDocument and shows the result; the count.
     int markCurrentDocument(const QString& word, const QString& openTag);
 
@@ -47,11 +66,14 @@ private:
     // The browser whose document is currentDocument, to render the marks; null when none is.
     widgets::WebBrowser* browserShowing(const html::Document& document) const;
     void renderCurrentDocument();
+    struct ReportShow;
+    void endReport();
 
     MainWindow& w_;
     html::MarkingPass pass_; // the pass of the shown document while 逐渐描红 spreads it over ticks
     qint64 sliceMilliseconds_ = 80;
     qint64 lastRenderMilliseconds_ = 0;
+    std::unique_ptr<ReportShow> report_;
 };
 
 } // namespace reader

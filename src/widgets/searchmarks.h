@@ -39,6 +39,8 @@ public:
     void close(int index);
 
     const std::vector<Mark>& marks() const { return marks_; }
+    // How many visible characters the page holds.
+    int visibleSize() const { return int(visible_.size()); }
 
     // Formats the marks that applied (those already on document, in this order) does not hold;
     // false, with the document unchanged, when that cannot give the page these marks: an applied

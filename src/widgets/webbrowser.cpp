@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -122,6 +125,8 @@ void WebBrowser::showUnreadable(const QString& path, int number) {
 }
 
 void WebBrowser::showDocument(const html::Document& loaded, const QString& path) {
+    growing_ = false;
+    renderWanted_ = false;
     document_ = loaded;
     path_ = path;
     folder_ = folderOf(path);
@@ -137,6 +142,10 @@ void WebBrowser::showDocument(const html::Document& loaded, const QString& path)
 }
 
 void WebBrowser::render() {
+    if (growing_) {
+        renderWanted_ = true;
+        return;
+    }
     const int x = horizontalScrollBar()->value();
     const int y = verticalScrollBar()->value();
     showPage(true);
@@ -152,12 +161,17 @@ void WebBrowser::showPage(bool keepPage) {
     const size_t key = qHash(page);
     // Only marks came: the page stays, the new marks are laid over it, and the code colours are
     // painted again around them.
-    if (keepPage && pageShown_ && key == pageKey_ && marks.apply(document(), appliedMarks_)) {
+    if (keepPage && pageShown_ && (key == pageKey_ || pageGrown_) && marks.apply(document(), appliedMarks_)) {
         if (marks.marks().size() != appliedMarks_.size())
             display_.paint(document());
         appliedMarks_ = marks.marks();
+        pageKey_ = key;
+        pageGrown_ = false;
+        shownVisible_ = marks.visibleSize();
         return;
     }
+    pageGrown_ = false;
+    shownVisible_ = marks.visibleSize();
     setHtml(page);
     display_.paint(document());
     // Qt's reading of a page takes several times what the page keeps.
@@ -174,6 +188,74 @@ void WebBrowser::showPage(bool keepPage) {
     setHtml(display_.write(document_.xml(), nullptr));
     display_.paint(document());
     platform::releaseFreeMemory();
+}
+
+void WebBrowser::beginGrowth() {
+    growing_ = true;
+    renderWanted_ = false;
+    leadBlocks_ = document()->blockCount();
+    leadVisible_ = shownVisible_;
+    leadMarks_ = appliedMarks_.size();
+    // Parts replace the page's last block, which must be the empty one that closes it.
+    if (leadBlocks_ < 2 || !document()->lastBlock().text().isEmpty())
+        pageShown_ = false;
+}
+
+void WebBrowser::appendPart(const html::Document& part) {
+    if (!growing_ || !pageShown_)
+        return;
+    // Qt's import, the code colours and the marks cost what the part holds, and so does the layout
+    // of what the insert adds to the view.
+    DisplayHtml display;
+    SearchMarks marks;
+    QTextDocument imported;
+    imported.setUndoRedoEnabled(false);
+    imported.setDefaultStyleSheet(document()->defaultStyleSheet());
+    imported.setHtml(display.write(part.xml(), &marks));
+    display.paint(&imported);
+    const std::vector<SearchMarks::Mark>& found = marks.marks();
+    const bool sameLead = imported.blockCount() >= leadBlocks_ && marks.visibleSize() >= leadVisible_ &&
+                          found.size() >= leadMarks_ &&
+                          std::equal(found.begin(), found.begin() + qsizetype(leadMarks_), appliedMarks_.begin());
+    if (!sameLead || !marks.apply(&imported, {})) {
+        // The page is given whole when the growth ends.
+        pageShown_ = false;
+        return;
+    }
+    // The empty block that closed the page is laid out as the gap before a line once a line follows
+    // it: it comes again from the part, where a line follows it, with the part's lines.
+    QTextCursor from(imported.findBlockByNumber(leadBlocks_ - 2));
+    from.movePosition(QTextCursor::EndOfBlock);
+    from.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // In one edit block: a cursor moved outside one asks for the layout of the page up to it.
+    QTextCursor at(document());
+    at.beginEditBlock();
+    const QTextBlock last = document()->lastBlock();
+    at.setPosition(last.previous().position() + last.previous().length() - 1);
+    at.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    at.removeSelectedText();
+    at.insertFragment(QTextDocumentFragment(from));
+    at.endEditBlock();
+    const int shift = shownVisible_ - leadVisible_;
+    for (size_t i = leadMarks_; i < found.size(); ++i) {
+        SearchMarks::Mark m = found[i];
+        m.start += shift;
+        m.end += shift;
+        appliedMarks_.push_back(m);
+    }
+    shownVisible_ += marks.visibleSize() - leadVisible_;
+}
+
+void WebBrowser::endGrowth(const html::Document& whole) {
+    if (!growing_)
+        return;
+    growing_ = false;
+    document_ = whole;
+    pageGrown_ = pageShown_;
+    if (renderWanted_ || !pageShown_) {
+        renderWanted_ = false;
+        render();
+    }
 }
 
 void WebBrowser::ensureLayout() {

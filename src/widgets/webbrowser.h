@@ -56,6 +56,19 @@ public:
     using LinkHandler = std::function<bool(const QString& path)>;
     void setLinkHandler(LinkHandler handler) { linkHandler_ = std::move(handler); }
 
+    // A page that grows at its end a part at a time, so that no turn of the event loop gives Qt the
+    // whole of a long page. Between beginGrowth() and endGrowth() the view shows the page as last
+    // rendered plus the parts appended; render() waits for endGrowth(), and a navigation ends the
+    // growth. The rendered page must end in an empty block (what an empty paragraph at its end gives).
+    void beginGrowth();
+    // part: the page as it was rendered when the growth began followed by the new content, so that
+    // Qt lays the content out in the same surroundings; only the new content is added to the view.
+    void appendPart(const html::Document& part);
+    bool growing() const { return growing_; }
+    // Ends the growth: whole, whose text is the page now shown, becomes htmlDocument(). A render asked
+    // for meanwhile follows now.
+    void endGrowth(const html::Document& whole);
+
     // Lays out the whole document now (Qt lays out long documents lazily), so that scroll
     // ranges are final.
     void ensureLayout();
@@ -96,6 +109,15 @@ private:
     bool pageShown_ = false;
     size_t pageKey_ = 0;
     std::vector<SearchMarks::Mark> appliedMarks_;
+    int shownVisible_ = 0; // visible characters of the page shown
+    bool growing_ = false;
+    // The page as it stood when the growth began: its blocks, visible characters and marks.
+    int leadBlocks_ = 0;
+    int leadVisible_ = 0;
+    size_t leadMarks_ = 0;
+    bool renderWanted_ = false;
+    // The page was shown in parts: its key is not known, the marks' check of its text stands for it.
+    bool pageGrown_ = false;
     QString path_;
     QString folder_;
     int errorNumber_ = 0;

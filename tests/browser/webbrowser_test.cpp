@@ -414,6 +414,111 @@ private slots:
         QCOMPARE(browser.selectionText(), QStringLiteral("first sql "));
     }
 
+    // A page grown a part at a time shows what the same page rendered whole shows: text, marks and the
+    // format of every block; a render asked for while it grows waits, and marks added afterwards are
+    // laid over the grown page rather than giving Qt the page again.
+    void growsAPageAPartAtATime_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("partLines");
+        QTest::newRow("parts of 7") << 40 << 7;
+        QTest::newRow("one part") << 5 << 5;
+        QTest::newRow("a line a part") << 6 << 1;
+    }
+    void growsAPageAPartAtATime() {
+        QFETCH(int, lines);
+        QFETCH(int, partLines);
+        const QString page = QStringLiteral(
+            "<html><head><style>body { font-size: 11pt; } p.a1 { line-height: 160%; text-indent: 2em; }</style>"
+            "</head><body><h1>报表</h1><p class=a1>说明 sql</p><p class=a1>@@</p></body></html>");
+        const QString path = writeGbk(QStringLiteral("grow.htm"), page);
+        const QString head = QStringLiteral("<span style='background:RED'>关于 sql</span></p>");
+        const auto line = [](int i) {
+            return QStringLiteral("<span style='background:'>第%1行 a &lt;b&gt; sql 与 SQL%2</span></p>")
+                .arg(i)
+                .arg(i % 3 == 0 ? QStringLiteral(" <span style='background:blue'>x</span>") : QString());
+        };
+        // The page with its head and lines first to last, the word marked red.
+        const auto pageWith = [&](int first, int last) {
+            html::Document d = html::Document::load(path);
+            html::TextRange range = d.bodyRange();
+            if (!range.findText(QStringLiteral("@@")))
+                return d;
+            range.select();
+            range.pasteHTML(head);
+            QString body;
+            for (int i = first; i <= last; ++i)
+                body += line(i);
+            if (!body.isEmpty())
+                range.pasteHTML(body);
+            html::markWord(d, QStringLiteral("sql"), html::markRed);
+            return d;
+        };
+
+        WebBrowser whole;
+        whole.resize(500, 400);
+        whole.show();
+        QVERIFY(whole.navigate(path));
+        whole.htmlDocument() = pageWith(1, lines);
+        whole.render();
+
+        WebBrowser grown;
+        grown.resize(500, 400);
+        grown.show();
+        QVERIFY(grown.navigate(path));
+        grown.htmlDocument() = pageWith(1, 0);
+        grown.render();
+        grown.beginGrowth();
+        QVERIFY(grown.growing());
+        const int before = grown.document()->blockCount();
+        grown.render();
+        QCOMPARE(grown.document()->blockCount(), before);
+        for (int first = 1; first <= lines; first += partLines)
+            grown.appendPart(pageWith(first, std::min(lines, first + partLines - 1)));
+        grown.endGrowth(pageWith(1, lines));
+        QVERIFY(!grown.growing());
+
+        QCOMPARE(shownMarks(grown), shownMarks(whole));
+        QVERIFY(shownMarks(grown).contains(QStringLiteral("第%1行 a <b> {sql} 与 {SQL}").arg(lines)));
+        QVERIFY(shownMarks(grown).contains(QStringLiteral("第3行 a <b> {sql} 与 {SQL} <x>")));
+        QCOMPARE(grown.document()->blockCount(), whole.document()->blockCount());
+        for (QTextBlock g = grown.document()->begin(), w = whole.document()->begin(); g.isValid() && w.isValid();
+             g = g.next(), w = w.next()) {
+            QCOMPARE(g.blockFormat(), w.blockFormat());
+            QCOMPARE(g.charFormat().font(), w.charFormat().font());
+        }
+
+        QTextCursor cursor(grown.document());
+        cursor.setPosition(0);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        grown.setTextCursor(cursor);
+        QVERIFY(html::markWord(grown.htmlDocument(), QStringLiteral("行"), html::markGreen) == lines);
+        grown.render();
+        QCOMPARE(grown.selectionText(), QStringLiteral("报表"));
+        QVERIFY(shownMarks(grown).contains(QStringLiteral("第%1(行) a <b> {sql}").arg(lines)));
+    }
+
+    // A navigation ends the growth; the page a part could not be laid onto is given whole at its end.
+    void growthEndsOnANavigationOrFallsBackToTheWholePage() {
+        const QString path = writeGbk(QStringLiteral("short.htm"), QStringLiteral("<p>one</p><p>two</p>"));
+        const QString other = writeGbk(QStringLiteral("other.htm"), QStringLiteral("<p>other</p>"));
+        WebBrowser browser;
+        browser.resize(400, 300);
+        browser.show();
+        QVERIFY(browser.navigate(path));
+        browser.beginGrowth();
+        QVERIFY(browser.navigate(other));
+        QVERIFY(!browser.growing());
+        QCOMPARE(browser.document()->toPlainText(), QStringLiteral("other"));
+
+        // This page does not end in an empty block: the parts wait for the page rendered whole.
+        QVERIFY(browser.navigate(path));
+        browser.beginGrowth();
+        browser.appendPart(html::Document::fromHtml(QStringLiteral("<p>one</p><p>two</p><p>three</p>")));
+        QCOMPARE(browser.document()->toPlainText(), QStringLiteral("one\ntwo"));
+        browser.endGrowth(html::Document::fromHtml(QStringLiteral("<p>one</p><p>two</p><p>three</p>")));
+        QCOMPARE(browser.document()->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    }
+
     void rendersChangesKeepingTheScrollPosition() {
         QString html = QStringLiteral("<body>");
         for (int i = 0; i < 3000; ++i)

@@ -1,10 +1,13 @@
 #include "fixture.h"
 
 #include "html/document.h"
+#include "html/marking.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
+#include "platform/gbk.h"
+#include "reader/highlighting.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
@@ -24,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -33,9 +37,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
+#include <QTreeView>
 
 using namespace reader;
 using G = widgets::TwipsGeometry;
@@ -163,6 +171,50 @@ class KeyDataTest : public QObject {
         return ticks;
     }
 
+    // The document of "糕点三" replaced, until the guard goes, by one that holds the keyword in each of
+    // count paragraphs: a report of thousands of lines. The record's number.
+    QString writeLongDocument(int count, QByteArray* original) {
+        const QString number = row("select xxbh from jszx where name = '糕点三'", "xxbh");
+        const QString link = row("select link from jszx where name = '糕点三'", "link");
+        QFile f(fx->file("orvane/" + link + "/" + number + ".htm"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        *original = f.readAll();
+        f.close();
+        QString body;
+        for (int i = 0; i < count; ++i)
+            body += QString("<p>第%1段：糕点三的做法，先和面再烤 a&lt;b 糕点三。</p>\r\n").arg(i);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(platform::gbk::encode("<html><head><title>糕点三</title></head><body>" + body + "</body></html>"));
+        return f.fileName();
+    }
+
+    // Lets the window run until the report is on the page; the bar's widths seen on the way.
+    QSet<int> waitForTheReport(MainWindow* w) {
+        QSet<int> widths;
+        QElapsedTimer t;
+        t.start();
+        while (w->keyData().showing() && t.elapsed() < 60000) {
+            widths.insert(G::width(w->ui.Picture4));
+            QCoreApplication::processEvents();
+        }
+        return widths;
+    }
+
+    // The lines of the page Qt shows below the report's heading, as the user reads them.
+    static QStringList pageLines(MainWindow* w) {
+        QStringList out;
+        bool below = false;
+        for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next()) {
+            const QString text = b.text().replace(QChar::Nbsp, ' ');
+            if (below && !text.isEmpty())
+                out << text;
+            below = below || text.startsWith("关于");
+        }
+        return out;
+    }
+
     void extract(MainWindow* w, const QString& keyword) {
         w->ui.Text7->setText(keyword);
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
@@ -274,9 +326,9 @@ private slots:
         // One node a tick, the first group heading included.
         w->keyData().tick();
         QCOMPARE(reportLines(w), QStringList({"应用类别:技术中心标题中包含 凤梨酥 条数：3"}));
-        // The bar shows the share of the nodes done.
-        const int room = std::min(20000, G::width(w->ui.Frame21)) - 100;
-        QCOMPARE(G::width(w->ui.Picture4), std::max(200, 100 + room / 10));
+        // The bar goes on from where the reading of the databases left it by the share of the nodes done.
+        const int room = std::min(20000, G::width(w->ui.Frame21)) - 200;
+        QCOMPARE(G::width(w->ui.Picture4), 200 + room / 10);
         QCOMPARE(w->ui.TreeView1->selectedNode(), 1);
         // The remaining nine nodes, then the end.
         QCOMPARE(runToEnd(w), 10);
@@ -435,6 +487,146 @@ private slots:
         QVERIFY(!w->ui.Timer5->isActive());
         QVERIFY(!w->ui.Frame21->isVisible());
         QVERIFY(w->ui.WebBrowser1->isVisible());
+    }
+
+    // A report of thousands of lines goes onto the page a part a turn: the bar moves meanwhile, and
+    // the page ends up with every line the run collected, in order, the keyword red, and a document
+    // behind it that the highlighting and the find work on.
+    void aLongReportShowsWholeAPartATime() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        QByteArray original;
+        const QString file = writeLongDocument(1500, &original);
+        QVERIFY(!file.isEmpty());
+        const auto restore = qScopeGuard([&] {
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(original);
+        });
+        extract(w, "糕点三");
+        QVERIFY(!w->keyData().running());
+        const QStringList lines = reportLines(w);
+        QVERIFY2(lines.size() > 3000, qPrintable(QString::number(lines.size())));
+        QVERIFY(w->keyData().showing());
+        QVERIFY(w->ui.Frame21->isVisible());
+        QVERIFY(pageLines(w).size() < lines.size());
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR")) {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report-showing.png");
+        }
+        const QSet<int> widths = waitForTheReport(w);
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report-shown.png");
+        QVERIFY2(widths.size() > 3, qPrintable(QString::number(widths.size())));
+        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QVERIFY(w->ui.refineResults->isEnabled());
+
+        QStringList expected;
+        for (const QString& l : lines)
+            expected << l.simplified();
+        QCOMPARE(pageLines(w), expected);
+        const QString page = w->ui.WebBrowser1->document()->toPlainText();
+        QVERIFY(page.count("糕点三") > 2 * 1500);
+        int red = 0;
+        for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().background().color() == QColor(Qt::red))
+                    red += int(it.fragment().text().count("糕点三"));
+        QCOMPARE(red, page.count("糕点三"));
+        // The document behind the page holds the whole report.
+        QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
+        QVERIFY(w->st.currentDocument.bodyText().contains(lines.last().simplified()));
+
+        // A find in the report marks the page laid out already, down to its last line.
+        const int y = w->ui.WebBrowser1->verticalScrollBar()->maximum() - 2000;
+        w->ui.WebBrowser1->verticalScrollBar()->setValue(y);
+        QCOMPARE(w->highlighting().markCurrentDocument("和面", html::markBlue), int(page.count("和面")));
+        QCOMPARE(w->ui.WebBrowser1->verticalScrollBar()->value(), y);
+        const QTextBlock last = w->ui.WebBrowser1->document()->lastBlock().previous();
+        bool blue = false;
+        for (QTextBlock b = last; b.isValid() && !blue; b = b.previous())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                blue = blue || (it.fragment().text() == "和面" &&
+                                it.fragment().charFormat().background().color() == QColor(Qt::blue));
+        QVERIFY(blue);
+        QCOMPARE(pageLines(w), expected);
+    }
+
+    // While the report goes onto the page the window answers: a click on the tree opens its record and the
+    // report does not come back; a double click on the bar ends the report at the lines shown, with a
+    // document that holds just those; a new run replaces a report that is still being shown.
+    void theWindowAnswersWhileALongReportIsShown() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        QByteArray original;
+        const QString file = writeLongDocument(1500, &original);
+        QVERIFY(!file.isEmpty());
+        const auto restore = qScopeGuard([&] {
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(original);
+        });
+        extract(w, "糕点三");
+        QVERIFY(w->keyData().showing());
+        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        const int node = tree->findKey("n" + row("select xxbh from jszx where name = '糕点三'", "xxbh"));
+        QVERIFY(node > 0);
+        tree->ensureNodeVisible(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(tree->catalogueModel()->indexOf(node)).center());
+        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(QFileInfo(file).fileName()));
+        waitForTheReport(w);
+        QTest::qWait(100);
+        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(QFileInfo(file).fileName()));
+        QVERIFY(!w->ui.WebBrowser1->document()->toPlainText().contains("关于糕点三"));
+        QVERIFY(!w->ui.Frame21->isVisible());
+
+        // The double click while the report is shown.
+        QTest::mouseClick(w->ui.Command15, Qt::LeftButton);
+        extract(w, "糕点三");
+        QVERIFY(w->keyData().showing());
+        for (int i = 0; i < 3; ++i)
+            w->keyData().showTick();
+        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(w->ui.Text7->isEnabled());
+        const int shown = pageLines(w).size();
+        QVERIFY(shown > 0);
+        waitForTheReport(w);
+        QCOMPARE(pageLines(w).size(), shown);
+        QCOMPARE(w->st.currentDocument.xml(), w->ui.WebBrowser1->htmlDocument().xml());
+        QStringList held;
+        bool below = false;
+        for (const QString& line : w->st.currentDocument.bodyText().split("\r\n")) {
+            const QString text = line.simplified();
+            if (below && !text.isEmpty())
+                held << text;
+            below = below || text.startsWith("关于");
+        }
+        QStringList seen;
+        for (const QString& line : pageLines(w))
+            seen << line.simplified();
+        QCOMPARE(held, seen);
+        QCOMPARE(w->highlighting().markCurrentDocument("和面", html::markBlue),
+                 w->ui.WebBrowser1->document()->toPlainText().count("和面"));
+
+        // A run cancelled at once shows what it found in parts; a new run replaces that.
+        w->ui.Text7->setText("糕点三");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        while (w->ui.Timer5->isActive() && w->st.reportHitCount < 1000)
+            w->keyData().tick();
+        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QVERIFY(!w->keyData().running());
+        QVERIFY(w->keyData().showing());
+        extract(w, "凤梨酥");
+        waitForTheReport(w);
+        QTest::qWait(100);
+        const QString page = w->ui.WebBrowser1->document()->toPlainText();
+        QVERIFY(page.contains("关于凤梨酥,共找到 13处解释和应用"));
+        QVERIFY(!page.contains("第1段"));
+        QCOMPARE(kinds(pageLines(w)), QString("GRPPRPRPPGRPPRPRPPRPPRP"));
     }
 
     void searchCentreTextsStayReadable() {

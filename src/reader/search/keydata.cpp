@@ -23,6 +23,7 @@
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -228,7 +229,7 @@ void KeyData::coverMainBrowser(bool cover) {
 void KeyData::run() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    // The run that is building goes on undisturbed.
+    // The run that is building goes on undisturbed; a report still going onto the page gives way.
     if (active_)
         return;
     const QString keyword = ui.Text7->text();
@@ -238,6 +239,7 @@ void KeyData::run() {
         widgets::Dialogs::message(oneCharacter, {}, widgets::Dialogs::Buttons::Ok, &w_);
         return;
     }
+    stopShowing();
     letEventsRun();
     look::setTag(ui.Timer3, "no");
     st.extractionKeyword = keyword;
@@ -288,6 +290,7 @@ void KeyData::run() {
     retrievalpanels::open(w_, ui.Frame20);
     retrievalpanels::showTree(w_, ui.Frame20);
     coverMainBrowser(true);
+    barStart_ = G::width(ui.Picture4);
     ui.Timer5->start();
 }
 
@@ -366,9 +369,10 @@ void KeyData::tick() {
 
 void KeyData::showProgress(int done, int total) {
     Controls& ui = w_.ui;
-    // The bar's width follows the share of nodes done, so that a long run moves it visibly.
+    // The bar goes on from where it stood when the stepping began by the share of nodes done, so that
+    // a long run moves it visibly from its first nodes on.
     tryStep([&] {
-        const int start = 100;
+        const int start = barStart_;
         const int room = std::max(0, std::min(barLimit, G::width(ui.Frame21)) - start);
         const int width = start + int(qint64(room) * done / std::max(1, total));
         if (width > G::width(ui.Picture4))
@@ -399,6 +403,7 @@ Report KeyData::currentReport() const {
 void KeyData::showReport(const Report& report, bool rebuildTree) {
     Controls& ui = w_.ui;
     State& st = w_.st;
+    stopShowing();
     st.extractionKeyword = report.keyword;
     st.reportHitCount = report.hits;
     st.reportLines = report.lines;
@@ -414,7 +419,50 @@ void KeyData::showReport(const Report& report, bool rebuildTree) {
     // A fresh report page: its marker is where the report goes.
     tryStep([&] { browse(ui.WebBrowser1, reportPage()); });
     coverMainBrowser(false);
-    w_.highlighting().renderReport(report.keyword, report.hits, report.lines);
+    w_.highlighting().beginReport(report.keyword, report.hits, report.lines);
+    if (w_.highlighting().reportShowing())
+        startShowing();
+    else
+        shownWhole();
+}
+
+void KeyData::startShowing() {
+    Controls& ui = w_.ui;
+    // A long report goes onto the page a part a turn, with the bar starting again for it.
+    showProgress();
+    barStart_ = G::width(ui.Picture4);
+    tryStep([&] { ui.refineResults->setEnabled(false); });
+    if (!showTimer_) {
+        showTimer_ = new QTimer(ui.frmmain);
+        showTimer_->setInterval(0);
+        QObject::connect(showTimer_, &QTimer::timeout, ui.frmmain, widgets::guarded([this] { showTick(); }));
+    }
+    showTimer_->start();
+    if (ui.Frame20->isVisible())
+        retrievalpanels::showTree(w_, ui.Frame20);
+}
+
+void KeyData::showTick() {
+    Highlighting& h = w_.highlighting();
+    const bool done = h.reportStep(QDeadlineTimer(std::max(sliceMs_, 1) * 2));
+    if (!done) {
+        if (w_.ui.Frame21->isVisible())
+            showProgress(h.reportLinesShown(), std::max(1, h.reportLinesTotal()));
+        return;
+    }
+    stopShowing();
+    shownWhole();
+}
+
+void KeyData::stopShowing() {
+    if (showTimer_)
+        showTimer_->stop();
+    w_.highlighting().abandonReport();
+}
+
+void KeyData::shownWhole() {
+    Controls& ui = w_.ui;
+    tryStep([&] { ui.Frame21->hide(); });
     tryStep([&] { ui.refineResults->setEnabled(ui.TreeView1->nodeCount() > 0); });
     if (ui.Frame20->isVisible())
         retrievalpanels::showTree(w_, ui.Frame20);
@@ -434,9 +482,15 @@ void KeyData::restoreSaved(int index) {
 }
 
 void KeyData::cancelled() {
-    if (!active_)
-        return;
     Controls& ui = w_.ui;
+    if (!active_) {
+        // While a report goes onto the page: it ends at the lines shown, and the window is free at once.
+        if (showing()) {
+            w_.highlighting().truncateReport();
+            tryStep([&] { ui.Frame21->hide(); });
+        }
+        return;
+    }
     State& st = w_.st;
     active_ = false;
     pending_ = false;
@@ -449,13 +503,22 @@ void KeyData::cancelled() {
     st.reportLines[st.reportLineCount + 1].clear();
     tryStep([&] { browse(ui.WebBrowser1, reportPage()); });
     coverMainBrowser(false);
-    w_.highlighting().renderReport(st.extractionKeyword, st.reportHitCount, st.reportLines);
     shown_ = currentReport();
     st.reportComplete = false;
     tryStep([&] { ui.Frame21->hide(); });
+    w_.highlighting().beginReport(st.extractionKeyword, st.reportHitCount, st.reportLines);
+    // The bar stays away: the user asked to stop waiting, and the page fills behind it.
+    if (w_.highlighting().reportShowing()) {
+        startShowing();
+        tryStep([&] { ui.Frame21->hide(); });
+    }
 }
 
 void KeyData::stopRun() {
+    if (showing()) {
+        stopShowing();
+        tryStep([&] { w_.ui.Frame21->hide(); });
+    }
     if (!active_)
         return;
     Controls& ui = w_.ui;

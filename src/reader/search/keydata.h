@@ -4,6 +4,7 @@
 #include "reportcache.h"
 
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,10 @@ public:
     void stopRun();
     // True from the start of a run until it ends or stops.
     bool running() const { return active_; }
+    // True while a report goes onto the page a part at a time (after its run, or restored).
+    bool showing() const { return showTimer_ != nullptr && showTimer_->isActive(); }
+    // One turn of that: the lines a slice of time holds, the bar, and the end.
+    void showTick();
 
     // Shows a report: the report page in the main browser, rendered, the placeholder and the
     // progress frame hidden; the result tree rebuilt from the report's own when asked.
@@ -82,6 +87,9 @@ private:
     void recordComplete();
     void finish();
     void restoreSaved(int index);
+    void startShowing();
+    void stopShowing();
+    void shownWhole();
 
     MainWindow& w_;
     std::unique_ptr<ReadingBrowser> reader_;
@@ -91,6 +99,8 @@ private:
     bool pending_ = false;
     bool active_ = false;
     int sliceMs_ = 40; // a slice of the extraction; the cancel waits for no more
+    QTimer* showTimer_ = nullptr;
+    int barStart_ = 100; // the bar's width when the stepping began
 };
 
 } // namespace reader
