@@ -37,7 +37,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -173,21 +172,32 @@ class KeyDataTest : public QObject {
 
     // The document of "糕点三" replaced, until the guard goes, by one that holds the keyword in each of
     // count paragraphs: a report of thousands of lines. The record's number.
-    QString writeLongDocument(int count, QByteArray* original) {
+    // 糕点三's document made long for one test, and put back as it was when the test ends.
+    struct LongDocument {
+        QString file;
+        QByteArray original;
+        ~LongDocument() {
+            QFile f(file);
+            if (!file.isEmpty() && f.open(QIODevice::WriteOnly))
+                f.write(original);
+        }
+    };
+    bool writeLongDocument(int count, LongDocument& document) {
         const QString number = row("select xxbh from jszx where name = '糕点三'", "xxbh");
         const QString link = row("select link from jszx where name = '糕点三'", "link");
         QFile f(fx->file("orvane/" + link + "/" + number + ".htm"));
         if (!f.open(QIODevice::ReadOnly))
-            return {};
-        *original = f.readAll();
+            return false;
+        document.original = f.readAll();
         f.close();
         QString body;
         for (int i = 0; i < count; ++i)
             body += QString("<p>第%1段：糕点三的做法，先和面再烤 a&lt;b 糕点三。</p>\r\n").arg(i);
         if (!f.open(QIODevice::WriteOnly))
-            return {};
-        f.write(platform::gbk::encode("<html><head><title>糕点三</title></head><body>" + body + "</body></html>"));
-        return f.fileName();
+            return false;
+        document.file = f.fileName();
+        return f.write(platform::gbk::encode("<html><head><title>糕点三</title></head><body>" + body +
+                                             "</body></html>")) > 0;
     }
 
     // Lets the window run until the report is on the page; the bar's widths seen on the way.
@@ -495,14 +505,8 @@ private slots:
     void aLongReportShowsWholeAPartATime() {
         MainWindow* w = inKeyDataPanel();
         QVERIFY(w);
-        QByteArray original;
-        const QString file = writeLongDocument(1500, &original);
-        QVERIFY(!file.isEmpty());
-        const auto restore = qScopeGuard([&] {
-            QFile f(file);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(original);
-        });
+        LongDocument longDocument;
+        QVERIFY(writeLongDocument(1500, longDocument));
         extract(w, "糕点三");
         QVERIFY(!w->keyData().running());
         const QStringList lines = reportLines(w);
@@ -560,14 +564,9 @@ private slots:
     void theWindowAnswersWhileALongReportIsShown() {
         MainWindow* w = inKeyDataPanel();
         QVERIFY(w);
-        QByteArray original;
-        const QString file = writeLongDocument(1500, &original);
-        QVERIFY(!file.isEmpty());
-        const auto restore = qScopeGuard([&] {
-            QFile f(file);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(original);
-        });
+        LongDocument longDocument;
+        QVERIFY(writeLongDocument(1500, longDocument));
+        const QString file = longDocument.file;
         extract(w, "糕点三");
         QVERIFY(w->keyData().showing());
         widgets::CatalogueTree* tree = w->ui.TreeView1;
