@@ -669,6 +669,20 @@ private slots:
             waitForTheReport(w);
         };
 
+        // The double click that stops a run (its release, its second click) cuts nothing of what the run
+        // found: all of it goes onto the page, and is kept so.
+        w->ui.Text7->setText("糕点三");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        while (w->ui.Timer5->isActive() && w->st.reportHitCount < 1000)
+            w->keyData().tick();
+        const QStringList found = simplified(reportLines(w));
+        QVERIFY(found.size() > 1000);
+        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QVERIFY(!w->keyData().running());
+        waitForTheReport(w);
+        QCOMPARE(pageLines(w), found);
+        QCOMPARE(simplified(reportLines(w)), found);
+
         extract(w, "糕点三");
         const QStringList whole = simplified(reportLines(w));
         const int hits = w->st.reportHitCount;

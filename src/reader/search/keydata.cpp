@@ -505,6 +505,10 @@ void KeyData::restoreSaved(int index) {
 void KeyData::cancelled() {
     Controls& ui = w_.ui;
     if (!active_) {
+        // The rest of the click or double click that stopped a run (a release, the second click, the bar's
+        // frame hearing it too) leaves what the run found going onto the page.
+        if (runCancelled_.isValid() && runCancelled_.elapsed() <= QApplication::doubleClickInterval())
+            return;
         // While a report goes onto the page: it ends at the lines shown, and the window is free at once.
         if (showing()) {
             const int shownLines = w_.highlighting().reportLinesShown();
@@ -517,6 +521,7 @@ void KeyData::cancelled() {
     State& st = w_.st;
     active_ = false;
     pending_ = false;
+    runCancelled_.start();
     reader_->stop();
     tryStep([&] { ui.Timer5->stop(); });
     tryStep([&] { ui.Timer5->setInterval(readingInterval); });

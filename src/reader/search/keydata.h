@@ -4,6 +4,7 @@
 #include "keydatasql.h"
 #include "reportcache.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -104,8 +105,9 @@ private:
     bool active_ = false;
     int sliceMs_ = 40; // a slice of the extraction; the cancel waits for no more
     bool showing_ = false;
-    int shownRow_ = -1;  // the cache row of the report shown, -1 for one found by a cancelled run
-    int barStart_ = 100; // the bar's width when the stepping began
+    int shownRow_ = -1;          // the cache row of the report shown, -1 for one found by a cancelled run
+    QElapsedTimer runCancelled_; // since a cancel stopped a run
+    int barStart_ = 100;         // the bar's width when the stepping began
 };
 
 } // namespace reader
