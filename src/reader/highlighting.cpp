@@ -51,6 +51,9 @@ void Highlighting::tick() {
     const bool quick = ui.check1[0]->isChecked();
     if (!quick && !ui.check1[1]->isChecked())
         return;
+    // Behind a report going onto the page is its heading alone: the pass waits for the whole report.
+    if (headingOnlyShown())
+        return;
     // A new document (or none begun) starts a new pass; a pass under way goes on where it stopped.
     if (pass_.isNull() || pass_.isDone() || pass_.document().xml() != st.currentDocument.xml())
         pass_ = html::MarkingPass(st.currentDocument, st.highlightWords.value(0), st.highlightWords.value(1),
@@ -167,10 +170,13 @@ struct Highlighting::ReportShow {
 Highlighting::Highlighting(MainWindow& w) : w_(w) {}
 Highlighting::~Highlighting() = default;
 
+bool Highlighting::headingOnlyShown() const {
+    return report_ && w_.st.currentDocument.xml() == report_->shown.xml();
+}
+
 int Highlighting::markCurrentDocument(const QString& word, const QString& openTag) {
-    // The document behind a report going onto the page holds its heading alone until the whole
-    // report comes: the word is marked again there.
-    if (report_ && w_.st.currentDocument.xml() == report_->shown.xml())
+    // The word is marked again in the whole report when it comes.
+    if (headingOnlyShown())
         report_->finds.append({word, openTag});
     const int count = html::markWord(w_.st.currentDocument, word, openTag);
     if (count > 0)

@@ -82,6 +82,8 @@ private:
     widgets::WebBrowser* browserShowing(const html::Document& document) const;
     void renderCurrentDocument();
     struct ReportShow;
+    // currentDocument is a report's page while the report goes onto it: its heading alone.
+    bool headingOnlyShown() const;
     void endReport();
     // Ends the showing: the stepping stops; what its watch is to hear of the end.
     std::function<void()> takeReport();

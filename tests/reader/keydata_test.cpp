@@ -8,6 +8,7 @@
 #include "jet/sqltext.h"
 #include "platform/gbk.h"
 #include "reader/highlighting.h"
+#include "reader/look.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
@@ -692,6 +693,8 @@ private slots:
         QVERIFY2(cut.size() > 600 && cut.size() < whole.size(), qPrintable(QString::number(cut.size())));
         QCOMPARE(cut, whole.mid(0, cut.size()));
         QCOMPARE(simplified(reportLines(w)), cut);
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report-cut.png");
 
         QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
         QCOMPARE(w->ui.List2->count(), 1);
@@ -798,8 +801,15 @@ private slots:
         w->ui.Command28->click();
         QVERIFY(w->highlighting().reportShowing());
         QVERIFY(pageLines(w).size() < lines.size());
+        // The highlighting's pass, due while the report goes onto the page, marks and counts the whole report.
+        w->st.highlightWords = {"酥皮", QString(), QString()};
+        look::setTag(w->ui.Timer3, "yes");
+        w->ui.Timer3->start();
+        w->highlighting().tick();
         waitForTheReport(w);
         QVERIFY(answered);
+        QTRY_VERIFY(!w->ui.Timer3->isActive());
+        QCOMPARE(w->ui.Label7->text(), QString("   共找到 2001 个酥皮"));
         QStringList expected;
         for (const QString& l : lines)
             expected << l.simplified();
@@ -834,6 +844,8 @@ private slots:
                      qPrintable(explained[2 * i] + explained[2 * i + 1]));
         }
         QVERIFY(w->ui.WebBrowser1->document()->toPlainText().contains("关于酥皮,共找到 350处解释和应用"));
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/intelligent-long-report.png");
     }
 
     void searchCentreTextsStayReadable() {
