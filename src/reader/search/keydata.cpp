@@ -404,6 +404,8 @@ void KeyData::showReport(const Report& report, bool rebuildTree, int cacheRow) {
     State& st = w_.st;
     stopShowing();
     shownRow_ = cacheRow;
+    // Not what a cancelled run found: a double click cuts it at once.
+    runCancelled_.invalidate();
     st.extractionKeyword = report.keyword;
     st.reportHitCount = report.hits;
     st.reportLines = report.lines;
