@@ -4,7 +4,9 @@ Widgets window of three widgets started and ended the same way: same display and
 ended by SIGTERM once its window is mapped and a settling time has passed, its CPU taken from wait4.
 Prints table rows: | measure | median | goal | ratio to anchor |
 The reader's main window opens maximised; the same bare window maximised is measured beside it, for
-information: the part of the reader's cost that any window of the screen's size pays.
+information: the part of the reader's cost that any window of the screen's size pays. The floor is
+that window after one derivation of a password key the way the store's gate derives it: what any
+reader that checks its store's password and opens maximised pays before building a window of its own.
 
     measure.py BUILD_DIR [APP_FOLDER...]   (needs an X display; bench/process_startup provides one)
 """
@@ -69,13 +71,14 @@ def main():
     apps = [os.path.abspath(a) for a in sys.argv[2:]] or [os.path.join(build, "app")]
     bare = os.path.join(build, "bench", "startup", "bare_window")
     failed = False
-    runs = {"bare": [], "bare maximised": []}
+    runs = {"bare": [], "bare maximised": [], "floor": []}
     try:
         # Interleaved, so that a busy moment of the machine falls on both.
         for _ in range(RUNS):
             runs["bare"].append(cpu_to_window(bare, "bare window", os.path.dirname(bare)))
             runs["bare maximised"].append(
                 cpu_to_window(bare, "bare window", os.path.dirname(bare), args=("--maximised",)))
+            runs["floor"].append(cpu_to_window(bare, "bare window", os.path.dirname(bare), args=("--floor",)))
             for app in apps:
                 runs.setdefault(app, []).append(
                     cpu_to_window(os.path.join(app, "dexview"), "ASP.NET Dexlore    ", app))
@@ -86,6 +89,8 @@ def main():
     maximised = statistics.median(runs["bare maximised"])
     print("| startup_cpu_bare_window | %.1f ms | - | - |" % anchor)
     print("| startup_cpu_bare_window_maximised | %.1f ms | - | %.2fx |" % (maximised, maximised / anchor))
+    floor = statistics.median(runs["floor"])
+    print("| startup_cpu_floor_maximised_with_key | %.1f ms | - | %.2fx |" % (floor, floor / anchor))
     for app in apps:
         median = statistics.median(runs[app])
         name = "startup_cpu_reader_" + os.path.basename(os.path.normpath(app))

@@ -20,7 +20,7 @@ namespace jet::gate {
 
 namespace {
 
-constexpr int kIterations = 60000;
+constexpr int kIterations = rounds;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 const char* const kKdf = "pbkdf2-hmac-sha256";

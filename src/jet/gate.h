@@ -17,6 +17,9 @@ void protect(sqlite3* db, const QString& password);
 // password and for a file that is not a protected database alike.
 bool verify(sqlite3* db, const QString& schema, const QString& password);
 
+// Rounds of the key derivation of the hashes this gate writes.
+constexpr int rounds = 60000;
+
 // PBKDF2-HMAC-SHA256 with one block (32 bytes) of output: the key derivation of the gate.
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations);
 

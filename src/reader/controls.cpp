@@ -14,7 +14,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,15 +101,58 @@ widgets::WebBrowser* browser(QWidget* parent, const QString& name, int l, int t,
     return make<widgets::WebBrowser>(parent, name, l, t, w, h);
 }
 
+// The window's colours go through palettes and a little painting rather than style sheets: a style
+// sheet puts the slower style sheet style on its widget and every widget inside it, and the window
+// would start and draw noticeably slower.
+void fillWith(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// A pop-up panel: a light fill inside a thin blue-grey line.
+class ControlsPopupPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QColor(0x5b, 0x7f, 0xa8));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// The toolbar's strip: a blue gradient with rounded corners.
+class ControlsToolbarStrip : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 0, 0, height());
+        fill.setColorAt(0, QColor(0x4f, 0x7f, 0xb8));
+        fill.setColorAt(1, QColor(0x2c, 0x56, 0x88));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 void Controls::buildUserPanels() {
     // Small pop-ups over the document; they are raised above the browser when shown.
     const auto panel = [&](const char* name, int width, int height) {
-        QFrame* f = frame(Picture1, name, 0, 590, width, height, true);
+        QFrame* f = make<ControlsPopupPanel>(Picture1, name, 0, 590, width, height);
+        f->setFrameShape(QFrame::StyledPanel);
         f->setFrameShadow(QFrame::Raised);
-        f->setAutoFillBackground(true);
-        f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #f4f7fb; border: 1px solid #5b7fa8; }").arg(name));
+        fillWith(f, QColor(0xf4, 0xf7, 0xfb));
         f->hide();
         return f;
     };
@@ -180,8 +225,7 @@ void Controls::build(QWidget* form) {
     Picture2->setMouseTracking(true);
     image1 = frame(usekz, "image1", 4200, 0, 90, 8000);
     image1->setCursor(Qt::SizeHorCursor);
-    image1->setAutoFillBackground(true);
-    image1->setStyleSheet("QFrame#image1 { background: #d6dde6; }");
+    fillWith(image1, QColor(0xd6, 0xdd, 0xe6));
     Picture1 = frame(usekz, "Picture1", 4320, 20, 10500, 8000);
     Picture1->setMouseTracking(true);
 
@@ -198,7 +242,7 @@ void Controls::build(QWidget* form) {
     QWidget* lp = Frame5;
     Label5 = label(lp, "Label5", "从零开始", 60, 0, 3000, 200);
     Label5->setFont(widgets::Pictures::chineseFont(9, true));
-    Label5->setStyleSheet("color: #0d47a1;");
+    look::setForeColour(Label5, QColor(0x0d, 0x47, 0xa1));
     Command4 = button(lp, "Command4", "目录", 40, 200, 780, 375);
     Command8 = button(lp, "Command8", "查询", 850, 200, 780, 375);
     Command9 = button(lp, "Command9", "历史", 1660, 200, 780, 375);
@@ -402,7 +446,7 @@ void Controls::build(QWidget* form) {
     Text8->viewport()->setCursor(Qt::PointingHandCursor);
     for (QLabel* l : {batchTitle, intelligentTitle, keyDataTitle}) {
         l->setFont(widgets::Pictures::chineseFont(9, true));
-        l->setStyleSheet("color: #0d47a1;");
+        look::setForeColour(l, QColor(0x0d, 0x47, 0xa1));
     }
     Frame20->hide();
 
@@ -435,17 +479,14 @@ void Controls::build(QWidget* form) {
 
     // Right pane: toolbar, browser, document buttons.
     Frame4 = frame(Picture1, "Frame4", 0, 0, 10500, 560);
-    Image5 = make<QLabel>(Frame4, "Image5", 0, 0, 6400, 560);
+    Image5 = make<ControlsToolbarStrip>(Frame4, "Image5", 0, 0, 6400, 560);
     Image5->setMouseTracking(true);
-    Image5->setStyleSheet("QLabel#Image5 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f7fb8, "
-                          "stop:1 #2c5688); border-radius: 4px; }");
     Shape9 = frame(Frame4, "Shape9", 100, 30, 680, 500, true);
     Shape9->hide();
     const char* toolbar[] = {"后退", "前进", "复制", "收藏", "搜索", "心得", "页首", "切换", "书签"};
     for (int i = 0; i < 9; ++i) {
         const int left = 100 + i * 700;
         Image6[i] = make<QLabel>(Frame4, arrayName("Image6", i), left + 220, 50, 240, 240);
-        Image6[i]->setStyleSheet("background: #ffd54f; border-radius: 8px;");
         Image6[i]->hide();
         Label30[i] = label(Frame4, arrayName("Label30", i), toolbar[i], left, 290, 680, 240);
         Label30[i]->setAlignment(Qt::AlignCenter);
@@ -508,10 +549,10 @@ void Controls::build(QWidget* form) {
 
     // Busy indicator, above everything while shown.
     Frame21 = frame(form, "Frame21", 3000, 5000, 10200, 675);
-    Frame21->setStyleSheet("QFrame#Frame21 { background: #e0e0e0; }");
+    fillWith(Frame21, QColor(0xe0, 0xe0, 0xe0));
     Picture4 = make<QLabel>(Frame21, "Picture4", 15, 30, 100, 615);
     Picture4->setScaledContents(true);
-    Picture4->setStyleSheet("background: #ff0000;");
+    fillWith(Picture4, Qt::red);
     Picture4->setPixmap(widgets::Pictures::get(progressBarPicture));
     Text6_1 = make<QLineEdit>(Frame21, "Text6(1)", 15, 30, 10150, 615);
     Text6_1->setEnabled(false);

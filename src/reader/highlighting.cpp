@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 
 namespace reader {
@@ -58,7 +59,11 @@ void Highlighting::tick() {
     if (pass_.isNull() || pass_.isDone() || pass_.document().xml() != st.currentDocument.xml())
         pass_ = html::MarkingPass(st.currentDocument, st.highlightWords.value(0), st.highlightWords.value(1),
                                   st.highlightWords.value(2));
-    if (quick)
+    // With no word to mark the pass changes nothing: the browser need not be hidden, nor the window
+    // drawn again, which at start would repaint the whole window a moment after its first showing.
+    const bool anyWord = std::any_of(st.highlightWords.cbegin(), st.highlightWords.cend(),
+                                     [](const QString& word) { return !word.isEmpty(); });
+    if (quick && anyWord)
         setBrowserVisible(ui.WebBrowser1, false);
     bool done = true;
     tryStep([&] {
@@ -87,9 +92,11 @@ void Highlighting::tick() {
         return;
     pass_ = html::MarkingPass();
     ui.Timer3->stop();
+    const bool stripShown = ui.Frame12->isVisible();
     widgets::TwipsGeometry::setWidth(ui.Frame12, 0);
     ui.Frame12->hide();
-    ui.frmmain->update();
+    if (anyWord || stripShown)
+        ui.frmmain->update();
 }
 
 void Highlighting::optionClick(int index) {

@@ -1,9 +1,9 @@
+#include "builtpictures.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "startupscreen.h"
 #include "widgets/dialogs.h"
-
-#include "widgets/dialogs.h"
+#include "widgets/pictures.h"
 
 #include <QApplication>
 
@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("dexview");
     widgets::Dialogs::useChineseQtTexts();
+    // The pictures drawn when the reader was built; a reader built without them draws its own.
+    widgets::Pictures::usePack(reader::builtPictures());
     app.setQuitOnLastWindowClosed(false);
     // The installation's uninstaller lies beside the reader; it removes the reader too, so it runs
     // on its own.

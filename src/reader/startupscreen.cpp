@@ -32,7 +32,10 @@ StartupScreen::StartupScreen(const QString& applicationFolder, QWidget* parent)
     auto* caption = new QLabel("正在导入数据", this);
     caption->setObjectName("Label1");
     caption->setFont(widgets::Pictures::chineseFont(10.5));
-    caption->setStyleSheet("color: white; background: transparent;");
+    // Colours through the palette: a style sheet is slow to set up for a window shown a moment.
+    QPalette captionColours = caption->palette();
+    captionColours.setColor(QPalette::WindowText, Qt::white);
+    caption->setPalette(captionColours);
     G::set(caption, 4050, 2775, 1290, 255);
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");
@@ -40,7 +43,13 @@ StartupScreen::StartupScreen(const QString& applicationFolder, QWidget* parent)
     text1_->setFrame(false);
     text1_->setEnabled(false);
     text1_->setFont(widgets::Pictures::chineseFont(15.75, true));
-    text1_->setStyleSheet("color: red; background: transparent;");
+    // Red on the picture, though the field is disabled.
+    QPalette dotColours = text1_->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dotColours.setColor(group, QPalette::Text, Qt::red);
+        dotColours.setColor(group, QPalette::Base, Qt::transparent);
+    }
+    text1_->setPalette(dotColours);
     G::set(text1_, 5310, 2700, 1575, 270);
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer1");

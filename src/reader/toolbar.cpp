@@ -317,7 +317,6 @@ void Toolbar::connectControls() {
     Controls& ui = w_.ui;
     ui.Shape9->setAutoFillBackground(true);
     for (int i = 0; i < int(ui.Image6.size()); ++i) {
-        ui.Image6[i]->setStyleSheet({});
         ui.Image6[i]->setScaledContents(true);
         ui.Image6[i]->setPixmap(toolbarIcon(i, 32));
     }

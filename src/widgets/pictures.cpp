@@ -4,9 +4,12 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cstring>
 
 namespace widgets {
 
@@ -15,7 +18,11 @@ namespace {
 struct Registry {
     QHash<int, Pictures::Painter> painters;
     QHash<int, QPixmap> cache;
+    QHash<int, QImage> packed; // the pack in use, by number; its images use its rows in place
+    QByteArray packData;
 };
+
+constexpr char packMagic[4] = {'D', 'X', 'P', 'K'};
 
 QPixmap drawStartupBackground() {
     const QSize size = twips::size(7785, 4500);
@@ -38,7 +45,8 @@ QPixmap drawStartupBackground() {
 
     p.setPen(Qt::white);
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 30, QFont::Bold));
-    p.drawText(QRect(36, 40, size.width() - 72, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ASP.NET Dexlore"));
+    p.drawText(QRect(36, 40, size.width() - 72, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("ASP.NET Dexlore"));
     p.setFont(Pictures::chineseFont(16, true));
     p.drawText(QRect(40, 104, size.width() - 80, 36), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("全程服务　编程无忧"));
@@ -73,17 +81,110 @@ QPixmap Pictures::get(int id) {
     auto painter = r.painters.constFind(id);
     if (painter == r.painters.cend())
         return {};
+    if (auto packed = r.packed.constFind(id); packed != r.packed.cend()) {
+        const QPixmap pixmap = QPixmap::fromImage(packed.value());
+        r.cache.insert(id, pixmap);
+        return pixmap;
+    }
     QPixmap pixmap = painter.value()();
     r.cache.insert(id, pixmap);
     return pixmap;
 }
 
-bool Pictures::has(int id) { return registry().painters.contains(id); }
+bool Pictures::has(int id) {
+    return registry().painters.contains(id);
+}
 
 void Pictures::define(int id, Painter painter) {
     Registry& r = registry();
+    // The first definition is the one the pack was drawn with; a later one replaces it.
+    if (r.painters.contains(id))
+        r.packed.remove(id);
     r.painters.insert(id, std::move(painter));
     r.cache.remove(id);
+}
+
+QList<int> Pictures::ids() {
+    QList<int> ids = registry().painters.keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+namespace {
+
+// A pack: the magic, the count, then per picture a header of five 32-bit numbers (number, width,
+// height, image format, bytes per line) and its rows as the image holds them, each block starting
+// at a multiple of 16 so that the rows can be used where they lie.
+struct PackHeader {
+    qint32 id, width, height, format, bytesPerLine;
+};
+constexpr qsizetype packAlign = 16;
+
+void padPack(QByteArray& out) {
+    out.append((packAlign - out.size() % packAlign) % packAlign, '\0');
+}
+
+} // namespace
+
+QByteArray Pictures::pack(const QList<int>& ids) {
+    QList<QPair<int, QImage>> pictures;
+    if (!chineseFont(9).family().isEmpty()) {
+        Registry& r = registry();
+        for (int id : ids) {
+            auto painter = r.painters.constFind(id);
+            if (painter != r.painters.cend())
+                if (const QImage image = painter.value()().toImage(); !image.isNull())
+                    pictures.append({id, image});
+        }
+    }
+    QByteArray out(packMagic, sizeof packMagic);
+    const quint32 count = quint32(pictures.size());
+    out.append(reinterpret_cast<const char*>(&count), sizeof count);
+    for (const auto& [id, image] : pictures) {
+        padPack(out);
+        const PackHeader header{id, image.width(), image.height(), int(image.format()), int(image.bytesPerLine())};
+        out.append(reinterpret_cast<const char*>(&header), sizeof header);
+        padPack(out);
+        out.append(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    }
+    return out;
+}
+
+bool Pictures::usePack(const QByteArray& pack) {
+    if (!pack.startsWith(QByteArray::fromRawData(packMagic, sizeof packMagic)) ||
+        pack.size() < qsizetype(sizeof packMagic + sizeof(quint32)))
+        return false;
+    // Rows that do not lie where an image may use them are copied once.
+    const QByteArray data = quintptr(pack.constData()) % packAlign ? QByteArray(pack.constData(), pack.size()) : pack;
+    quint32 count = 0;
+    std::memcpy(&count, data.constData() + sizeof packMagic, sizeof count);
+    qsizetype at = sizeof packMagic + sizeof count;
+    const auto skipPadding = [&] { at += (packAlign - at % packAlign) % packAlign; };
+    QHash<int, QImage> packed;
+    for (quint32 i = 0; i < count; ++i) {
+        skipPadding();
+        PackHeader h;
+        if (at + qsizetype(sizeof h) > data.size())
+            return false;
+        std::memcpy(&h, data.constData() + at, sizeof h);
+        at += sizeof h;
+        skipPadding();
+        const auto format = QImage::Format(h.format);
+        if (h.width <= 0 || h.height <= 0 || h.format <= QImage::Format_Invalid || h.format >= QImage::NImageFormats ||
+            qint64(h.bytesPerLine) * 8 < qint64(h.width) * QImage::toPixelFormat(format).bitsPerPixel() ||
+            h.bytesPerLine % 4 || qint64(h.bytesPerLine) * h.height > data.size() - at)
+            return false;
+        packed.insert(h.id, QImage(reinterpret_cast<const uchar*>(data.constData() + at), h.width, h.height,
+                                   h.bytesPerLine, format));
+        at += qsizetype(h.bytesPerLine) * h.height;
+    }
+    Registry& r = registry();
+    for (const QHash<int, QImage>* pictures : {&r.packed, &packed})
+        for (auto it = pictures->cbegin(); it != pictures->cend(); ++it)
+            r.cache.remove(it.key());
+    r.packed = std::move(packed);
+    r.packData = data;
+    return true;
 }
 
 QFont Pictures::chineseFont(double pointSize, bool bold) {

@@ -655,21 +655,25 @@ private slots:
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QList<int>>("marks"); // red, blue, green
+        QTest::addColumn<int>("hides");        // of the browser, behind which the quick mode marks
         QTest::newRow("two words") << QStringList{"sql", "group", ""} << "   共找到 5 个sql或group"
-                                   << QList<int>{3, 2, 0};
+                                   << QList<int>{3, 2, 0} << 1;
         QTest::newRow("three words") << QStringList{"sql", "group", "select"} << "   共找到 6 个sql或group或select"
-                                     << QList<int>{3, 2, 1};
+                                     << QList<int>{3, 2, 1} << 1;
         QTest::newRow("empty first word")
-            << QStringList{"", "group", ""} << "   共找到 2 个或group" << QList<int>{0, 2, 0};
-        QTest::newRow("word not found") << QStringList{"xyz", "", ""} << "   共找到 0 个xyz" << QList<int>{0, 0, 0};
+            << QStringList{"", "group", ""} << "   共找到 2 个或group" << QList<int>{0, 2, 0} << 1;
+        QTest::newRow("word not found") << QStringList{"xyz", "", ""} << "   共找到 0 个xyz" << QList<int>{0, 0, 0}
+                                        << 1;
         QTest::newRow("inside an earlier mark")
-            << QStringList{"sql", "ql", ""} << "   共找到 6 个sql或ql" << QList<int>{3, 3, 0};
-        QTest::newRow("no words") << QStringList{"", "", ""} << "unchanged" << QList<int>{0, 0, 0};
+            << QStringList{"sql", "ql", ""} << "   共找到 6 个sql或ql" << QList<int>{3, 3, 0} << 1;
+        // Nothing to mark: the document stays in sight.
+        QTest::newRow("no words") << QStringList{"", "", ""} << "unchanged" << QList<int>{0, 0, 0} << 0;
     }
     void highlightingPass() {
         QFETCH(QStringList, words);
         QFETCH(QString, label);
         QFETCH(QList<int>, marks);
+        QFETCH(int, hides);
         show(writeDocument("8.htm", "<html><body><p>SQL 的 group by 子句</p><p class=a2>select sql, "
                                     "Sql from t GROUP by x</p></body></html>"));
         w->ui.Label7->setText("unchanged");
@@ -689,7 +693,7 @@ private slots:
         // The marks are on screen, and the browser shows again after the quick mode hid it.
         QCOMPARE(w->ui.WebBrowser1->toHtml().contains("background-color:#ff0000"), marks[0] > 0);
         QVERIFY(!w->ui.WebBrowser1->isHidden());
-        QCOMPARE(counter.hides, 1);
+        QCOMPARE(counter.hides, hides);
         QVERIFY(w->ui.Frame12->isHidden());
         QCOMPARE(G::width(w->ui.Frame12), 0);
     }

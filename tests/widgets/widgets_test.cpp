@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +199,70 @@ private slots:
         for (int x = 0; x < tile.width(); ++x)
             dark = dark || qGray(tile.pixel(x, 15)) < 60;
         QVERIFY(dark);
+    }
+
+    // Pictures drawn when the program is built are the drawn ones, pixel for pixel, and are not
+    // drawn again; a picture defined anew, or a pack that is not one, leaves them to their painters.
+    void packedPicturesAreTheDrawnOnes() {
+        using widgets::Pictures;
+        int drawn = 0;
+        const auto opaque = [&drawn] {
+            ++drawn;
+            return Pictures::captionTile({90, 32}, "实例中心", Qt::white, Qt::darkGreen, Qt::black);
+        };
+        const auto seeThrough = [&drawn] {
+            ++drawn;
+            QPixmap pm(37, 21); // an odd width: rows padded to four bytes
+            pm.fill(Qt::transparent);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(QColor(255, 160, 0, 120));
+            p.drawEllipse(QRectF(2.5, 1.5, 31, 17));
+            return pm;
+        };
+        Pictures::define(99990, opaque);
+        Pictures::define(99991, seeThrough);
+        const QImage wantOpaque = opaque().toImage(), wantSeeThrough = seeThrough().toImage();
+        const QByteArray pack = Pictures::pack({99990, 99991, 99992});
+        QVERIFY(pack.size() > wantOpaque.sizeInBytes() + wantSeeThrough.sizeInBytes());
+
+        // A block the images cannot use in place is copied: the pictures come out the same.
+        QByteArray shifted(1, 'x');
+        shifted += pack;
+        for (const QByteArray& block : {pack, QByteArray::fromRawData(shifted.constData() + 1, pack.size())}) {
+            QVERIFY(Pictures::usePack(block));
+            drawn = 0;
+            QCOMPARE(Pictures::get(99990).toImage(), wantOpaque);
+            QCOMPARE(Pictures::get(99991).toImage(), wantSeeThrough);
+            QCOMPARE(drawn, 0);
+        }
+
+        const QByteArray body = pack.mid(4);
+        const QList<QPair<const char*, QByteArray>> damaged = {
+            {"empty", QByteArray()},
+            {"another magic", "DXPQ" + body},
+            {"cut in a header", pack.left(40)},
+            {"cut in the rows", pack.left(pack.size() - 7)},
+        };
+        for (const auto& [what, block] : damaged) {
+            QVERIFY2(!Pictures::usePack(block), what);
+            drawn = 0;
+            QCOMPARE(Pictures::get(99991).toImage(), wantSeeThrough); // the last good pack stays in use
+            QCOMPARE(drawn, 0);
+        }
+
+        Pictures::define(99991, [] {
+            QPixmap pm(5, 5);
+            pm.fill(Qt::red);
+            return pm;
+        });
+        QCOMPARE(Pictures::get(99991).toImage().pixel(2, 2), QColor(Qt::red).rgb());
+        drawn = 0;
+        QCOMPARE(Pictures::get(99990).toImage(), wantOpaque);
+        QCOMPARE(drawn, 0);
+        QVERIFY(Pictures::usePack(Pictures::pack({})));
+        QCOMPARE(Pictures::get(99990).toImage(), wantOpaque);
+        QCOMPARE(drawn, 1);
     }
 
     void chineseCaptionsHaveAFont() {

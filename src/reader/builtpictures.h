@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace reader {
+
+// The pack of numbered pictures drawn when the reader was built (widgets::Pictures::pack).
+QByteArray builtPictures();
+
+} // namespace reader
