@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -45,13 +44,6 @@ void Highlighting::renderCurrentDocument() {
         b->render();
 }
 
-int Highlighting::markCurrentDocument(const QString& word, const QString& openTag) {
-    const int count = html::markWord(w_.st.currentDocument, word, openTag);
-    if (count > 0)
-        renderCurrentDocument();
-    return count;
-}
-
 void Highlighting::tick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
@@ -59,6 +51,9 @@ void Highlighting::tick() {
         return;
     const bool quick = ui.check1[0]->isChecked();
     if (!quick && !ui.check1[1]->isChecked())
+        return;
+    // Behind a report going onto the page is its heading alone: the pass waits for the whole report.
+    if (headingOnlyShown())
         return;
     // A new document (or none begun) starts a new pass; a pass under way goes on where it stopped.
     if (pass_.isNull() || pass_.isDone() || pass_.document().xml() != st.currentDocument.xml())
@@ -171,19 +166,36 @@ struct Highlighting::ReportShow {
     QString path;
     html::Document shown; // the page's document while it grows
     std::shared_ptr<WholeReport> whole;
+    struct Find {
+        QString word;
+        QString openTag;
+    };
+    QList<Find> finds; // marked meanwhile, for the whole report
+    ReportWatch watch;
 };
 
 Highlighting::Highlighting(MainWindow& w) : w_(w) {}
 Highlighting::~Highlighting() = default;
 
-void Highlighting::renderReport(const QString& keyword, int hits, const QVector<QString>& lines) {
-    beginReport(keyword, hits, lines);
-    while (!reportStep(QDeadlineTimer(QDeadlineTimer::Forever)))
-        // The whole document is being made on the worker.
-        QThread::msleep(5);
+bool Highlighting::headingOnlyShown() const {
+    return report_ && w_.st.currentDocument.xml() == report_->shown.xml();
 }
 
-void Highlighting::beginReport(const QString& keyword, int hits, const QVector<QString>& lines) {
+int Highlighting::markCurrentDocument(const QString& word, const QString& openTag) {
+    // The word is marked again in the whole report when it comes.
+    if (headingOnlyShown())
+        report_->finds.append({word, openTag});
+    const int count = html::markWord(w_.st.currentDocument, word, openTag);
+    if (count > 0)
+        renderCurrentDocument();
+    return count;
+}
+
+void Highlighting::renderReport(const QString& keyword, int hits, const QVector<QString>& lines) {
+    beginReport(keyword, hits, lines);
+}
+
+void Highlighting::beginReport(const QString& keyword, int hits, const QVector<QString>& lines, ReportWatch watch) {
     Controls& ui = w_.ui;
     State& st = w_.st;
     abandonReport();
@@ -209,6 +221,7 @@ void Highlighting::beginReport(const QString& keyword, int hits, const QVector<Q
         auto show = std::make_unique<ReportShow>();
         show->keyword = keyword;
         show->hits = hits;
+        show->watch = std::move(watch);
         show->lines = lines;
         show->last = last;
         show->path = st.currentDocument.path();
@@ -224,6 +237,12 @@ void Highlighting::beginReport(const QString& keyword, int hits, const QVector<Q
         renderCurrentDocument();
         ui.WebBrowser1->beginGrowth();
         report_ = std::move(show);
+        if (!reportStepper_) {
+            reportStepper_ = new QTimer(ui.frmmain);
+            reportStepper_->setInterval(0);
+            QObject::connect(reportStepper_, &QTimer::timeout, ui.frmmain, widgets::guarded([this] { stepReport(); }));
+        }
+        reportStepper_->start();
     });
     tryStep([&] { ui.Timer6->stop(); });
     tryStep([&] { w_.busy().formenable("no"); });
@@ -242,7 +261,8 @@ bool Highlighting::reportStep(const QDeadlineTimer& deadline) {
     widgets::WebBrowser* browser = w_.ui.WebBrowser1;
     // Another page was opened meanwhile.
     if (!browser->growing() || browser->htmlDocument().xml() != show.shown.xml()) {
-        report_.reset();
+        if (const std::function<void()> ended = takeReport())
+            ended();
         return true;
     }
     bool ok = true;
@@ -261,23 +281,53 @@ bool Highlighting::reportStep(const QDeadlineTimer& deadline) {
     return true;
 }
 
+void Highlighting::stepReport() {
+    if (!report_) {
+        if (reportStepper_)
+            reportStepper_->stop();
+        return;
+    }
+    if (reportStep(QDeadlineTimer(std::max<qint64>(reportSliceMilliseconds_, 1))))
+        return;
+    if (report_ && report_->watch.stepped)
+        report_->watch.stepped();
+}
+
+std::function<void()> Highlighting::takeReport() {
+    if (reportStepper_)
+        reportStepper_->stop();
+    if (!report_)
+        return {};
+    std::function<void()> ended = std::move(report_->watch.ended);
+    report_.reset();
+    return ended;
+}
+
 void Highlighting::endReport() {
     State& st = w_.st;
     widgets::WebBrowser* browser = w_.ui.WebBrowser1;
     const html::Document whole = report_->whole->document;
+    for (const ReportShow::Find& f : report_->finds)
+        html::markWord(whole, f.word, f.openTag);
     const bool current = st.currentDocument.xml() == report_->shown.xml();
-    report_.reset();
+    // The marks of a find made meanwhile are laid over the page as the growth ends.
+    if (!report_->finds.isEmpty())
+        browser->render();
+    const std::function<void()> ended = takeReport();
     browser->endGrowth(whole);
     if (current)
         st.currentDocument = whole;
+    if (ended)
+        ended();
 }
 
-void Highlighting::truncateReport() {
+bool Highlighting::truncateReport() {
     if (!report_ || report_->next > report_->last)
-        return;
+        return false;
     ReportShow& show = *report_;
     show.last = show.next - 1;
     show.whole = wholeReportLater(show.page, show.path, show.keyword, show.hits, show.lines, show.last);
+    return true;
 }
 
 void Highlighting::abandonReport() {
@@ -285,10 +335,12 @@ void Highlighting::abandonReport() {
         return;
     widgets::WebBrowser* browser = w_.ui.WebBrowser1;
     const html::Document shown = report_->shown;
-    report_.reset();
+    const std::function<void()> ended = takeReport();
     // The page keeps its parts until it is rendered again from the document without them.
     if (browser->growing() && browser->htmlDocument().xml() == shown.xml())
         browser->endGrowth(shown);
+    if (ended)
+        ended();
 }
 
 int Highlighting::reportLinesShown() const {

@@ -5,7 +5,10 @@
 #include <QDeadlineTimer>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
+
+class QTimer;
 
 namespace html {
 class Document;
@@ -35,16 +38,27 @@ public:
     // Command28: renders the key-data report into the report page and marks its keyword.
     void keywordExplanation();
     // The same for any report: its heading and its lines (entries from 1, up to the first empty
-    // one) replace the marker of the page in the main browser, and its keyword is marked red.
+    // one) replace the marker of the page in the main browser, and its keyword is marked red. A long
+    // report goes onto the page a part a turn, as beginReport puts it.
     void renderReport(const QString& keyword, int hits, const QVector<QString>& lines);
 
-    // The same in parts, for reports of any length: beginReport shows the heading (a short report
-    // whole), then each reportStep adds lines to the page until its deadline passes; it returns
-    // true once the report is on the page whole, or when the page went away meanwhile.
-    void beginReport(const QString& keyword, int hits, const QVector<QString>& lines);
+    // Who follows a report going onto the page: stepped after each turn that left lines to show,
+    // ended once the showing is over (the report whole on the page, cut, or given up for another page).
+    struct ReportWatch {
+        std::function<void()> stepped;
+        std::function<void()> ended;
+    };
+    // Reports of any length: beginReport shows the heading (a short report whole), and a long report's
+    // lines follow a part at a time on later turns of the event loop, the window answering between them.
+    void beginReport(const QString& keyword, int hits, const QVector<QString>& lines, ReportWatch watch = {});
+    // Adds lines to the page until the deadline passes (a part at least); true once the report is on
+    // the page whole, or when the page went away meanwhile.
     bool reportStep(const QDeadlineTimer& deadline);
-    // The report ends at the lines shown so far.
-    void truncateReport();
+    // One turn of the showing, as the event loop runs it: the lines a slice holds.
+    void stepReport();
+    void setReportSliceMilliseconds(qint64 ms) { reportSliceMilliseconds_ = ms; }
+    // The report ends at the lines shown so far; false when all of it was on the page already.
+    bool truncateReport();
     // Stops adding lines; the page keeps what it shows until it is rendered again.
     void abandonReport();
     bool reportShowing() const { return report_ != nullptr; }
@@ -54,7 +68,8 @@ public:
     // Lines a part of a report holds.
     static constexpr int reportPartLines = 600;
 
-    // Marks every occurrence of word in currentDocument and shows the result; the count.
+    // Marks every occurrence of word in currentDocument and shows the result; the count. While a long
+    // report goes onto the page the marks go onto the whole report too, once it is there.
     int markCurrentDocument(const QString& word, const QString& openTag);
 
     // The text in the report page that the report's heading replaces (the content compiler writes
@@ -67,13 +82,19 @@ private:
     widgets::WebBrowser* browserShowing(const html::Document& document) const;
     void renderCurrentDocument();
     struct ReportShow;
+    // currentDocument is a report's page while the report goes onto it: its heading alone.
+    bool headingOnlyShown() const;
     void endReport();
+    // Ends the showing: the stepping stops; what its watch is to hear of the end.
+    std::function<void()> takeReport();
 
     MainWindow& w_;
     html::MarkingPass pass_; // the pass of the shown document while 逐渐描红 spreads it over ticks
     qint64 sliceMilliseconds_ = 80;
     qint64 lastRenderMilliseconds_ = 0;
     std::unique_ptr<ReportShow> report_;
+    QTimer* reportStepper_ = nullptr;
+    qint64 reportSliceMilliseconds_ = 80;
 };
 
 } // namespace reader

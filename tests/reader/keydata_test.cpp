@@ -8,6 +8,7 @@
 #include "jet/sqltext.h"
 #include "platform/gbk.h"
 #include "reader/highlighting.h"
+#include "reader/look.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
@@ -16,7 +17,9 @@
 #include "reader/search/historylisting.h"
 #include "reader/search/keydata.h"
 #include "reader/search/reportcache.h"
+#include "reader/search/reportlines.h"
 #include "reader/search/titlesearch.h"
+#include "reader/toolbar.h"
 #include "support/tempdir.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
@@ -87,6 +90,16 @@ void writeContent(const QString& folder) {
                                         "=== kd-c2\n\n只提到一次凤梨酥。\n\n"
                                         "=== kd-c3\n\n没有关键字。\n\n"
                                         "=== kd-v1\nbb: kdvideo\n\n蛋黄酥的视频简介。\n\n");
+    // 350 records that explain "酥皮…": the intelligent retrieval's report of "酥皮" runs to 700 lines.
+    QString catalogue = "长解释测试\n";
+    QString documents;
+    for (int i = 0; i < 350; ++i) {
+        catalogue += QString("  酥皮条目%1 -> kd-e%1\n").arg(i, 3, 10, QChar('0'));
+        documents +=
+            QString("=== kd-e%1\nkeyword: 酥皮%1\nexplain: 第%1种酥皮的做法。\n\n正文。\n\n").arg(i, 3, 10, QChar('0'));
+    }
+    append("centres/jszx.txt", catalogue);
+    append("documents/keydata.txt", documents);
 }
 
 // Whether x is what lies on top at its own middle, as the user sees the window.
@@ -205,7 +218,7 @@ class KeyDataTest : public QObject {
         QSet<int> widths;
         QElapsedTimer t;
         t.start();
-        while (w->keyData().showing() && t.elapsed() < 60000) {
+        while ((w->keyData().showing() || w->highlighting().reportShowing()) && t.elapsed() < 60000) {
             widths.insert(G::width(w->ui.Picture4));
             QCoreApplication::processEvents();
         }
@@ -626,6 +639,213 @@ private slots:
         QVERIFY(page.contains("关于凤梨酥,共找到 13处解释和应用"));
         QVERIFY(!page.contains("第1段"));
         QCOMPARE(kinds(pageLines(w)), QString("GRPPRPRPPGRPPRPRPPRPPRP"));
+    }
+
+    // A report whose showing the user cut short is kept as the page held it: saved, shown again from the
+    // list or as the current query, it ends where the page ended, under the same heading. A report left to
+    // go onto the page whole is kept whole, and cutting a later showing of a saved report leaves it whole.
+    void aReportCutWhileShownIsKeptAsThePageHeldIt() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        LongDocument longDocument;
+        QVERIFY(writeLongDocument(1500, longDocument));
+        const auto simplified = [](const QStringList& lines) {
+            QStringList out;
+            for (const QString& l : lines)
+                out << l.simplified();
+            return out;
+        };
+        const auto clickEntry = [&](int row) {
+            widgets::DialogScript script;
+            script.expectMessage("查看该记录内容吗?", widgets::Dialogs::Answer::Yes);
+            QListWidgetItem* item = w->ui.List2->item(row);
+            QTest::mouseClick(w->ui.List2->viewport(), Qt::LeftButton, {}, w->ui.List2->visualItemRect(item).center());
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        };
+        const auto cutAfterParts = [&](int parts) {
+            QVERIFY(w->keyData().showing());
+            for (int i = 0; i < parts; ++i)
+                w->keyData().showTick();
+            QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+            waitForTheReport(w);
+        };
+
+        // The double click that stops a run (its release, its second click) cuts nothing of what the run
+        // found: all of it goes onto the page, and is kept so.
+        w->ui.Text7->setText("糕点三");
+        QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
+        while (w->ui.Timer5->isActive() && w->st.reportHitCount < 1000)
+            w->keyData().tick();
+        const QStringList found = simplified(reportLines(w));
+        QVERIFY(found.size() > 1000);
+        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QVERIFY(!w->keyData().running());
+        waitForTheReport(w);
+        QCOMPARE(pageLines(w), found);
+        QCOMPARE(simplified(reportLines(w)), found);
+
+        extract(w, "糕点三");
+        const QStringList whole = simplified(reportLines(w));
+        const int hits = w->st.reportHitCount;
+        const QString heading = "关于糕点三,共找到 " + QString::number(hits) + "处解释和应用";
+        cutAfterParts(2);
+        const QStringList cut = pageLines(w);
+        QVERIFY2(cut.size() > 600 && cut.size() < whole.size(), qPrintable(QString::number(cut.size())));
+        QCOMPARE(cut, whole.mid(0, cut.size()));
+        QCOMPARE(simplified(reportLines(w)), cut);
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report-cut.png");
+
+        QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
+        QCOMPARE(w->ui.List2->count(), 1);
+        QCOMPARE(simplified(w->st.reportCache[0].lines.mid(1, cut.size() + 1)), cut + QStringList{QString()});
+        // Shown again from the list, and as the current query.
+        clickEntry(0);
+        waitForTheReport(w);
+        QCOMPARE(pageLines(w), cut);
+        QVERIFY(w->ui.WebBrowser1->document()->toPlainText().contains(heading));
+        {
+            widgets::DialogScript script;
+            script.expectMessage("返回当前查询内容吗?", widgets::Dialogs::Answer::Yes);
+            QTest::mouseClick(w->ui.Option6, Qt::LeftButton);
+            QVERIFY(script.ok());
+        }
+        waitForTheReport(w);
+        QCOMPARE(pageLines(w), cut);
+        QCOMPARE(w->st.reportHitCount, hits);
+
+        // A report that went onto the page whole.
+        extract(w, "糕点");
+        const QStringList pastry = simplified(reportLines(w));
+        QVERIFY(pastry.size() > 1500);
+        waitForTheReport(w);
+        QCOMPARE(pageLines(w), pastry);
+        QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
+        QCOMPARE(w->ui.List2->count(), 2);
+        clickEntry(1);
+        cutAfterParts(1);
+        QVERIFY(pageLines(w).size() < pastry.size());
+        clickEntry(1);
+        waitForTheReport(w);
+        QCOMPARE(pageLines(w), pastry);
+        {
+            widgets::DialogScript script;
+            script.expectMessage("返回当前查询内容吗?", widgets::Dialogs::Answer::Yes);
+            QTest::mouseClick(w->ui.Option6, Qt::LeftButton);
+            QVERIFY(script.ok());
+        }
+        waitForTheReport(w);
+        QCOMPARE(pageLines(w), pastry);
+    }
+
+    // The toolbar's find, begun at any moment while a long report goes onto the page, ends with its marks
+    // on the whole report the user is left looking at, and in the document behind it.
+    void aFindWhileALongReportIsShownMarksTheWholeReport() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        LongDocument longDocument;
+        QVERIFY(writeLongDocument(1500, longDocument));
+        const struct {
+            const char* moment;
+            int parts;
+            bool cut;
+        } moments[] = {{"as it starts", 0, false}, {"midway", 2, false}, {"after a cut", 2, true}};
+        for (const auto& m : moments) {
+            extract(w, "糕点三");
+            QVERIFY2(w->keyData().showing(), m.moment);
+            for (int i = 0; i < m.parts; ++i)
+                w->keyData().showTick();
+            if (m.cut)
+                QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+            w->st.searchColourIndex = 0; // the find's next colour is green
+            {
+                widgets::DialogScript script;
+                script.expectInput("请输入要查询的内容", "和面");
+                w->toolbar().click(4);
+                QVERIFY2(script.ok(), m.moment);
+            }
+            waitForTheReport(w);
+            QVERIFY2(!w->keyData().showing(), m.moment);
+            const QString page = w->ui.WebBrowser1->document()->toPlainText();
+            const int found = int(page.count("和面"));
+            QVERIFY2(found > (m.cut ? 300 : 1500), qPrintable(QString::number(found)));
+            int green = 0;
+            for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next())
+                for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().charFormat().background().color() == QColor("green"))
+                        green += int(it.fragment().text().count("和面"));
+            QVERIFY2(green == found, qPrintable(QString("%1: %2 of %3").arg(m.moment).arg(green).arg(found)));
+            QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
+            QCOMPARE(int(w->st.currentDocument.toHtml().count("background:green")), found);
+            if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
+                w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-find-" +
+                               QString(m.moment).replace(' ', '-') + ".png");
+        }
+    }
+
+    // The keyword explanation and the intelligent retrieval put a long report onto the page a part a turn
+    // too: they return at once, the window's events run while the page fills, and the page ends with every
+    // line in order and the keyword red.
+    void longReportsOfTheOtherRetrievalsLeaveTheWindowAnswering() {
+        MainWindow* w = inKeyDataPanel();
+        QVERIFY(w);
+        QStringList lines;
+        for (int i = 0; i < 2000; ++i)
+            lines << reportlines::passage(QString("第%1条：酥皮的做法").arg(i));
+        QVERIFY(w->ui.WebBrowser1->navigate(KeyData::reportPage()));
+        w->st.extractionKeyword = "酥皮";
+        w->st.reportHitCount = 2000;
+        w->st.reportLines = reportcache::linesOf(lines);
+        bool answered = false;
+        QTimer::singleShot(0, w, [&] { answered = w->highlighting().reportShowing(); });
+        w->ui.Command28->click();
+        QVERIFY(w->highlighting().reportShowing());
+        QVERIFY(pageLines(w).size() < lines.size());
+        // The highlighting's pass, due while the report goes onto the page, marks and counts the whole report.
+        w->st.highlightWords = {"酥皮", QString(), QString()};
+        look::setTag(w->ui.Timer3, "yes");
+        w->ui.Timer3->start();
+        w->highlighting().tick();
+        waitForTheReport(w);
+        QVERIFY(answered);
+        QTRY_VERIFY(!w->ui.Timer3->isActive());
+        QCOMPARE(w->ui.Label7->text(), QString("   共找到 2001 个酥皮"));
+        QStringList expected;
+        for (const QString& l : lines)
+            expected << l.simplified();
+        QCOMPARE(pageLines(w), expected);
+        int red = 0;
+        for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().background().color() == QColor(Qt::red))
+                    red += int(it.fragment().text().count("酥皮"));
+        QCOMPARE(red, 2001); // the heading's and each line's
+        QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
+        QVERIFY(w->st.currentDocument.bodyText().contains("第1999条"));
+
+        // 350 records explain "酥皮…": a heading and a passage each.
+        QTest::mouseClick(w->ui.backFromKeyData, Qt::LeftButton);
+        QTest::mouseClick(w->ui.Command27, Qt::LeftButton);
+        w->ui.Combo5->setEditText("酥皮");
+        answered = false;
+        QTimer::singleShot(0, w, [&] { answered = w->highlighting().reportShowing(); });
+        QTest::keyClick(w->ui.Combo5->lineEdit(), Qt::Key_Return);
+        QVERIFY(w->highlighting().reportShowing());
+        QVERIFY(w->ui.TreeView1->isVisible());
+        waitForTheReport(w);
+        QVERIFY(answered);
+        const QStringList explained = pageLines(w);
+        QCOMPARE(explained.size(), 700);
+        QCOMPARE(kinds(explained), QString("RP").repeated(350));
+        for (int i = 0; i < 350; ++i) {
+            const QString n = QString("%1").arg(i, 3, 10, QChar('0'));
+            QVERIFY2(explained[2 * i].contains("酥皮条目" + n) &&
+                         explained[2 * i + 1].contains("第" + n + "种酥皮的做法"),
+                     qPrintable(explained[2 * i] + explained[2 * i + 1]));
+        }
+        QVERIFY(w->ui.WebBrowser1->document()->toPlainText().contains("关于酥皮,共找到 350处解释和应用"));
+        if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/intelligent-long-report.png");
     }
 
     void searchCentreTextsStayReadable() {

@@ -23,7 +23,6 @@
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -392,7 +391,7 @@ void KeyData::finish() {
     st.reportComplete = true;
     st.reportCache[reportcache::latestRow] = currentReport();
     tryStep([&] { ui.Frame21->hide(); });
-    showReport(st.reportCache[reportcache::latestRow], false);
+    showReport(st.reportCache[reportcache::latestRow], false, reportcache::latestRow);
 }
 
 Report KeyData::currentReport() const {
@@ -400,10 +399,13 @@ Report KeyData::currentReport() const {
     return Report{st.extractionKeyword, st.reportHitCount, st.reportLines, resultgroups::groupsOf(w_.ui.TreeView1)};
 }
 
-void KeyData::showReport(const Report& report, bool rebuildTree) {
+void KeyData::showReport(const Report& report, bool rebuildTree, int cacheRow) {
     Controls& ui = w_.ui;
     State& st = w_.st;
     stopShowing();
+    shownRow_ = cacheRow;
+    // Not what a cancelled run found: a double click cuts it at once.
+    runCancelled_.invalidate();
     st.extractionKeyword = report.keyword;
     st.reportHitCount = report.hits;
     st.reportLines = report.lines;
@@ -419,11 +421,28 @@ void KeyData::showReport(const Report& report, bool rebuildTree) {
     // A fresh report page: its marker is where the report goes.
     tryStep([&] { browse(ui.WebBrowser1, reportPage()); });
     coverMainBrowser(false);
-    w_.highlighting().beginReport(report.keyword, report.hits, report.lines);
+    w_.highlighting().beginReport(report.keyword, report.hits, report.lines, reportWatch());
     if (w_.highlighting().reportShowing())
         startShowing();
     else
         shownWhole();
+}
+
+Highlighting::ReportWatch KeyData::reportWatch() {
+    Highlighting::ReportWatch watch;
+    watch.stepped = [this] {
+        const Highlighting& h = w_.highlighting();
+        if (showing_ && w_.ui.Frame21->isVisible())
+            showProgress(h.reportLinesShown(), std::max(1, h.reportLinesTotal()));
+    };
+    // Over by itself, or given up for another page or report: not by stopShowing, which has seen to it.
+    watch.ended = [this] {
+        if (!showing_)
+            return;
+        showing_ = false;
+        shownWhole();
+    };
+    return watch;
 }
 
 void KeyData::startShowing() {
@@ -432,31 +451,23 @@ void KeyData::startShowing() {
     showProgress();
     barStart_ = G::width(ui.Picture4);
     tryStep([&] { ui.refineResults->setEnabled(false); });
-    if (!showTimer_) {
-        showTimer_ = new QTimer(ui.frmmain);
-        showTimer_->setInterval(0);
-        QObject::connect(showTimer_, &QTimer::timeout, ui.frmmain, widgets::guarded([this] { showTick(); }));
-    }
-    showTimer_->start();
+    showing_ = true;
     if (ui.Frame20->isVisible())
         retrievalpanels::showTree(w_, ui.Frame20);
 }
 
+void KeyData::setSliceMs(int ms) {
+    sliceMs_ = ms;
+    w_.highlighting().setReportSliceMilliseconds(std::max(ms, 1) * 2);
+}
+
 void KeyData::showTick() {
-    Highlighting& h = w_.highlighting();
-    const bool done = h.reportStep(QDeadlineTimer(std::max(sliceMs_, 1) * 2));
-    if (!done) {
-        if (w_.ui.Frame21->isVisible())
-            showProgress(h.reportLinesShown(), std::max(1, h.reportLinesTotal()));
-        return;
-    }
-    stopShowing();
-    shownWhole();
+    if (showing_)
+        w_.highlighting().stepReport();
 }
 
 void KeyData::stopShowing() {
-    if (showTimer_)
-        showTimer_->stop();
+    showing_ = false;
     w_.highlighting().abandonReport();
 }
 
@@ -468,6 +479,18 @@ void KeyData::shownWhole() {
         retrievalpanels::showTree(w_, ui.Frame20);
 }
 
+void KeyData::keepShownLines(int count) {
+    State& st = w_.st;
+    // The report the user stopped is what the page holds: that is what is saved and shown again, under
+    // the heading it was shown with.
+    st.reportLines.resize(count + 2);
+    st.reportLines[count + 1].clear();
+    st.reportLineCount = count;
+    shown_.lines = st.reportLines;
+    if (shownRow_ == reportcache::latestRow)
+        st.reportCache[reportcache::latestRow].lines = st.reportLines;
+}
+
 void KeyData::restoreSaved(int index) {
     Controls& ui = w_.ui;
     State& st = w_.st;
@@ -477,16 +500,22 @@ void KeyData::restoreSaved(int index) {
     st.batchState = "11";
     st.reportComplete = true;
     retrievalpanels::open(w_, ui.Frame20);
-    showReport(report, true);
+    showReport(report, true, reportcache::latestRow);
     retrievalpanels::showTree(w_, ui.Frame20);
 }
 
 void KeyData::cancelled() {
     Controls& ui = w_.ui;
     if (!active_) {
+        // The rest of the click or double click that stopped a run (a release, the second click, the bar's
+        // frame hearing it too) leaves what the run found going onto the page.
+        if (runCancelled_.isValid() && runCancelled_.elapsed() <= QApplication::doubleClickInterval())
+            return;
         // While a report goes onto the page: it ends at the lines shown, and the window is free at once.
         if (showing()) {
-            w_.highlighting().truncateReport();
+            const int shownLines = w_.highlighting().reportLinesShown();
+            if (w_.highlighting().truncateReport())
+                keepShownLines(shownLines);
             tryStep([&] { ui.Frame21->hide(); });
         }
         return;
@@ -494,6 +523,7 @@ void KeyData::cancelled() {
     State& st = w_.st;
     active_ = false;
     pending_ = false;
+    runCancelled_.start();
     reader_->stop();
     tryStep([&] { ui.Timer5->stop(); });
     tryStep([&] { ui.Timer5->setInterval(readingInterval); });
@@ -504,9 +534,10 @@ void KeyData::cancelled() {
     tryStep([&] { browse(ui.WebBrowser1, reportPage()); });
     coverMainBrowser(false);
     shown_ = currentReport();
+    shownRow_ = -1;
     st.reportComplete = false;
     tryStep([&] { ui.Frame21->hide(); });
-    w_.highlighting().beginReport(st.extractionKeyword, st.reportHitCount, st.reportLines);
+    w_.highlighting().beginReport(st.extractionKeyword, st.reportHitCount, st.reportLines, reportWatch());
     // The bar stays away: the user asked to stop waiting, and the page fills behind it.
     if (w_.highlighting().reportShowing()) {
         startShowing();

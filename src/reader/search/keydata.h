@@ -1,8 +1,10 @@
 #pragma once
 
+#include "../highlighting.h"
 #include "keydatasql.h"
 #include "reportcache.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -40,9 +42,9 @@ public:
     // "内部结果中查询": keeps the tree's records that also hold the keyword in the box.
     void refine();
 
-    // How long a tick reads on. 0: one node a tick on the timer's own interval, for tests that drive the
-    // ticks themselves.
-    void setSliceMs(int ms) { sliceMs_ = ms; }
+    // How long a tick reads on, and a turn of a report going onto the page twice that. 0: one node a
+    // tick on the timer's own interval, for tests that drive the ticks themselves.
+    void setSliceMs(int ms);
 
     // The busy indicator's cancel: the run stops and shows what it has found so far.
     void cancelled();
@@ -51,13 +53,14 @@ public:
     // True from the start of a run until it ends or stops.
     bool running() const { return active_; }
     // True while a report goes onto the page a part at a time (after its run, or restored).
-    bool showing() const { return showTimer_ != nullptr && showTimer_->isActive(); }
+    bool showing() const { return showing_; }
     // One turn of that: the lines a slice of time holds, the bar, and the end.
     void showTick();
 
     // Shows a report: the report page in the main browser, rendered, the placeholder and the
-    // progress frame hidden; the result tree rebuilt from the report's own when asked.
-    void showReport(const Report& report, bool rebuildTree);
+    // progress frame hidden; the result tree rebuilt from the report's own when asked. cacheRow: the
+    // row of reportCache it comes from, which a cut of its showing cuts too when it is the latest.
+    void showReport(const Report& report, bool rebuildTree, int cacheRow = -1);
     // The report the tree and reportLines hold now.
     Report currentReport() const;
     // The report the panel shows (finished, restored, or what a cancelled run found).
@@ -90,6 +93,8 @@ private:
     void startShowing();
     void stopShowing();
     void shownWhole();
+    void keepShownLines(int count);
+    Highlighting::ReportWatch reportWatch();
 
     MainWindow& w_;
     std::unique_ptr<ReadingBrowser> reader_;
@@ -99,8 +104,10 @@ private:
     bool pending_ = false;
     bool active_ = false;
     int sliceMs_ = 40; // a slice of the extraction; the cancel waits for no more
-    QTimer* showTimer_ = nullptr;
-    int barStart_ = 100; // the bar's width when the stepping began
+    bool showing_ = false;
+    int shownRow_ = -1;          // the cache row of the report shown, -1 for one found by a cancelled run
+    QElapsedTimer runCancelled_; // since a cancel stopped a run
+    int barStart_ = 100;         // the bar's width when the stepping began
 };
 
 } // namespace reader

@@ -50,12 +50,13 @@ void SavedReports::entryClick() {
         ui.Option6->setChecked(false);
         ui.Option6->show();
     });
-    Report report = st.reportCache.value(row);
+    int shown = row;
     if (Dialogs::message("查看该记录内容吗?", {}, Dialogs::Buttons::YesNo, &w_) != Dialogs::Answer::Yes)
-        report = st.reportCache.value(reportcache::latestRow);
+        shown = reportcache::latestRow;
+    const Report report = st.reportCache.value(shown);
     if (report.isEmpty())
         return;
-    w_.keyData().showReport(report, true);
+    w_.keyData().showReport(report, true, shown);
     st.reportComplete = true;
 }
 
@@ -73,7 +74,7 @@ void SavedReports::currentClick() {
         return;
     }
     ui.Option6->setChecked(true);
-    w_.keyData().showReport(latest, true);
+    w_.keyData().showReport(latest, true, reportcache::latestRow);
     st.reportComplete = true;
 }
 
