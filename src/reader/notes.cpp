@@ -197,7 +197,6 @@ bool Notes::mayLeave(const QString& number) {
 }
 
 bool Notes::showNote(const QString& number, QString* title) {
-    Controls& ui = w_.ui;
     const QString table = usersql::centreTable(number);
     if (table.isEmpty())
         return false;
