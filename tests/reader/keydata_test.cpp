@@ -110,6 +110,16 @@ bool covers(QWidget* window, QWidget* x) {
     return false;
 }
 
+// Occurrences of word on the page that are marked with the background colour.
+int markedOnPage(const MainWindow* w, const QString& word, const QColor& colour) {
+    int count = 0;
+    for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().background().color() == colour)
+                count += int(it.fragment().text().count(word));
+    return count;
+}
+
 QStringList reportLines(const MainWindow* w) {
     QStringList out;
     for (int i = 1; i < w->st.reportLines.size() && !w->st.reportLines[i].isEmpty(); ++i)
@@ -546,12 +556,7 @@ private slots:
         QCOMPARE(pageLines(w), expected);
         const QString page = w->ui.WebBrowser1->document()->toPlainText();
         QVERIFY(page.count("糕点三") > 2 * 1500);
-        int red = 0;
-        for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next())
-            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().background().color() == QColor(Qt::red))
-                    red += int(it.fragment().text().count("糕点三"));
-        QCOMPARE(red, page.count("糕点三"));
+        QCOMPARE(markedOnPage(w, "糕点三", Qt::red), page.count("糕点三"));
         // The document behind the page holds the whole report.
         QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
         QVERIFY(w->st.currentDocument.bodyText().contains(lines.last().simplified()));
@@ -769,11 +774,7 @@ private slots:
             const QString page = w->ui.WebBrowser1->document()->toPlainText();
             const int found = int(page.count("和面"));
             QVERIFY2(found > (m.cut ? 300 : 1500), qPrintable(QString::number(found)));
-            int green = 0;
-            for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next())
-                for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-                    if (it.fragment().charFormat().background().color() == QColor("green"))
-                        green += int(it.fragment().text().count("和面"));
+            const int green = markedOnPage(w, "和面", QColor("green"));
             QVERIFY2(green == found, qPrintable(QString("%1: %2 of %3").arg(m.moment).arg(green).arg(found)));
             QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
             QCOMPARE(int(w->st.currentDocument.toHtml().count("background:green")), found);
@@ -814,12 +815,7 @@ private slots:
         for (const QString& l : lines)
             expected << l.simplified();
         QCOMPARE(pageLines(w), expected);
-        int red = 0;
-        for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next())
-            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-                if (it.fragment().charFormat().background().color() == QColor(Qt::red))
-                    red += int(it.fragment().text().count("酥皮"));
-        QCOMPARE(red, 2001); // the heading's and each line's
+        QCOMPARE(markedOnPage(w, "酥皮", Qt::red), 2001); // the heading's and each line's
         QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
         QVERIFY(w->st.currentDocument.bodyText().contains("第1999条"));
 
