@@ -154,8 +154,9 @@ bool Pictures::usePack(const QByteArray& pack) {
     if (!pack.startsWith(QByteArray::fromRawData(packMagic, sizeof packMagic)) ||
         pack.size() < qsizetype(sizeof packMagic + sizeof(quint32)))
         return false;
-    // Rows that do not lie where an image may use them are copied once.
-    const QByteArray data = quintptr(pack.constData()) % packAlign ? QByteArray(pack.constData(), pack.size()) : pack;
+    // An image reads its rows a pixel (32 bits) at a time: a block not aligned for that is copied once.
+    const QByteArray data =
+        quintptr(pack.constData()) % alignof(quint32) ? QByteArray(pack.constData(), pack.size()) : pack;
     quint32 count = 0;
     std::memcpy(&count, data.constData() + sizeof packMagic, sizeof count);
     qsizetype at = sizeof packMagic + sizeof count;
