@@ -15,8 +15,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QListWidget>
 #include <QProcess>
@@ -56,6 +58,25 @@ void makeWritable(const QString& folder) {
     }
 }
 
+bool copyTree(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+void giveTree(const QString& folder, uid_t uid, gid_t gid) {
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        (void)::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
+}
+
 } // namespace
 
 class ReadOnlyTest : public QObject {
@@ -71,8 +92,16 @@ class ReadOnlyTest : public QObject {
         QVERIFY(home.isValid());
         QVERIFY(::chown(QFile::encodeName(home.path()).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
         QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The checkout may sit where only root can go (root's own home is mode 700): the program and
+        // the content it compiles are copied, as root, into the home the other user owns.
+        const QString program = home.path() + "/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        const QString sources = home.path() + "/source";
+        QVERIFY(copyTree(qEnvironmentVariable("DEX_SOURCE_DIR") + "/content", sources + "/content"));
+        giveTree(home.path(), nobody->pw_uid, nobody->pw_gid);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(childVariable, "1");
+        env.insert("DEX_SOURCE_DIR", sources);
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
         env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
@@ -81,8 +110,9 @@ class ReadOnlyTest : public QObject {
         QProcess child;
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        child.setWorkingDirectory(home.path());
         child.start(setpriv, {QString("--reuid=%1").arg(nobody->pw_uid), QString("--regid=%1").arg(nobody->pw_gid),
-                              "--clear-groups", QCoreApplication::applicationFilePath(), function});
+                              "--clear-groups", program, function});
         const bool finished = child.waitForFinished(300000);
         qInfo().noquote() << "as nobody:\n" + QString::fromUtf8(child.readAll());
         QVERIFY(finished);
