@@ -253,7 +253,7 @@ void setNormalAttributes(const QString& path) {
         fail(ec, path);
 }
 
-QByteArray readAll(const QString& path) {
+QByteArray readAll(const QString& path, qint64 limit) {
     const fs::path file = native(path);
     // Without O_NONBLOCK the opening of a FIFO waits for a writer that never comes.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -268,6 +268,12 @@ QByteArray readAll(const QString& path) {
         ::close(fd);
         throw FileError(PathFileAccessError, path, QStringLiteral("not a regular file"));
     }
+    const auto tooLarge = [&] {
+        ::close(fd);
+        return FileError(PathFileAccessError, path, QStringLiteral("larger than %1 bytes").arg(limit));
+    };
+    if (limit >= 0 && st.st_size > limit)
+        throw tooLarge();
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
@@ -275,6 +281,9 @@ QByteArray readAll(const QString& path) {
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
+            // A file that grows while it is read.
+            if (limit >= 0 && bytes.size() + n > limit)
+                throw tooLarge();
             bytes.append(buffer, qsizetype(n));
         } else if (n == 0) {
             break;

@@ -36,8 +36,9 @@ void deleteFolder(const QString& path);
 void deleteFile(const QString& path);
 
 // The whole content of a regular file; anything else in its place (a folder, a FIFO, a device) fails
-// with 75 rather than being read.
-QByteArray readAll(const QString& path);
+// with 75 rather than being read. A file longer than limit bytes (when limit is not negative) fails
+// with 75 too, without reading more than that.
+QByteArray readAll(const QString& path, qint64 limit = -1);
 
 // Replaces a file's whole content: the bytes go to a temporary file in the same folder, which is
 // then renamed over the file, so a kill at any moment leaves the old content or the new one,

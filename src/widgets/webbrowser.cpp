@@ -2,6 +2,7 @@
 
 #include "displayhtml.h"
 #include "platform/fileerror.h"
+#include "platform/files.h"
 #include "platform/freememory.h"
 #include "platform/paths.h"
 
@@ -361,25 +362,22 @@ QString WebBrowser::resolve(const QString& reference) const {
 }
 
 QVariant WebBrowser::loadResource(int type, const QUrl& name) {
-    if (type == QTextDocument::StyleSheetResource) {
-        // A style sheet the page links beside it (large stores share one a folder).
-        try {
-            QFile file(platform::hostPath(resolve(referenceOf(name))));
-            if (file.size() <= 1 << 20 && file.open(QIODevice::ReadOnly))
-                return QString::fromUtf8(file.readAll());
-        } catch (const platform::FileError&) {
-        }
-        return QString();
-    }
-    if (type != QTextDocument::ImageResource)
+    if (type != QTextDocument::StyleSheetResource && type != QTextDocument::ImageResource)
         return QTextBrowser::loadResource(type, name);
+    // Only a regular file of bounded size: a FIFO would wait for ever and /dev/zero read without
+    // end, and the page shows without what it cannot have.
+    QByteArray bytes;
     try {
-        const QString reference = referenceOf(name);
-        const QImage image(platform::hostPath(resolve(reference)));
-        if (!image.isNull())
-            return image;
+        bytes = platform::files::readAll(
+            resolve(referenceOf(name)), type == QTextDocument::StyleSheetResource ? largestStyleSheet : largestPicture);
     } catch (const platform::FileError&) {
+        return type == QTextDocument::StyleSheetResource ? QVariant(QString()) : QVariant();
     }
+    if (type == QTextDocument::StyleSheetResource)
+        return QString::fromUtf8(bytes);
+    QImage image;
+    if (image.loadFromData(bytes))
+        return image;
     return {};
 }
 

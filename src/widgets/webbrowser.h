@@ -32,6 +32,9 @@ public:
     int errorNumber() const { return errorNumber_; }
     bool refused() const { return refused_; }
     static constexpr qint64 largestDocument = 8 * 1024 * 1024;
+    // A page's style sheet or picture larger than these is left out, as is anything but a regular file.
+    static constexpr qint64 largestStyleSheet = 1024 * 1024;
+    static constexpr qint64 largestPicture = 32 * 1024 * 1024;
     // The path last navigated to successfully.
     QString locationPath() const { return path_; }
 

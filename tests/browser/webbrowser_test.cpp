@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -17,6 +19,8 @@
 #include <QtMath>
 #include <support/showncolour.h>
 #include <support/tempdir.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using widgets::WebBrowser;
 
@@ -147,6 +151,44 @@ private slots:
                 browser.loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(ref))).value<QImage>();
             QCOMPARE(shown.size(), QSize(40, 30));
         }
+    }
+
+    // A page's style sheet or picture that is not a regular file of bounded size is left out: the
+    // reader neither waits on a FIFO nor reads /dev/zero without end, and the page still shows.
+    void leavesOutResourcesThatAreNoFiles_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"a FIFO", "a link to /dev/zero", "a folder", "too large"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void leavesOutResourcesThatAreNoFiles() {
+        QFETCH(QString, kind);
+        testsupport::TempDir dir;
+        const QString page =
+            dir.write(QStringLiteral("1.htm"),
+                      platform::gbk::encode(QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"s.css\"></head>"
+                                                           "<body><p>正文<img src=\"p.png\"></p></body></html>")));
+        for (const char* name : {"s.css", "p.png"}) {
+            const QByteArray host = QFile::encodeName(dir.file(QString::fromLatin1(name)));
+            if (kind == QLatin1String("a FIFO")) {
+                QCOMPARE(::mkfifo(host.constData(), 0644), 0);
+            } else if (kind == QLatin1String("a link to /dev/zero")) {
+                QCOMPARE(::symlink("/dev/zero", host.constData()), 0);
+            } else if (kind == QLatin1String("a folder")) {
+                QVERIFY(QDir().mkpath(QFile::decodeName(host)));
+            } else {
+                QFile big(QFile::decodeName(host));
+                QVERIFY(big.open(QIODevice::WriteOnly));
+                QVERIFY(big.resize(WebBrowser::largestPicture + 1)); // sparse: no disk for it
+            }
+        }
+        WebBrowser browser;
+        QVERIFY(browser.navigate(page));
+        browser.resize(300, 200);
+        browser.grab();
+        QVERIFY(browser.toPlainText().contains(QStringLiteral("正文")));
+        QVERIFY(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("p.png"))).isNull());
+        QCOMPARE(browser.loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("s.css"))).toString(),
+                 QString());
     }
 
     void keepsSourceLinesAndBodyLevelRuns() {

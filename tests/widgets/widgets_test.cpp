@@ -3,12 +3,15 @@
 #include "widgets/dialogscript.h"
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
+#include "widgets/textbox.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -296,6 +299,48 @@ private slots:
         QCOMPARE(tree.nodeCount(), 0);
         QCOMPARE(tree.findKey("l10121011"), 0);
         QCOMPARE(tree.addNode(0, "l10121011", "重建", 11), 1);
+    }
+
+    // Whatever the clipboard holds, Ctrl+V into a text box pastes its text or nothing, and the text
+    // being typed stays (an emptied clipboard took the program down with it).
+    void pasteNeverCrashes_data() {
+        QTest::addColumn<QString>("holds");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("nothing, emptied") << "cleared"
+                                          << "";
+        QTest::newRow("data without a format") << "no format"
+                                               << "";
+        QTest::newRow("two lines") << "text"
+                                   << "a\nb";
+        QTest::newRow("a page") << "html"
+                                << "粗体";
+    }
+    void pasteNeverCrashes() {
+        QFETCH(QString, holds);
+        QFETCH(QString, pasted);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (holds == "cleared") {
+            clipboard->setText("x");
+            clipboard->clear();
+        } else if (holds == "no format") {
+            clipboard->setMimeData(new QMimeData);
+        } else if (holds == "text") {
+            clipboard->setText("a\r\nb");
+        } else {
+            auto* data = new QMimeData;
+            data->setHtml("<b>粗体</b>");
+            data->setText("粗体");
+            clipboard->setMimeData(data);
+        }
+        QCoreApplication::processEvents();
+        widgets::TextBox box;
+        box.setPlainText("心得");
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.moveCursor(QTextCursor::End);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        box.paste();
+        QCOMPARE(box.toPlainText(), "心得" + pasted + pasted);
     }
 
     void tryStepSwallowsFailures() {
