@@ -71,6 +71,20 @@ bool copyTree(const QString& from, const QString& to) {
     return true;
 }
 
+// Sanitizer options whose files ("suppressions=PATH") are copied into folder and named there.
+QString withCopiedFiles(const QString& options, const QString& folder) {
+    QStringList parts = options.split(QLatin1Char(':'));
+    for (QString& part : parts) {
+        if (!part.startsWith(QLatin1String("suppressions=")))
+            continue;
+        const QString from = part.mid(part.indexOf(QLatin1Char('=')) + 1);
+        const QString to = folder + QLatin1Char('/') + QFileInfo(from).fileName();
+        if (QFile::exists(to) || QFile::copy(from, to))
+            part = QStringLiteral("suppressions=") + to;
+    }
+    return parts.join(QLatin1Char(':'));
+}
+
 void giveTree(const QString& folder, uid_t uid, gid_t gid) {
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -102,6 +116,10 @@ class ReadOnlyTest : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(childVariable, "1");
         env.insert("DEX_SOURCE_DIR", sources);
+        // A sanitizer that cannot read its suppressions ends the program before it starts.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (env.contains(name))
+                env.insert(name, withCopiedFiles(env.value(name), home.path()));
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
         env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
