@@ -1,4 +1,5 @@
 #include "platform/drivetable.h"
+#include "platform/instancechannel.h"
 #include "platform/launcher.h"
 #include "platform/singleinstance.h"
 #include "platform/systemfolder.h"
@@ -10,7 +11,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
+#include <cstring>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,4 +141,85 @@ TEST(Launcher, SpecialFolders) {
     EXPECT_FALSE(launcher::specialFolder("Desktop").isEmpty());
     EXPECT_TRUE(launcher::specialFolder("Startup-nothing").isEmpty());
     DriveTable::reload();
+}
+
+namespace {
+// The channel's socket notifier needs an event loop in this thread.
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+// Runs send on another thread while this one turns the event loop for the listener.
+bool sendWhileListening(const QString& program, const QString& request) {
+    auto sent = std::async(std::launch::async, [&] { return InstanceChannel::send(program, request); });
+    while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return sent.get();
+}
+} // namespace
+
+TEST(InstanceChannel, RequestsReachTheRunningCopyAsSent) {
+    ensureApplication();
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    // Nobody listens yet, and a socket left by a crashed copy answers no one.
+    EXPECT_FALSE(InstanceChannel::send("reader-test", "GridView"));
+    InstanceChannel channel("reader-test");
+    runtime.write(QFileInfo(channel.socketPath()).fileName(), "left by a crash");
+    EXPECT_FALSE(InstanceChannel::send("reader-test", "GridView"));
+    ASSERT_TRUE(channel.listen());
+    EXPECT_EQ(QFileInfo(channel.socketPath()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+              QFile::Permissions());
+    QStringList got;
+    QObject::connect(&channel, &InstanceChannel::received, [&](const QString& r) { got << r; });
+    const QString longest(InstanceChannel::largestRequest, QLatin1Char('x'));
+    for (const QString& request :
+         {QStringLiteral("--search GridView"), QStringLiteral("dexview://search/%E7%B1%BB 表"), longest})
+        EXPECT_TRUE(sendWhileListening("reader-test", request));
+    EXPECT_EQ(got, (QStringList{"--search GridView", "dexview://search/%E7%B1%BB 表", longest}));
+    // Too long or more than one line: refused before anything is sent.
+    EXPECT_FALSE(InstanceChannel::send("reader-test", longest + "x"));
+    EXPECT_FALSE(InstanceChannel::send("reader-test", "a\nb"));
+    // Another program's channel is its own.
+    EXPECT_FALSE(InstanceChannel::send("install-test", "GridView"));
+    EXPECT_EQ(got.size(), 3);
+}
+
+TEST(InstanceChannel, AnEndlessRequestIsRefused) {
+    ensureApplication();
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    InstanceChannel channel("reader-test");
+    ASSERT_TRUE(channel.listen());
+    int received = 0;
+    QObject::connect(&channel, &InstanceChannel::received, [&] { ++received; });
+    auto answer = std::async(std::launch::async, [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(channel.socketPath());
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QByteArray reply;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const QByteArray flood(InstanceChannel::largestRequest * 2, 'y');
+            (void)::send(fd, flood.constData(), size_t(flood.size()), MSG_NOSIGNAL);
+            char buffer[8];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0)
+                reply = QByteArray(buffer, n);
+        }
+        ::close(fd);
+        return reply;
+    });
+    while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(answer.get(), "no\n");
+    EXPECT_EQ(received, 0);
+    // The channel still hears the next request.
+    EXPECT_TRUE(sendWhileListening("reader-test", "DataTable"));
+    EXPECT_EQ(received, 1);
 }
