@@ -39,23 +39,6 @@ struct Imported {
     }
 };
 
-// Adds entries to an archive the fixture made.
-bool addEntries(const QString& archive, const QList<std::pair<QString, QByteArray>>& entries) {
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(archive).constData(), 0, &error);
-    if (!z)
-        return false;
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* source = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (zip_file_add(z, name.toUtf8().constData(), source, 0) < 0) {
-            zip_source_free(source);
-            zip_discard(z);
-            return false;
-        }
-    }
-    return zip_close(z) == 0;
-}
-
 // Changes the local and central headers of the entry called name, as a hostile archive would have them.
 struct Header {
     char* fields; // the signature's first byte
@@ -81,18 +64,11 @@ bool patchHeaders(const QString& archive, const QByteArray& name, const std::fun
     return patched == 2 && f.write(bytes) == bytes.size();
 }
 
-QByteArray typeEntry(const QString& name, const QByteArray& doctype, const QByteArray& summary) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + doctype + "<Type Name=\"" + name.toUtf8() +
-           "\" FullName=\"Demo.Web." + name.toUtf8() + "\"><TypeSignature Language=\"C#\" Value=\"public class " +
-           name.toUtf8() + "\" /><AssemblyInfo><AssemblyName>Demo.Web</AssemblyName></AssemblyInfo><Docs><summary>" +
-           summary + "</summary></Docs><Members /></Type>";
-}
-
 // A type whose summary uses an entity of 100 references to a 1 KB entity uses times.
 QByteArray entityEntry(const QString& name, int uses) {
     const QByteArray doctype = "<!DOCTYPE Type [<!ENTITY k \"" + QByteArray(1024, 'k') + "\"><!ENTITY h \"" +
                                QByteArray("&k;").repeated(100) + "\">]>";
-    return typeEntry(name, doctype, QByteArray("&h;").repeated(uses));
+    return ReferenceArchives::typeEntry("Demo.Web." + name, QByteArray("&h;").repeated(uses), doctype);
 }
 
 } // namespace
@@ -148,7 +124,7 @@ TEST(HostileArchives, EachHostileEntryIsRefusedAndNamedAndTheRestImported) {
         {"entities within the bound", {{"echo", entityEntry("Echo", 3)}}, {}, {}, nullptr, nullptr, "Echo 类", {}},
         // Two entries called "2": which is the real Gadget cannot be told.
         {"a name that two entries share",
-         {{"X", typeEntry("Impostor", {}, "no")}},
+         {{"X", ReferenceArchives::typeEntry("Demo.Web.Impostor", "no")}},
          "X",
          [](Header& h) { h.fields[h.central ? 46 : 30] = '2'; },
          "2",
@@ -160,7 +136,7 @@ TEST(HostileArchives, EachHostileEntryIsRefusedAndNamedAndTheRestImported) {
         SCOPED_TRACE(c.what);
         ReferenceArchives archives;
         const QString netdocs = archives.path() + QStringLiteral("/netdocs.zip");
-        ASSERT_TRUE(addEntries(netdocs, c.entries));
+        ASSERT_TRUE(ReferenceArchives::addEntries(netdocs, c.entries));
         if (c.patch) {
             ASSERT_TRUE(patchHeaders(netdocs, c.patched, c.patch));
         }

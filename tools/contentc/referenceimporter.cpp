@@ -64,7 +64,7 @@ QList<ReferenceImporter::Library> ReferenceImporter::classLibraries(QList<Import
     // Which archives are ECMA class libraries the source files say; netdocs.zip is one without them.
     QStringList archives = {netdocsArchive};
     const QDir dir(folder_);
-    const QStringList sourceFiles = dir.entryList({QStringLiteral("*.source")}, QDir::Files, QDir::Name);
+    const QStringList sourceFiles = dir.entryList({QStringLiteral("*.source")}, QDir::Files | QDir::System, QDir::Name);
     for (const QString& name : sourceFiles) {
         const QFileInfo info(dir.filePath(name));
         QFile file(info.filePath());
