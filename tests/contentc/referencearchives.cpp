@@ -56,3 +56,28 @@ bool ReferenceArchives::zipFolder(const QString& folder, const QString& target, 
     }
     return true;
 }
+
+bool ReferenceArchives::addEntries(const QString& archive, const QList<std::pair<QString, QByteArray>>& entries) {
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE, &error);
+    if (!z)
+        return false;
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (zip_file_add(z, name.toUtf8().constData(), source, 0) < 0) {
+            zip_source_free(source);
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0;
+}
+
+QByteArray ReferenceArchives::typeEntry(const QString& fullName, const QByteArray& summary, const QByteArray& prolog) {
+    const QByteArray full = fullName.toUtf8();
+    const QByteArray name = full.mid(full.lastIndexOf('.') + 1);
+    const QByteArray assembly = full.left(full.lastIndexOf('.'));
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + prolog + "<Type Name=\"" + name + "\" FullName=\"" + full +
+           "\"><TypeSignature Language=\"C#\" Value=\"public class " + name + "\" /><AssemblyInfo><AssemblyName>" +
+           assembly + "</AssemblyName></AssemblyInfo><Docs><summary>" + summary + "</summary></Docs><Members /></Type>";
+}

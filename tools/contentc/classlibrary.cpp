@@ -2,6 +2,7 @@
 
 #include "layout.h"
 #include "markup.h"
+#include "referencesources.h"
 #include "xmltree.h"
 #include "ziparchive.h"
 
@@ -383,10 +384,7 @@ QString footer(const QString& archive, const QString& entry, const QSet<QString>
         const QString name = licence == QLatin1String("cc4") ? QStringLiteral("CC BY 4.0") : licence;
         parts.append(from.isEmpty() ? name : QStringLiteral("%1（署名：%2，未经修改）").arg(name, from));
     }
-    parts.append(QStringLiteral("其余部分 MIT"));
-    return QStringLiteral("<p class=a6>来源：Debian 软件包 monodoc-manual 的 %1（%2）。许可：%3；详见 "
-                          "/usr/share/doc/monodoc-manual/copyright。</p>\r\n")
-        .arg(Markup::escape(archive), Markup::escape(entry), Markup::escape(parts.join(QStringLiteral("；"))));
+    return sourceNote(archive, entry, parts);
 }
 
 void heading(PageText& page, int level, const QString& text) {
@@ -670,7 +668,7 @@ QString ClassLibrary::readable(const QString& signature) const {
 
 void ClassLibrary::writeRoot() {
     PageText page;
-    heading(page, 1, QStringLiteral(".NET 类库参考"));
+    heading(page, 1, sourceArchive(archiveName_).title);
     page.tag(QStringLiteral("<p>"));
     page.text(QStringLiteral("基础类库的参考文档：每个命名空间、类型及其成员各有一页；成员的各个重载在同一页上。"
                              "文中提到的类型和成员都可点击打开。"));
@@ -681,7 +679,7 @@ void ClassLibrary::writeRoot() {
         rows.append({c_.target(QStringLiteral("N:") + ns.name), ns.name, QString()});
     memberTable(page, rows, QStringLiteral("命名空间"));
     page.tag(footer(archiveName_, QStringLiteral("全部命名空间"), {}));
-    c_.sink.addDocument(number_, QStringLiteral(".NET 类库参考"), layout::chapterFolder(number_), page,
+    c_.sink.addDocument(number_, sourceArchive(archiveName_).title, layout::chapterFolder(number_), page,
                         {QStringLiteral("类库")});
 }
 

@@ -87,10 +87,11 @@ int main(int argc, char** argv) {
             for (const content::ImportProblem& p : result.problems)
                 std::fprintf(stderr, "contentc: %s\n", qPrintable(p.toString()));
             std::fprintf(stderr,
-                         "contentc: imported %d namespaces, %d types, %d member pages, %d compiler errors, %d "
-                         "clauses in %.1f s (%lld problem(s))\n",
-                         result.counts.namespaces, result.counts.types, result.counts.members, result.counts.errors,
-                         result.counts.clauses, clock.elapsed() / 1000.0, qlonglong(result.problems.size()));
+                         "contentc: imported %d class libraries (%d namespaces, %d types, %d member pages), %d "
+                         "compiler errors, %d clauses in %.1f s (%lld problem(s))\n",
+                         result.counts.libraries, result.counts.namespaces, result.counts.types, result.counts.members,
+                         result.counts.errors, result.counts.clauses, clock.elapsed() / 1000.0,
+                         qlonglong(result.problems.size()));
         }
     } catch (const content::SourceError& e) {
         for (const content::Diagnostic& d : e.diagnostics()) {

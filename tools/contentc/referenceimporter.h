@@ -11,21 +11,29 @@ namespace content {
 
 class CodeHighlighter;
 
-// Imports the reference that Debian's documentation package installs (its folder, by default
-// /usr/lib/monodoc/sources): the class library (netdocs.zip), the compiler errors (cs-errors.zip)
-// and the language standard (ecma334.zip), each a branch of the technology centre. The archives
-// are only read. A missing or damaged archive, or a broken entry in one, is a problem named in
-// problems(); the rest is imported.
+// Imports the reference that Debian's documentation packages install (their folder, by default
+// /usr/lib/monodoc/sources): the class library (netdocs.zip), the compiler errors (cs-errors.zip),
+// the language standard (ecma334.zip) and every other class library that a "*.source" file there
+// names as ECMA documentation (the Mono and Novell libraries, Json.NET, NUnit ...), each a branch of
+// the technology centre. The archives are only read. A missing or damaged archive or source file, or
+// a broken entry in an archive, is a problem named in problems(); the rest is imported.
 class ReferenceImporter {
 public:
     using Progress = std::function<void(const QString& stage, int done, int total)>;
 
     struct Counts {
+        int libraries = 0; // class library branches
         int namespaces = 0;
         int types = 0;
         int members = 0;
         int errors = 0;
         int clauses = 0;
+    };
+
+    // A class library branch: its archive and the number of its level-1 entry.
+    struct Library {
+        QString archive;
+        QString number;
     };
 
     explicit ReferenceImporter(const QString& folder, CodeHighlighter* highlighter = nullptr);
@@ -37,19 +45,28 @@ public:
 
     const QList<ImportProblem>& problems() const { return problems_; }
     Counts counts() const { return counts_; }
+    // The class library branches of the last import that had an archive to read.
+    const QList<Library>& libraries() const { return libraries_; }
 
     static QString defaultFolder();
-    // The numbers of the three branches' level-1 entries.
+    // The numbers of the first three branches' level-1 entries.
     static QString classLibraryNumber();
     static QString compilerErrorsNumber();
     static QString languageStandardNumber();
+    // The number of a class library branch: the archive's own for one the importer knows, the next
+    // free one otherwise (in the order of the archives' names).
+    static QString branchNumber(int segment);
 
 private:
+    // The class library archives the source files name, netdocs.zip first, each with its number.
+    QList<Library> classLibraries(QList<ImportProblem>& problems) const;
+
     QString folder_;
     CodeHighlighter* highlighter_;
     Progress progress_;
     QList<ImportProblem> problems_;
     Counts counts_;
+    QList<Library> libraries_;
 };
 
 } // namespace content
