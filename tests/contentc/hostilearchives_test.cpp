@@ -15,11 +15,11 @@
 
 namespace {
 
-struct Imported {
+struct HostileImport {
     content::StoreModel model = content::SourceCompiler::compile(content::Sources());
     QList<content::ImportProblem> problems;
 
-    explicit Imported(const QString& folder) {
+    explicit HostileImport(const QString& folder) {
         content::CodeHighlighter highlighter;
         content::ReferenceImporter importer(folder, &highlighter);
         importer.import(model, [](const content::StoreFile&) {});
@@ -140,7 +140,7 @@ TEST(HostileArchives, EachHostileEntryIsRefusedAndNamedAndTheRestImported) {
         if (c.patch) {
             ASSERT_TRUE(patchHeaders(netdocs, c.patched, c.patch));
         }
-        const Imported in(archives.path());
+        const HostileImport in(archives.path());
         EXPECT_TRUE(in.has(QString::fromUtf8(c.imported)));
         for (const QString& title : c.absent)
             EXPECT_FALSE(in.has(title)) << title.toStdString();
