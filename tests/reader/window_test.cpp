@@ -419,6 +419,28 @@ private slots:
         QVERIFY(w->isEnabled());
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
     }
+    // Acceptance scripts find every control by its objectName: the whole list is a contract, kept in
+    // objectnames.txt. DEX_WRITE_OBJECTNAMES=path writes the current list for a deliberate change.
+    void everyObjectNameStays() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        QStringList names{w->objectName()};
+        for (const QObject* o : w->findChildren<QObject*>())
+            if (!o->objectName().isEmpty() && !o->objectName().startsWith("qt_"))
+                names << o->objectName();
+        names.sort();
+        const QByteArray listed = names.join('\n').toUtf8() + '\n';
+        if (const QByteArray out = qgetenv("DEX_WRITE_OBJECTNAMES"); !out.isEmpty())
+            writeFile(QString::fromLocal8Bit(out), listed);
+        QFile f(OBJECTNAMES_FILE);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList expected = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        for (const QString& name : expected)
+            QVERIFY2(names.contains(name), qPrintable("missing: " + name));
+        for (const QString& name : names)
+            QVERIFY2(expected.contains(name), qPrintable("not listed: " + name));
+        QCOMPARE(names, expected);
+    }
 };
 
 QTEST_MAIN(WindowTest)
