@@ -148,7 +148,7 @@ void BM_startup_demo_history_20000(benchmark::State& state) {
             state.SkipWithError("the reader did not start");
             break;
         }
-        state.counters["entries"] = w->ui.Combo2->count();
+        state.counters["entries"] = w->ui.searchBox->count();
         stopReader(screen);
     }
 }
@@ -171,7 +171,7 @@ void BM_switch_to_technology_centre_100k(benchmark::State& state) {
         w->modules().switchModule(1);
         QApplication::processEvents();
         // A catalogue this large is built by branch: the top levels are there, the rest opens later.
-        if (w->ui.TreeView1->nodeCount() == 0)
+        if (w->ui.catalogueTree->nodeCount() == 0)
             state.SkipWithError("the catalogue was not built");
     }
     stopReader(screen);
@@ -192,10 +192,10 @@ void BM_build_catalogue_100k(benchmark::State& state) {
         w->mainRecords->close();
         w->mainRecords->open(sql, Program::instance().connection());
         state.ResumeTiming();
-        w->trees().tree_changeres();
+        w->trees().buildCentreCatalogue();
         QApplication::processEvents();
     }
-    state.counters["nodes"] = w->ui.TreeView1->nodeCount();
+    state.counters["nodes"] = w->ui.catalogueTree->nodeCount();
     stopReader(screen);
 }
 BENCHMARK(BM_build_catalogue_100k)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -216,9 +216,9 @@ void BM_gototree_demo(benchmark::State& state) {
     rs.close();
     int i = 0;
     for (auto _ : state) {
-        w->router().gototree(numbers[i++ % numbers.size()]);
+        w->router().openRecord(numbers[i++ % numbers.size()]);
         // Rendered: the browser has painted the new document.
-        w->ui.WebBrowser1->viewport()->repaint();
+        w->ui.documentBrowser->viewport()->repaint();
     }
     stopReader(screen);
 }
@@ -314,11 +314,11 @@ void BM_title_search_all_centres_window_100k(benchmark::State& state) {
             w->st.rangeMode = "a";
             w->st.fieldMode = "a";
             w->st.locationMode = "v";
-            w->ui.Combo2->setEditText("甲子金");
+            w->ui.searchBox->setEditText("甲子金");
         },
         [](MainWindow* w) {
             w->titleSearch().search();
-            return w->ui.datalist2->count();
+            return w->ui.resultList->count();
         },
         "entries");
 }
@@ -337,9 +337,9 @@ void BM_suggestion_keystroke_100k(benchmark::State& state) {
             w->st.sideView = 2;
         },
         [&](MainWindow* w) {
-            w->ui.Combo2->setEditText(texts[i++ % texts.size()]);
-            w->ui.List5->viewport()->repaint();
-            return w->ui.List5->count();
+            w->ui.searchBox->setEditText(texts[i++ % texts.size()]);
+            w->ui.indexList->viewport()->repaint();
+            return w->ui.indexList->count();
         },
         "suggestions");
 }
@@ -353,13 +353,13 @@ void BM_three_keyword_and_query_window_100k(benchmark::State& state) {
             w->st.moduleGroup = "2";
             w->modules().switchModule(1);
             w->st.fieldMode = "a";
-            w->ui.Text1->setText("甲子金");
-            w->ui.Text3->setText("GridView");
-            w->ui.Text4->setText("数据绑定");
+            w->ui.firstKeyword->setText("甲子金");
+            w->ui.secondKeyword->setText("GridView");
+            w->ui.thirdKeyword->setText("数据绑定");
         },
         [](MainWindow* w) {
             w->searchCentre().query();
-            return w->ui.datalist2->count();
+            return w->ui.resultList->count();
         },
         "entries");
 }
@@ -378,17 +378,17 @@ void enterToFirstScreen(benchmark::State& state, const QString& keyword) {
             w->st.rangeMode = "a";
             w->st.fieldMode = "a";
             w->st.locationMode = "v";
-            w->ui.Combo2->setEditText(keyword);
-            w->ui.List5->hide();
+            w->ui.searchBox->setEditText(keyword);
+            w->ui.indexList->hide();
         },
         [&](MainWindow* w) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(w->ui.Combo2->lineEdit(), &enter);
-            w->ui.datalist2->viewport()->repaint();
-            first = w->ui.datalist2->count();
+            QApplication::sendEvent(w->ui.searchBox->lineEdit(), &enter);
+            w->ui.resultList->viewport()->repaint();
+            first = w->ui.resultList->count();
             state.PauseTiming();
             w->searchCentre().feed().finish();
-            total = w->ui.datalist2->count();
+            total = w->ui.resultList->count();
             state.ResumeTiming();
             return first;
         },
@@ -419,8 +419,8 @@ void BM_session_fill_longest_stall_100k(benchmark::State& state) {
     w->st.rangeMode = "a";
     w->st.fieldMode = "a";
     w->st.locationMode = "v";
-    w->ui.Combo2->setEditText("Session");
-    w->ui.List5->hide();
+    w->ui.searchBox->setEditText("Session");
+    w->ui.indexList->hide();
     int slices = 0;
     for (auto _ : state) {
         w->titleSearch().search();

@@ -147,9 +147,9 @@ void BM_extraction_step_1mb_1000_hits(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         w->keyData().stopRun();
-        w->ui.Text7->setText(doc.keyword);
+        w->ui.keyDataKeyword->setText(doc.keyword);
         w->keyData().run();
-        const int node = w->ui.TreeView1->findKey("n" + doc.number);
+        const int node = w->ui.catalogueTree->findKey("n" + doc.number);
         for (int n = 1; n < node; ++n)
             w->keyData().tick();
         const int before = w->st.reportHitCount;
@@ -211,10 +211,11 @@ void BM_result_tree_100k(benchmark::State& state) {
     MainWindow* w = r.w;
     const QString keyword = qEnvironmentVariable("DEX_BENCH_KEYWORD", "的页面。");
     for (auto _ : state) {
-        w->ui.TreeView1->clearNodes();
-        resultgroups::addGroups(w->ui.TreeView1, w->keyData().matchGroups(keyword));
+        w->ui.catalogueTree->clearNodes();
+        resultgroups::addGroups(w->ui.catalogueTree, w->keyData().matchGroups(keyword));
     }
-    state.counters["matches"] = w->ui.TreeView1->nodeCount() - int(resultgroups::groupsOf(w->ui.TreeView1).size());
+    state.counters["matches"] =
+        w->ui.catalogueTree->nodeCount() - int(resultgroups::groupsOf(w->ui.catalogueTree).size());
 }
 BENCHMARK(BM_result_tree_100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -249,7 +250,7 @@ void BM_history_listing_10000(benchmark::State& state) {
         w->historyListing().combo299free();
         QApplication::processEvents();
     }
-    state.counters["lines"] = w->ui.dataList6->count();
+    state.counters["lines"] = w->ui.historyList->count();
 }
 BENCHMARK(BM_history_listing_10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -274,12 +275,12 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
     double longest = 0, stillBar = 0, cpu = 0, extraction = 0;
     for (auto _ : state) {
         const std::clock_t cpuStart = std::clock();
-        w->ui.Text7->setText("Session");
+        w->ui.keyDataKeyword->setText("Session");
         w->keyData().run();
-        nodes = w->ui.TreeView1->nodeCount();
+        nodes = w->ui.catalogueTree->nodeCount();
         QElapsedTimer sinceMove;
         sinceMove.start();
-        int bar = w->ui.Picture4->width();
+        int bar = w->ui.busyBar->width();
         const auto busy = [&] { return w->keyData().running() || w->keyData().showing(); };
         QElapsedTimer total;
         total.start();
@@ -290,16 +291,16 @@ void BM_extraction_report_session_100k(benchmark::State& state) {
             t.start();
             QApplication::processEvents(QEventLoop::AllEvents);
             longest = std::max(longest, t.nsecsElapsed() / 1e6);
-            if (w->ui.Picture4->width() != bar || !busy()) {
+            if (w->ui.busyBar->width() != bar || !busy()) {
                 stillBar = std::max(stillBar, sinceMove.nsecsElapsed() / 1e6);
-                bar = w->ui.Picture4->width();
+                bar = w->ui.busyBar->width();
                 sinceMove.restart();
             }
         }
         hits = w->st.reportHitCount;
         cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
-    lines = w->ui.WebBrowser1->document()->blockCount();
+    lines = w->ui.documentBrowser->document()->blockCount();
     state.counters["nodes"] = nodes;
     // The processor time beside the wall time: on a shared machine the wall time also holds the waits.
     state.counters["cpu_s"] = cpu;
@@ -327,7 +328,7 @@ void BM_extraction_cancel_100k(benchmark::State& state) {
     double longestAfter = 0, shownMax = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        w->ui.Text7->setText("Session");
+        w->ui.keyDataKeyword->setText("Session");
         w->keyData().run();
         std::atomic<qint64> posted{0};
         QElapsedTimer clock;
@@ -338,7 +339,7 @@ void BM_extraction_cancel_100k(benchmark::State& state) {
             QMouseEvent* click = new QMouseEvent(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5),
                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             posted = clock.nsecsElapsed();
-            QCoreApplication::postEvent(w->ui.Picture4, click);
+            QCoreApplication::postEvent(w->ui.busyBar, click);
         });
         while (posted == 0 && w->keyData().running())
             QApplication::processEvents(QEventLoop::AllEvents);

@@ -51,7 +51,7 @@ void resetPeak() {
 }
 
 void quiet(MainWindow& w) {
-    for (QTimer* t : {w.ui.Timer1, w.ui.Timer2, w.ui.Timer3, w.ui.Timer4})
+    for (QTimer* t : {w.ui.pollTimer, w.ui.autoRunTimer, w.ui.highlightTimer, w.ui.clipboardGuardTimer})
         t->stop();
 }
 
@@ -96,17 +96,17 @@ Figure markingPeak() {
     MainWindow w;
     w.show();
     quiet(w);
-    browse(w.ui.WebBrowser1, Program::instance().documentRoot + "\\orvane\\1012101100\\101210111001.htm");
+    browse(w.ui.documentBrowser, Program::instance().documentRoot + "\\orvane\\1012101100\\101210111001.htm");
     QCoreApplication::processEvents();
     quiet(w);
     w.st.highlightWords = QStringList{"a", "", ""};
-    look::setTag(w.ui.Timer3, "yes");
+    look::setTag(w.ui.highlightTimer, "yes");
     const double start = statusMb("VmRSS:");
     resetPeak();
     w.highlighting().tick();
     QCoreApplication::processEvents();
     const double peak = statusMb("VmHWM:");
-    if (w.ui.Label7->text() != QStringLiteral("   共找到 %1 个a").arg(letterHits))
+    if (w.ui.searchCountLabel->text() != QStringLiteral("   共找到 %1 个a").arg(letterHits))
         return {};
     return {peak, start};
 }
@@ -150,11 +150,11 @@ Figure routingGrowth() {
         w.router().route(numbers[i]);
         QCoreApplication::processEvents();
         // Each routing must have shown a document of its own.
-        const QString shown = w.ui.WebBrowser1->locationPath();
+        const QString shown = w.ui.documentBrowser->locationPath();
         if (shown == previous || !shown.endsWith(numbers[i] + ".htm"))
             return {};
         previous = shown;
-        look::setTag(w.ui.Timer3, "yes");
+        look::setTag(w.ui.highlightTimer, "yes");
         w.highlighting().tick();
         QCoreApplication::processEvents();
         quiet(w);

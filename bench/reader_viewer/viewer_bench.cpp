@@ -119,15 +119,15 @@ void BM_open_code_document_1MB(benchmark::State& state) {
     MainWindow w;
     w.resize(1280, 800);
     w.show();
-    for (QTimer* t : {w.ui.Timer1, w.ui.Timer2, w.ui.Timer3, w.ui.Timer4})
+    for (QTimer* t : {w.ui.pollTimer, w.ui.autoRunTimer, w.ui.highlightTimer, w.ui.clipboardGuardTimer})
         t->stop();
     w.st.documentButtonSet = 1;
     w.st.documentPath = Program::instance().documentRoot + "\\orvane\\1012101100\\101210111002.htm";
     for (auto _ : state) {
-        browse(w.ui.WebBrowser1, w.st.documentPath);
+        browse(w.ui.documentBrowser, w.st.documentPath);
         QCoreApplication::processEvents(); // document complete
-        w.viewer().visibleweb();
-        w.ui.WebBrowser1->grab();
+        w.viewer().extractSourceCode();
+        w.ui.documentBrowser->grab();
     }
     state.counters["bytes"] = double(bytes.size());
     state.counters["source"] = w.st.hasSourceCode;
@@ -154,18 +154,18 @@ void BM_highlight_tick_1MB(benchmark::State& state) {
     MainWindow w;
     w.resize(1280, 800);
     w.show();
-    for (QTimer* t : {w.ui.Timer1, w.ui.Timer2, w.ui.Timer3, w.ui.Timer4})
+    for (QTimer* t : {w.ui.pollTimer, w.ui.autoRunTimer, w.ui.highlightTimer, w.ui.clipboardGuardTimer})
         t->stop();
     w.st.highlightWords = QStringList{"sql", "", ""};
     for (auto _ : state) {
         state.PauseTiming();
-        browse(w.ui.WebBrowser1, s.documentPath);
+        browse(w.ui.documentBrowser, s.documentPath);
         QCoreApplication::processEvents(); // document complete
-        look::setTag(w.ui.Timer3, "yes");
+        look::setTag(w.ui.highlightTimer, "yes");
         state.ResumeTiming();
         w.highlighting().tick();
     }
-    if (!w.ui.Label7->text().startsWith("   共找到 1"))
+    if (!w.ui.searchCountLabel->text().startsWith("   共找到 1"))
         state.SkipWithError("the pass counted nothing");
 }
 BENCHMARK(BM_highlight_tick_1MB)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -177,7 +177,7 @@ void BM_visibleweb_1MB(benchmark::State& state) {
     w.st.documentButtonSet = 1;
     w.st.documentPath = s.documentPath;
     for (auto _ : state)
-        w.viewer().visibleweb();
+        w.viewer().extractSourceCode();
     state.counters["source"] = w.st.hasSourceCode;
 }
 BENCHMARK(BM_visibleweb_1MB)->Unit(benchmark::kMillisecond);
@@ -197,19 +197,19 @@ void BM_show_and_highlight_largest_document(benchmark::State& state) {
     MainWindow w;
     w.resize(1280, 800);
     w.show();
-    for (QTimer* t : {w.ui.Timer1, w.ui.Timer2, w.ui.Timer3, w.ui.Timer4})
+    for (QTimer* t : {w.ui.pollTimer, w.ui.autoRunTimer, w.ui.highlightTimer, w.ui.clipboardGuardTimer})
         t->stop();
     w.st.highlightWords = QStringList{"sql", "", ""};
     w.st.documentButtonSet = 1;
     for (auto _ : state) {
-        browse(w.ui.WebBrowser1, path);
+        browse(w.ui.documentBrowser, path);
         QCoreApplication::processEvents(); // document complete
         w.st.documentPath = path;
-        w.viewer().visibleweb();
-        look::setTag(w.ui.Timer3, "yes");
+        w.viewer().extractSourceCode();
+        look::setTag(w.ui.highlightTimer, "yes");
         w.highlighting().tick();
     }
-    if (w.ui.WebBrowser1->refused())
+    if (w.ui.documentBrowser->refused())
         state.SkipWithError("the browser refused the document");
 }
 BENCHMARK(BM_show_and_highlight_largest_document)->Unit(benchmark::kMillisecond)->Iterations(1);

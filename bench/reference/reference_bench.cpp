@@ -128,7 +128,7 @@ void BM_switch_to_technology_centre_reference(benchmark::State& state) {
         r.w->modules().switchModule(1);
         QApplication::processEvents();
     }
-    state.counters["nodes"] = r.w->ui.TreeView1->nodeCount();
+    state.counters["nodes"] = r.w->ui.catalogueTree->nodeCount();
 }
 BENCHMARK(BM_switch_to_technology_centre_reference)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -146,7 +146,7 @@ void BM_open_largest_namespace_branch(benchmark::State& state) {
             Program::instance().connection());
     const QString number = rs.field("ns");
     rs.close();
-    widgets::CatalogueTree* tree = r.w->ui.TreeView1;
+    widgets::CatalogueTree* tree = r.w->ui.catalogueTree;
     int shown = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -181,9 +181,9 @@ void BM_suggestion_keystroke_GridView(benchmark::State& state) {
     int i = 0;
     int shown = 0;
     for (auto _ : state) {
-        r.w->ui.Combo2->setEditText(word.left(i++ % word.size() + 1));
-        r.w->ui.List5->viewport()->repaint();
-        shown = r.w->ui.List5->count();
+        r.w->ui.searchBox->setEditText(word.left(i++ % word.size() + 1));
+        r.w->ui.indexList->viewport()->repaint();
+        shown = r.w->ui.indexList->count();
     }
     state.counters["suggestions"] = shown;
 }
@@ -199,12 +199,12 @@ void BM_title_search_GridView(benchmark::State& state) {
     r.w->modules().switchModule(1);
     r.w->st.rangeMode = "a";
     r.w->st.fieldMode = "m"; // titles only
-    r.w->ui.Combo2->setEditText("GridView");
+    r.w->ui.searchBox->setEditText("GridView");
     for (auto _ : state) {
         r.w->titleSearch().search();
-        r.w->ui.datalist2->viewport()->repaint();
+        r.w->ui.resultList->viewport()->repaint();
     }
-    state.counters["entries"] = r.w->ui.datalist2->count();
+    state.counters["entries"] = r.w->ui.resultList->count();
 }
 BENCHMARK(BM_title_search_GridView)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -219,11 +219,11 @@ void BM_open_GridView_page(benchmark::State& state) {
     const QString other = numberOf("Control 类");
     for (auto _ : state) {
         state.PauseTiming();
-        r.w->router().gototree(other);
+        r.w->router().openRecord(other);
         QApplication::processEvents();
         state.ResumeTiming();
-        r.w->router().gototree(gridView);
-        r.w->ui.WebBrowser1->viewport()->repaint();
+        r.w->router().openRecord(gridView);
+        r.w->ui.documentBrowser->viewport()->repaint();
     }
 }
 BENCHMARK(BM_open_GridView_page)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -257,8 +257,8 @@ void BM_read_50_pages(benchmark::State& state) {
     numbers << numberOf("GridView 类");
     for (auto _ : state) {
         for (const QString& n : numbers) {
-            r.w->router().gototree(n);
-            r.w->ui.WebBrowser1->viewport()->repaint();
+            r.w->router().openRecord(n);
+            r.w->ui.documentBrowser->viewport()->repaint();
             QApplication::processEvents();
         }
     }
@@ -286,7 +286,7 @@ int screenshots(const QString& store, const QString& out) {
     int i = 0;
     for (const QString& title : titles) {
         r.w->st.currentTitle = title;
-        r.w->router().gototree(numberOf(title));
+        r.w->router().openRecord(numberOf(title));
         for (int k = 0; k < 20; ++k)
             QApplication::processEvents();
         r.w->grab().save(out + QStringLiteral("/reference-%1.png").arg(++i));

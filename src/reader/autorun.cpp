@@ -56,18 +56,18 @@ AutoRun::~AutoRun() = default;
 void AutoRun::runButton() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    widgets::CatalogueTree* tree = ui.TreeView1;
+    widgets::CatalogueTree* tree = ui.catalogueTree;
     try {
-        if (ui.Timer2->isActive()) {
-            ui.Timer2->stop();
-            if (ui.Check6->isChecked())
+        if (ui.autoRunTimer->isActive()) {
+            ui.autoRunTimer->stop();
+            if (ui.autoScrollBox->isChecked())
                 st.autoRunMode = 0;
-            ui.Command91->setText("自动执行");
+            ui.autoRunButton->setText("自动执行");
             st.autoRunState = "no";
         } else {
-            ui.Timer2->start();
+            ui.autoRunTimer->start();
             st.autoRunMode = 1;
-            ui.Command91->setText("停止运行");
+            ui.autoRunButton->setText("停止运行");
             if (tree->selectedNode() > 0)
                 st.autoRunState = "yes";
             else
@@ -79,7 +79,7 @@ void AutoRun::runButton() {
 }
 
 void AutoRun::tick() {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     const int selected = tree->selectedNode();
     int next = 0;
     if (selected > 0) {
@@ -105,7 +105,7 @@ void AutoRun::tick() {
 }
 
 QString AutoRun::autoParenttreeview(double n) {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     if (n < 0 || n > 7 || n != int(n))
         return "yes";
     int node = tree->selectedNode();
@@ -127,7 +127,7 @@ QString AutoRun::autoParenttreeview(double n) {
 QLabel* AutoRun::thumbnail(int element) {
     Controls& ui = w_.ui;
     while (thumbnails_.size() <= element) {
-        auto* label = new QLabel(ui.Picture1);
+        auto* label = new QLabel(ui.rightPane);
         const int k = int(thumbnails_.size());
         label->setObjectName(arrayName("Image7", k));
         label->setProperty("element", k);
@@ -154,7 +154,7 @@ void AutoRun::treesmall(const QString& number) {
         const QString link = rs.field("link");
         if (Router::safeName(link)) {
             st.thumbnailPath = st.contentFolder + "\\" + link + "\\" + rs.field("xxbh") + ".jpg";
-            setBrowserVisible(w_.ui.WebBrowser1, false);
+            setBrowserVisible(w_.ui.documentBrowser, false);
         }
     }
     rs.close();
@@ -163,7 +163,7 @@ void AutoRun::treesmall(const QString& number) {
 void AutoRun::setimagesmall(int page) {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    widgets::CatalogueTree* tree = ui.TreeView1;
+    widgets::CatalogueTree* tree = ui.catalogueTree;
     const int selected = tree->selectedNode();
     if (selected <= 0)
         return;
@@ -175,7 +175,7 @@ void AutoRun::setimagesmall(int page) {
     // A page shows children 16 x page + 1 to 16 x page + 16, in order.
     const int first = pageSize * page;
     const int last = std::min<int>(int(children.size()), first + pageSize);
-    QWidget* pane = ui.Picture1;
+    QWidget* pane = ui.rightPane;
     const int width = G::width(pane) / 4 - 100;
     const int height = G::height(pane) / 4 - 500;
     for (int i = first, k = 0; i < last; ++i, ++k) {
@@ -198,25 +198,25 @@ void AutoRun::setimagesmall(int page) {
         look::setTag(element, number);
         element->show();
         // The page lies below the main browser: it shows only while the browser is hidden.
-        element->stackUnder(ui.WebBrowser1);
+        element->stackUnder(ui.documentBrowser);
     }
 }
 
 void AutoRun::showThumbnails() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const int selected = ui.TreeView1->selectedNode();
+    const int selected = ui.catalogueTree->selectedNode();
     if (selected <= 0)
         return;
-    const int children = int(ui.TreeView1->node(selected).children.size());
+    const int children = int(ui.catalogueTree->node(selected).children.size());
     st.thumbnailPage = 0;
     st.thumbnailLastPage = qint16(children > 0 ? (children - 1) / pageSize : 0);
     setimagesmall(0);
-    ui.Command49->setEnabled(false);
-    ui.Command50->setEnabled(st.thumbnailLastPage > 0);
-    for (QPushButton* b : {ui.Command49, ui.Command50}) {
+    ui.previousThumbnails->setEnabled(false);
+    ui.nextThumbnails->setEnabled(st.thumbnailLastPage > 0);
+    for (QPushButton* b : {ui.previousThumbnails, ui.nextThumbnails}) {
         b->show();
-        b->stackUnder(ui.WebBrowser1);
+        b->stackUnder(ui.documentBrowser);
     }
 }
 
@@ -226,9 +226,9 @@ void AutoRun::nextPage() {
     if (st.thumbnailPage >= st.thumbnailLastPage)
         return;
     ++st.thumbnailPage;
-    ui.Command50->setEnabled(st.thumbnailPage < st.thumbnailLastPage);
+    ui.nextThumbnails->setEnabled(st.thumbnailPage < st.thumbnailLastPage);
     setimagesmall(st.thumbnailPage);
-    ui.Command49->setEnabled(true);
+    ui.previousThumbnails->setEnabled(true);
 }
 
 void AutoRun::previousPage() {
@@ -236,24 +236,24 @@ void AutoRun::previousPage() {
     State& st = w_.st;
     st.thumbnailPage = st.thumbnailPage > 1 ? qint16(st.thumbnailPage - 1) : qint16(0);
     // Each button says whether there is a page its way.
-    ui.Command49->setEnabled(st.thumbnailPage > 0);
-    ui.Command50->setEnabled(st.thumbnailPage < st.thumbnailLastPage);
+    ui.previousThumbnails->setEnabled(st.thumbnailPage > 0);
+    ui.nextThumbnails->setEnabled(st.thumbnailPage < st.thumbnailLastPage);
     setimagesmall(st.thumbnailPage);
 }
 
 void AutoRun::restoreThumbnails() {
-    setBrowserVisible(w_.ui.WebBrowser1, false);
-    w_.ui.Command51->hide();
+    setBrowserVisible(w_.ui.documentBrowser, false);
+    w_.ui.restoreThumbnails->hide();
 }
 
 void AutoRun::thumbnailDoubleClick(int element) {
     if (element < 0 || element >= thumbnails_.size())
         return;
     const QString number = look::tag(thumbnails_[element]);
-    setBrowserVisible(w_.ui.WebBrowser1, true);
+    setBrowserVisible(w_.ui.documentBrowser, true);
     w_.router().route(number);
-    w_.ui.Command51->show();
-    w_.ui.Command51->raise();
+    w_.ui.restoreThumbnails->show();
+    w_.ui.restoreThumbnails->raise();
 }
 
 void AutoRun::thumbnailHover(int element) {
@@ -267,17 +267,18 @@ void AutoRun::thumbnailHover(int element) {
 
 void AutoRun::connectControls() {
     Controls& ui = w_.ui;
-    ui.Command91->setToolTip("按技术的字母顺序对技术进行列表显示，适合快速检索");
+    ui.autoRunButton->setToolTip("按技术的字母顺序对技术进行列表显示，适合快速检索");
     using widgets::guarded;
-    QObject::connect(ui.Command91, &QPushButton::clicked, ui.frmmain, guarded([this] { runButton(); }));
-    QObject::connect(ui.Timer2, &QTimer::timeout, ui.frmmain, guarded([this] {
+    QObject::connect(ui.autoRunButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { runButton(); }));
+    QObject::connect(ui.autoRunTimer, &QTimer::timeout, ui.mainWindow, guarded([this] {
                          if (w_.st.autoRunMode == 1)
                              tick();
                      }));
-    QObject::connect(ui.Command48, &QPushButton::clicked, ui.frmmain, guarded([this] { showThumbnails(); }));
-    QObject::connect(ui.Command50, &QPushButton::clicked, ui.frmmain, guarded([this] { nextPage(); }));
-    QObject::connect(ui.Command49, &QPushButton::clicked, ui.frmmain, guarded([this] { previousPage(); }));
-    QObject::connect(ui.Command51, &QPushButton::clicked, ui.frmmain, guarded([this] { restoreThumbnails(); }));
+    QObject::connect(ui.thumbnailsButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { showThumbnails(); }));
+    QObject::connect(ui.nextThumbnails, &QPushButton::clicked, ui.mainWindow, guarded([this] { nextPage(); }));
+    QObject::connect(ui.previousThumbnails, &QPushButton::clicked, ui.mainWindow, guarded([this] { previousPage(); }));
+    QObject::connect(ui.restoreThumbnails, &QPushButton::clicked, ui.mainWindow,
+                     guarded([this] { restoreThumbnails(); }));
 }
 
 } // namespace reader

@@ -9,7 +9,7 @@ namespace reader {
 
 class MainWindow;
 
-// The automatic run through the catalogue ("自动执行", Timer2 while autoRunMode is 1) and the
+// The automatic run through the catalogue ("自动执行", autoRunTimer (Timer2) while autoRunMode is 1) and the
 // thumbnail page of a node's children.
 class AutoRun {
 public:

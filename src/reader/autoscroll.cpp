@@ -49,24 +49,24 @@ QString withLineFeeds(QString text) {
 
 void AutoScroll::checkClick() {
     Controls& ui = w_.ui;
-    if (ui.Check6->isChecked()) {
+    if (ui.autoScrollBox->isChecked()) {
         w_.st.autoRunMode = 0;
-        ui.Timer2->start();
+        ui.autoRunTimer->start();
     } else {
         w_.st.autoRunMode = 1;
-        ui.Timer2->stop();
+        ui.autoRunTimer->stop();
     }
 }
 
 void AutoScroll::labelClick() {
     Controls& ui = w_.ui;
-    if (!ui.Check6->isChecked()) {
-        ui.Check6->setChecked(true);
+    if (!ui.autoScrollBox->isChecked()) {
+        ui.autoScrollBox->setChecked(true);
         checkClick();
     } else {
-        ui.Check6->setChecked(false);
+        ui.autoScrollBox->setChecked(false);
         checkClick();
-        ui.Timer2->stop();
+        ui.autoRunTimer->stop();
     }
 }
 
@@ -74,21 +74,21 @@ void AutoScroll::scrollTick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     try {
-        widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.WebBrowser1 : ui.WebBrowser2;
+        widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.documentBrowser : ui.workBrowser;
         const int elements = source->htmlDocument().elementCount();
         if (elements <= 100) {
-            ui.Timer2->stop();
+            ui.autoRunTimer->stop();
             return;
         }
         // The step is a 16-bit count: it stops growing before it would overflow.
         if (st.scrollStep > 32767 - 30) {
-            ui.Timer2->stop();
+            ui.autoRunTimer->stop();
             return;
         }
         st.scrollStep = qint16(st.scrollStep + 30);
         w_.viewer().scrollBy(0, st.scrollStep);
         if (st.scrollStep > 2 * elements)
-            ui.Timer2->stop();
+            ui.autoRunTimer->stop();
     } catch (...) {
         // As a failed step of the automatic run: climb to the next node above.
         QString result = "yes";
@@ -127,12 +127,13 @@ void AutoScroll::guard(int modeNumber) {
     // Code copied from the source-code box is the copy the guard exists to steer the user to.
     if (text == g.allowed)
         return;
-    if (!ui.Text15->isHidden() && withLineFeeds(ui.Text15->textCursor().selectedText()) == withLineFeeds(text))
+    if (!ui.sourceCodeBox->isHidden() &&
+        withLineFeeds(ui.sourceCodeBox->textCursor().selectedText()) == withLineFeeds(text))
         return;
     const auto probe = probeLine(text);
     if (!probe)
         return;
-    widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.WebBrowser1 : ui.WebBrowser2;
+    widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.documentBrowser : ui.workBrowser;
     st.currentDocument = source->htmlDocument();
     if (text == g.keptText && st.currentDocument.xml() == g.keptDocument.xml())
         return;
@@ -148,7 +149,7 @@ void AutoScroll::guard(int modeNumber) {
 void AutoScroll::noteSourceCopy(int modeNumber) {
     if (modeNumber != QClipboard::Clipboard && modeNumber != QClipboard::Selection)
         return;
-    QPlainTextEdit* box = w_.ui.Text15;
+    QPlainTextEdit* box = w_.ui.sourceCodeBox;
     if (box->isHidden())
         return;
     // The clipboard tells of the change while the box still holds the selection it came from.
@@ -174,10 +175,10 @@ void AutoScroll::readingTick() {
     State& st = w_.st;
     tryStep([&] { clipboardGuard(); });
     tryStep([&] {
-        QString text = ui.Label12->text();
+        QString text = ui.tickerLabel->text();
         tickerStep(text, st.tickerOn);
-        if (text != ui.Label12->text())
-            ui.Label12->setText(text);
+        if (text != ui.tickerLabel->text())
+            ui.tickerLabel->setText(text);
     });
     if (st.currentTable.isEmpty())
         st.currentTable = "jszx";
@@ -186,15 +187,15 @@ void AutoScroll::readingTick() {
 void AutoScroll::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.Check6, &QCheckBox::clicked, ui.frmmain, guarded([this] { checkClick(); }));
-    ui.check6label->installEventFilter(new LabelClickFilter(*this, ui.check6label));
-    ui.check6label->setCursor(Qt::PointingHandCursor);
-    QObject::connect(ui.Timer2, &QTimer::timeout, ui.frmmain, guarded([this] {
+    QObject::connect(ui.autoScrollBox, &QCheckBox::clicked, ui.mainWindow, guarded([this] { checkClick(); }));
+    ui.autoScrollLabel->installEventFilter(new LabelClickFilter(*this, ui.autoScrollLabel));
+    ui.autoScrollLabel->setCursor(Qt::PointingHandCursor);
+    QObject::connect(ui.autoRunTimer, &QTimer::timeout, ui.mainWindow, guarded([this] {
                          if (w_.st.autoRunMode == 0)
                              scrollTick();
                      }));
-    QObject::connect(ui.Timer4, &QTimer::timeout, ui.frmmain, guarded([this] { readingTick(); }));
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, ui.frmmain,
+    QObject::connect(ui.clipboardGuardTimer, &QTimer::timeout, ui.mainWindow, guarded([this] { readingTick(); }));
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, ui.mainWindow,
                      [this](QClipboard::Mode mode) { tryStep([&] { noteSourceCopy(int(mode)); }); });
 }
 

@@ -16,12 +16,12 @@ public:
 
     void connectControls();
 
-    // Check6 (自动滚动阅读) and its caption label.
+    // autoScrollBox (Check6, 自动滚动阅读) and its caption label.
     void checkClick();
     void labelClick();
-    // Timer2 while autoRunMode is 0: one step of the growing scroll.
+    // autoRunTimer (Timer2) while autoRunMode is 0: one step of the growing scroll.
     void scrollTick();
-    // Timer4: the clipboard guard, the ticker line and the default table.
+    // clipboardGuardTimer (Timer4): the clipboard guard, the ticker line and the default table.
     void readingTick();
 
     // Text the reader itself put on the clipboard from the source-code box: the guard keeps it.

@@ -22,23 +22,23 @@ using widgets::tryStep;
 namespace {
 QPushButton* buttonForTag(Controls& ui, const QString& tag) {
     if (tag == "27")
-        return ui.Command27;
+        return ui.openIntelligentRetrieval;
     if (tag == "14")
-        return ui.Command14;
+        return ui.openBatchRetrieval;
     if (tag == "15")
-        return ui.Command15;
+        return ui.openKeyDataExtraction;
     return nullptr;
 }
 } // namespace
 
 void BusyIndicator::cancel() {
     Controls& ui = w_.ui;
-    ui.Timer5->stop();
-    ui.Frame21->hide();
+    ui.keyDataTimer->stop();
+    ui.busyFrame->hide();
     formenable("no");
-    ui.Timer6->stop();
-    setBrowserVisible(ui.WebBrowser1, true);
-    ui.Frame21->hide();
+    ui.busyAnimationTimer->stop();
+    setBrowserVisible(ui.documentBrowser, true);
+    ui.busyFrame->hide();
     w_.st.batchState = "11";
     // The placeholder over the browser goes too, and the report shows what was found so far.
     w_.keyData().cancelled();
@@ -46,28 +46,28 @@ void BusyIndicator::cancel() {
 
 void BusyIndicator::barDoubleClick() {
     Controls& ui = w_.ui;
-    tryStep([&] { ui.Timer5->stop(); });
-    tryStep([&] { ui.Frame21->hide(); });
+    tryStep([&] { ui.keyDataTimer->stop(); });
+    tryStep([&] { ui.busyFrame->hide(); });
     tryStep([&] { formenable("no"); });
-    tryStep([&] { ui.Timer6->stop(); });
+    tryStep([&] { ui.busyAnimationTimer->stop(); });
     tryStep([&] { w_.keyData().cancelled(); });
 }
 
 void BusyIndicator::formenable(const char* mode) {
     Controls& ui = w_.ui;
     const bool enable = QString(mode) != "ok";
-    ui.usekz->setEnabled(enable);
-    for (QLabel* entry : ui.Label1)
+    ui.contentFrame->setEnabled(enable);
+    for (QLabel* entry : ui.moduleEntries)
         entry->setEnabled(enable);
 }
 
 void BusyIndicator::setcommandchange() {
     Controls& ui = w_.ui;
     QString tag;
-    tryStep([&] { tag = look::tag(ui.Frame5); });
+    tryStep([&] { tag = look::tag(ui.learningFrame); });
     if (QPushButton* b = buttonForTag(ui, tag)) {
         tryStep([&] { b->setIcon(QIcon(widgets::Pictures::get(102))); });
-        tryStep([&] { look::setTag(ui.Frame5, QString()); });
+        tryStep([&] { look::setTag(ui.learningFrame, QString()); });
     }
 }
 
@@ -76,7 +76,7 @@ void BusyIndicator::lightButton(int number) {
     setcommandchange();
     if (QPushButton* b = buttonForTag(ui, QString::number(number))) {
         b->setIcon(QIcon(widgets::Pictures::get(101)));
-        look::setTag(ui.Frame5, QString::number(number));
+        look::setTag(ui.learningFrame, QString::number(number));
     }
 }
 
@@ -95,10 +95,10 @@ void BusyIndicator::rightPaneMove() {
 void BusyIndicator::toolbarHoverReset() {
     Controls& ui = w_.ui;
     for (int i = 0; i < 9; ++i) {
-        tryStep([&] { look::setForeColour(ui.Label30[i], Qt::white); });
-        tryStep([&] { ui.Image6[i]->hide(); });
+        tryStep([&] { look::setForeColour(ui.toolbarCaptions[i], Qt::white); });
+        tryStep([&] { ui.toolbarIcons[i]->hide(); });
     }
-    tryStep([&] { ui.Shape9->hide(); });
+    tryStep([&] { ui.toolbarPressedFrame->hide(); });
     w_.st.hoverChanged = "ok";
 }
 

@@ -23,163 +23,169 @@ class WebBrowser;
 
 namespace reader {
 
-// The controls of the main window under their given names, as a form designer would declare them.
-// Each also carries its name as objectName ("Label1(3)" for an element of a control array).
+// The controls of the main window, named for their role. Each carries its given (designer) name,
+// noted beside it, as objectName ("Label1(3)" for an element of a control array): tests and
+// acceptance scripts find controls by it.
 // Geometry is set in twips through widgets::TwipsGeometry.
 struct Controls {
-    QWidget* frmmain = nullptr;
+    QWidget* mainWindow = nullptr; // frmmain
 
     // Top: tab strip, module bar, highlight tile.
-    QLabel* Picture13 = nullptr;
-    QLabel* Label45 = nullptr;
-    QLabel* Imagebar = nullptr;
-    QLabel* Imagebar1 = nullptr;
-    std::array<QLabel*, 8> Label1{};
-    QLabel* Image3 = nullptr;
+    QLabel* tabStrip = nullptr;             // Picture13
+    QLabel* tabArea = nullptr;              // Label45: the transparent click area of the tab strip
+    QLabel* moduleBar = nullptr;            // Imagebar
+    QLabel* moduleBarFiller = nullptr;      // Imagebar1
+    std::array<QLabel*, 8> moduleEntries{}; // Label1: the click areas of the module bar
+    QLabel* moduleTile = nullptr;           // Image3: the highlight tile under the module shown
 
     // Content frame, panes, splitter, ticker.
-    QFrame* usekz = nullptr;
-    QFrame* Picture2 = nullptr;
-    QFrame* image1 = nullptr;
-    QFrame* Picture1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLabel* Label12 = nullptr;
+    QFrame* contentFrame = nullptr;  // usekz
+    QFrame* leftPane = nullptr;      // Picture2
+    QFrame* splitter = nullptr;      // image1
+    QFrame* rightPane = nullptr;     // Picture1
+    QLineEdit* tickerLine = nullptr; // Text2
+    QLabel* tickerLabel = nullptr;   // Label12
 
     // Left pane.
-    QPushButton* Command4 = nullptr;  // 目录
-    QPushButton* Command8 = nullptr;  // 查询
-    QPushButton* Command9 = nullptr;  // 历史
-    QPushButton* Command10 = nullptr; // 设置
-    QPushButton* Command91 = nullptr; // 自动执行
-    QLabel* Label5 = nullptr;         // catalogue caption
-    widgets::CatalogueTree* TreeView1 = nullptr;
-    QListWidget* datalist2 = nullptr;
-    QScrollBar* HScroll1 = nullptr;
-    QListWidget* dataList6 = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QPushButton* Command3 = nullptr;  // 搜索
-    QPushButton* Command11 = nullptr; // 高级
-    QPushButton* Command2 = nullptr;  // hidden 查询 of the query frame
-    QListWidget* List5 = nullptr;
-    std::array<QCheckBox*, 2> Check2{}; // 单击执行 / 只查询标题
-    std::array<QCheckBox*, 2> Check3{}; // 手动展开 / 显示记录位置
-    QFrame* Frame99 = nullptr;
-    QComboBox* Combo99 = nullptr;
-    std::array<QRadioButton*, 2> Option99{}; // 次数 / 日期
-    std::array<QFrame*, 4> Frame8{};
-    QFrame* Frame9 = nullptr;
-    QFrame* Frame10 = nullptr;
-    QFrame* Frame13 = nullptr;
-    QLabel* Label7 = nullptr;
-    QFrame* Frame15 = nullptr;
-    QFrame* Frame18 = nullptr;
-    QFrame* Frame19 = nullptr;
-    QFrame* Frame20 = nullptr;
-    // Key-data panel (Frame20) with the saved reports.
-    QLabel* keyDataTitle = nullptr;         // 自动提取关键字
-    QLineEdit* Text7 = nullptr;             // keyword
-    QPushButton* runExtraction = nullptr;   // 继续查询
-    QPushButton* refineResults = nullptr;   // 内部结果中查询
-    QPushButton* backFromKeyData = nullptr; // 返回查询中心
-    QLabel* savedReportsLabel = nullptr;    // 请选择历史查询
-    QListWidget* List2 = nullptr;           // one keyword per saved report
-    QRadioButton* Option6 = nullptr;        // 当前查询
-    QPushButton* saveReport = nullptr;      // 保存当前数据
-    QPlainTextEdit* Text8 = nullptr;        // hint over the list
-    // Intelligent retrieval panel (Frame19).
+    QPushButton* treeButton = nullptr;               // Command4: 目录
+    QPushButton* listButton = nullptr;               // Command8: 查询
+    QPushButton* historyButton = nullptr;            // Command9: 历史
+    QPushButton* settingsButton = nullptr;           // Command10: 设置
+    QPushButton* autoRunButton = nullptr;            // Command91: 自动执行
+    QLabel* catalogueCaption = nullptr;              // Label5
+    widgets::CatalogueTree* catalogueTree = nullptr; // TreeView1
+    QListWidget* resultList = nullptr;               // datalist2
+    QScrollBar* resultScroll = nullptr;              // HScroll1
+    QListWidget* historyList = nullptr;              // dataList6: the search-history listing
+    QComboBox* searchBox = nullptr;                  // Combo2
+    QPushButton* searchButton = nullptr;             // Command3: 搜索
+    QPushButton* advancedButton = nullptr;           // Command11: 高级
+    QPushButton* queryFrameButton = nullptr;         // Command2: hidden 查询 of the query frame
+    QListWidget* indexList = nullptr;                // List5: the quick-index suggestions
+    QCheckBox* clickRunsBox = nullptr;               // Check2(0): 单击执行
+    QCheckBox* titlesOnlyBox = nullptr;              // Check2(1): 只查询标题
+    QCheckBox* manualExpandBox = nullptr;            // Check3(0): 手动展开
+    QCheckBox* showRecordPlaceBox = nullptr;         // Check3(1): 显示记录位置
+    QFrame* historyFrame = nullptr;                  // Frame99
+    QComboBox* historyFilter = nullptr;              // Combo99
+    std::array<QRadioButton*, 2> historyOrder{};     // Option99: 次数 / 日期
+    QFrame* advancedMenu = nullptr;                  // Frame8(0)
+    QFrame* rangeGroup = nullptr;                    // Frame8(1)
+    QFrame* locationGroup = nullptr;                 // Frame8(2)
+    QFrame* fieldGroup = nullptr;                    // Frame8(3)
+    QFrame* rangeFrame = nullptr;                    // Frame9
+    QFrame* typeFrame = nullptr;                     // Frame10
+    QFrame* searchCountStrip = nullptr;              // Frame13
+    QLabel* searchCountLabel = nullptr;              // Label7
+    QFrame* multiKeywordPanel = nullptr;             // Frame15
+    QFrame* batchPanel = nullptr;                    // Frame18
+    QFrame* intelligentPanel = nullptr;              // Frame19
+    QFrame* keyDataPanel = nullptr;                  // Frame20
+    // Key-data panel with the saved reports.
+    QLabel* keyDataTitle = nullptr;              // 自动提取关键字
+    QLineEdit* keyDataKeyword = nullptr;         // Text7
+    QPushButton* runExtraction = nullptr;        // 继续查询
+    QPushButton* refineResults = nullptr;        // 内部结果中查询
+    QPushButton* backFromKeyData = nullptr;      // 返回查询中心
+    QLabel* savedReportsLabel = nullptr;         // 请选择历史查询
+    QListWidget* savedReportsList = nullptr;     // List2: one keyword per saved report
+    QRadioButton* currentReportOption = nullptr; // Option6: 当前查询
+    QPushButton* saveReport = nullptr;           // 保存当前数据
+    QPlainTextEdit* savedReportsHint = nullptr;  // Text8: hint over the list
+    // Intelligent retrieval panel.
     QLabel* intelligentTitle = nullptr;         // 数据智能检索
-    QComboBox* Combo5 = nullptr;                // keyword
+    QComboBox* intelligentKeyword = nullptr;    // Combo5
     QPushButton* runIntelligent = nullptr;      // 数据智能检索
     QPushButton* backFromIntelligent = nullptr; // 返回查询中心
-    // Batch retrieval panel (Frame18).
-    QLabel* batchTitle = nullptr;           // 自动批量检索
-    QLineEdit* batchKeywords = nullptr;     // up to ten keywords
-    QPushButton* runBatch = nullptr;        // 开始检索
-    std::array<QRadioButton*, 2> Option5{}; // 标题 / 内容
-    QPushButton* backFromBatch = nullptr;   // 返回查询中心
-    QFrame* Frame5 = nullptr;
-    QRadioButton* Option8 = nullptr;        // 技术中心
-    QRadioButton* Option9 = nullptr;        // 所有中心
-    QRadioButton* Option1 = nullptr;        // 显示位置
-    QRadioButton* Option2 = nullptr;        // 不显示位置
-    std::array<QRadioButton*, 2> Option4{}; // 标题字段 / 所有字段
-    QCheckBox* suggestionsOption = nullptr; // index suggestions while typing
-    std::array<QRadioButton*, 4> Option3{}; // 与 / 或 of keywords 1-2 and 2-3
-    // Range boxes 0 to 5 and the disabled 91 to 141 (steps of 10); content types 6 to 8.
-    std::array<QCheckBox*, 142> Check4{};
-    QCheckBox* Option7 = nullptr; // 查询时是否显示心得查看按钮
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QPushButton* Command20 = nullptr;
-    QPushButton* Command21 = nullptr;
-    QPushButton* closeSearchCentre = nullptr; // 关闭: leaves the search centre
-    QPushButton* Command13 = nullptr;
-    QPushButton* Command14 = nullptr;
-    QPushButton* Command15 = nullptr;
-    QPushButton* Command18 = nullptr;
-    QPushButton* Command19 = nullptr;
-    QPushButton* Command25 = nullptr;
-    QPushButton* Command27 = nullptr;
-    QPushButton* Command28 = nullptr;
-    QPushButton* Command29 = nullptr;
-    QPushButton* Command48 = nullptr;
-    QPushButton* Command49 = nullptr;
-    QPushButton* Command50 = nullptr;
-    QPushButton* Command51 = nullptr;
-    QFrame* Line4 = nullptr;
-    QFrame* Line6 = nullptr;
-    QFrame* Line9 = nullptr;
-    QFrame* Line10 = nullptr;
+    // Batch retrieval panel.
+    QLabel* batchTitle = nullptr;                      // 自动批量检索
+    QLineEdit* batchKeywords = nullptr;                // up to ten keywords
+    QPushButton* runBatch = nullptr;                   // 开始检索
+    std::array<QRadioButton*, 2> batchFieldOptions{};  // Option5: 标题 / 内容
+    QPushButton* backFromBatch = nullptr;              // 返回查询中心
+    QFrame* learningFrame = nullptr;                   // Frame5
+    QRadioButton* techCentreOption = nullptr;          // Option8: 技术中心
+    QRadioButton* allCentresOption = nullptr;          // Option9: 所有中心
+    QRadioButton* showLocationOption = nullptr;        // Option1: 显示位置
+    QRadioButton* hideLocationOption = nullptr;        // Option2: 不显示位置
+    std::array<QRadioButton*, 2> fieldOptions{};       // Option4: 标题字段 / 所有字段
+    QCheckBox* suggestionsOption = nullptr;            // index suggestions while typing
+    std::array<QRadioButton*, 4> keywordJoinOptions{}; // Option3: 与 / 或 of keywords 1-2 and 2-3
+    // Check4: range boxes 0 to 5 and the disabled 91 to 141 (steps of 10); content types 6 to 8.
+    std::array<QCheckBox*, 142> rangeBoxes{};
+    QCheckBox* notesButtonOption = nullptr;          // Option7: 查询时是否显示心得查看按钮
+    QLineEdit* firstKeyword = nullptr;               // Text1
+    QLineEdit* secondKeyword = nullptr;              // Text3
+    QLineEdit* thirdKeyword = nullptr;               // Text4
+    QPushButton* runMultiKeyword = nullptr;          // Command20: 查询
+    QPushButton* viewMultiKeywordResults = nullptr;  // Command21: 查看结果
+    QPushButton* closeSearchCentre = nullptr;        // 关闭: leaves the search centre
+    QPushButton* searchInResults = nullptr;          // Command13: 在结果中查询
+    QPushButton* openBatchRetrieval = nullptr;       // Command14: 自动批量数据检索
+    QPushButton* openKeyDataExtraction = nullptr;    // Command15: 自动提取关键数据
+    QPushButton* showAllData = nullptr;              // Command18: 全部数据
+    QPushButton* closeAdvancedMenu = nullptr;        // Command19: 关闭
+    QPushButton* backToSearchView = nullptr;         // Command25: 返回查询界面
+    QPushButton* openIntelligentRetrieval = nullptr; // Command27: 数据智能查询
+    QPushButton* explainKeyword = nullptr;           // Command28: 关键词解释
+    QPushButton* backToSearchCentre = nullptr;       // Command29: 返回查询中心
+    QPushButton* thumbnailsButton = nullptr;         // Command48: 缩略图显示
+    QPushButton* previousThumbnails = nullptr;       // Command49: 上一页
+    QPushButton* nextThumbnails = nullptr;           // Command50: 下一页
+    QPushButton* restoreThumbnails = nullptr;        // Command51: 恢复缩略图
+    QFrame* sideButtonsRule = nullptr;               // Line4
+    QFrame* middleRule = nullptr;                    // Line6
+    QFrame* lowerRule = nullptr;                     // Line9
+    QFrame* upperRule = nullptr;                     // Line10
 
     // Right pane.
-    QFrame* Frame4 = nullptr; // reader toolbar
-    QLabel* Image5 = nullptr;
-    std::array<QLabel*, 9> Label2{};
-    std::array<QLabel*, 9> Label30{};
-    std::array<QLabel*, 9> Image6{};
-    QFrame* Shape9 = nullptr;
-    widgets::WebBrowser* WebBrowser1 = nullptr;
-    widgets::WebBrowser* WebBrowser2 = nullptr;
-    widgets::WebBrowser* WebBrowser3 = nullptr;
-    QFrame* Picture11 = nullptr;
-    std::array<QPushButton*, 6> Command6{};
-    QPushButton* Command45 = nullptr;
-    std::array<QRadioButton*, 2> check1{};
-    std::array<QLabel*, 2> Label25{};
-    QCheckBox* Check6 = nullptr;
-    QLabel* check6label = nullptr;
-    QFrame* Frame12 = nullptr;
-    QPlainTextEdit* Text15 = nullptr; // source-code text box
+    QFrame* toolbarFrame = nullptr;                 // Frame4: the reader toolbar
+    QLabel* toolbarStrip = nullptr;                 // Image5
+    std::array<QLabel*, 9> toolbarEntries{};        // Label2: the click areas
+    std::array<QLabel*, 9> toolbarCaptions{};       // Label30
+    std::array<QLabel*, 9> toolbarIcons{};          // Image6
+    QFrame* toolbarPressedFrame = nullptr;          // Shape9
+    widgets::WebBrowser* documentBrowser = nullptr; // WebBrowser1
+    widgets::WebBrowser* workBrowser = nullptr;     // WebBrowser2: never seen
+    widgets::WebBrowser* sourceBrowser = nullptr;   // WebBrowser3: renders the extracted source code
+    QFrame* documentButtonStrip = nullptr;          // Picture11
+    std::array<QPushButton*, 6> documentButtons{};  // Command6
+    QPushButton* viewNotesButton = nullptr;         // Command45: 查看心得
+    std::array<QRadioButton*, 2> highlightModes{};  // check1: 快速描红 / 逐渐描红
+    std::array<QLabel*, 2> highlightModeLabels{};   // Label25
+    QCheckBox* autoScrollBox = nullptr;             // Check6: 自动滚动阅读
+    QLabel* autoScrollLabel = nullptr;              // check6label
+    QFrame* highlightProgressStrip = nullptr;       // Frame12
+    QPlainTextEdit* sourceCodeBox = nullptr;        // Text15
 
     // Favourites panel.
-    QFrame* Frame22 = nullptr;
-    QListWidget* List3 = nullptr;
+    QFrame* favouritesPanel = nullptr;      // Frame22
+    QListWidget* favouritesList = nullptr;  // List3
     QPushButton* addFavourite = nullptr;    // 添加新收藏
     QPushButton* deleteFavourite = nullptr; // 删除收藏
     QPushButton* closeFavourites = nullptr; // 关闭
 
-    // Development notes panel (Option7, the view-notes option, sits in it too).
-    QFrame* Frame24 = nullptr;
-    QPlainTextEdit* Text9 = nullptr;
-    QLineEdit* Text10 = nullptr;
-    QComboBox* Combo7 = nullptr;
-    QPushButton* addNote = nullptr;    // 添加开发心得
-    QPushButton* deleteNote = nullptr; // 删除
-    QPushButton* closeNotes = nullptr; // 关闭
+    // Development notes panel (notesButtonOption sits in it too).
+    QFrame* notesPanel = nullptr;       // Frame24
+    QPlainTextEdit* noteText = nullptr; // Text9
+    QLineEdit* noteTitle = nullptr;     // Text10
+    QComboBox* notesList = nullptr;     // Combo7
+    QPushButton* addNote = nullptr;     // 添加开发心得
+    QPushButton* deleteNote = nullptr;  // 删除
+    QPushButton* closeNotes = nullptr;  // 关闭
 
     // Busy indicator.
-    QFrame* Frame21 = nullptr;
-    QLabel* Picture4 = nullptr;
-    QLabel* Label44 = nullptr;
-    QLineEdit* Text6_1 = nullptr; // "Text6(1)"
+    QFrame* busyFrame = nullptr;    // Frame21
+    QLabel* busyBar = nullptr;      // Picture4
+    QLabel* busyMessage = nullptr;  // Label44
+    QLineEdit* busyField = nullptr; // Text6(1)
 
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
-    QTimer* Timer4 = nullptr;
-    QTimer* Timer5 = nullptr;
-    QTimer* Timer6 = nullptr;
+    QTimer* pollTimer = nullptr;           // Timer1: splitter drag and the multi-line selection guard
+    QTimer* autoRunTimer = nullptr;        // Timer2: automatic run or automatic scrolling
+    QTimer* highlightTimer = nullptr;      // Timer3: one highlighting pass after a routing
+    QTimer* clipboardGuardTimer = nullptr; // Timer4: clipboard guard and ticker
+    QTimer* keyDataTimer = nullptr;        // Timer5: one step of the key-data extraction
+    QTimer* busyAnimationTimer = nullptr;  // Timer6
 
     // Creates every control on the form in its design state.
     void build(QWidget* form);

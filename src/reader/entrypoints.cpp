@@ -38,25 +38,25 @@ QString EntryPoints::personalListSql() {
 
 void EntryPoints::highlight(QPushButton* active) {
     Controls& ui = w_.ui;
-    for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9, ui.Command10, ui.Command91})
+    for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton, ui.settingsButton, ui.autoRunButton})
         look::setBackColour(b, b == active ? look::fromBgr(look::highlightColour) : QColor());
 }
 
 void EntryPoints::catalogueButton() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    tryStep([&] { ui.Combo2->hide(); });
-    tryStep([&] { ui.List5->hide(); });
-    tryStep([&] { ui.Timer2->stop(); });
-    tryStep([&] { ui.Check2[0]->show(); });
-    tryStep([&] { ui.Check2[1]->hide(); });
-    tryStep([&] { ui.Check3[0]->show(); });
-    tryStep([&] { ui.Check3[1]->hide(); });
-    tryStep([&] { highlight(ui.Command4); });
-    tryStep([&] { ui.TreeView1->show(); });
-    tryStep([&] { ui.datalist2->hide(); });
-    tryStep([&] { ui.HScroll1->hide(); });
-    tryStep([&] { ui.Label12->setText(ui.Command4->toolTip() + QString(46, ' ')); });
+    tryStep([&] { ui.searchBox->hide(); });
+    tryStep([&] { ui.indexList->hide(); });
+    tryStep([&] { ui.autoRunTimer->stop(); });
+    tryStep([&] { ui.clickRunsBox->show(); });
+    tryStep([&] { ui.titlesOnlyBox->hide(); });
+    tryStep([&] { ui.manualExpandBox->show(); });
+    tryStep([&] { ui.showRecordPlaceBox->hide(); });
+    tryStep([&] { highlight(ui.treeButton); });
+    tryStep([&] { ui.catalogueTree->show(); });
+    tryStep([&] { ui.resultList->hide(); });
+    tryStep([&] { ui.resultScroll->hide(); });
+    tryStep([&] { ui.tickerLabel->setText(ui.treeButton->toolTip() + QString(46, ' ')); });
     st.tickerOn = "1";
     st.sideView = 1;
 }
@@ -69,20 +69,20 @@ void EntryPoints::listButton() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     Program& p = Program::instance();
-    ui.dataList6->hide();
-    ui.Frame99->hide();
-    ui.Combo2->show();
-    ui.Command3->show();
-    ui.Command11->show();
-    ui.Command9->setEnabled(true);
-    for (QCheckBox* c : {ui.Check2[0], ui.Check2[1], ui.Check3[0], ui.Check3[1]})
+    ui.historyList->hide();
+    ui.historyFrame->hide();
+    ui.searchBox->show();
+    ui.searchButton->show();
+    ui.advancedButton->show();
+    ui.historyButton->setEnabled(true);
+    for (QCheckBox* c : {ui.clickRunsBox, ui.titlesOnlyBox, ui.manualExpandBox, ui.showRecordPlaceBox})
         c->hide();
-    ui.Timer2->stop();
+    ui.autoRunTimer->stop();
     jet::Recordset& rs = *w_.mainRecords;
-    const QString caption = ui.Label5->text();
+    const QString caption = ui.catalogueCaption->text();
     if (caption == "我的代码") {
-        ui.Command3->setEnabled(false);
-        ui.Command11->setEnabled(false);
+        ui.searchButton->setEnabled(false);
+        ui.advancedButton->setEnabled(false);
         st.treeSql = personalListSql();
         rs.close();
         rs.open(st.treeSql, p.connection());
@@ -91,11 +91,11 @@ void EntryPoints::listButton() {
         } else {
             fillList();
             st.homeDocument = p.documentRoot + "\\9098787891\\main.htm";
-            ui.datalist2->show();
+            ui.resultList->show();
         }
     } else if (caption == " 检索 ") {
-        ui.Command3->setEnabled(false);
-        ui.Command11->setEnabled(false);
+        ui.searchButton->setEnabled(false);
+        ui.advancedButton->setEnabled(false);
     } else if (st.sideView != 2) {
         if (p.connection().isOpen()) {
             rs.close();
@@ -106,73 +106,73 @@ void EntryPoints::listButton() {
                 // The catalogue said that the table cannot be read; the search box still opens, and its
                 // searches read the search databases.
                 rs.close();
-                ui.datalist2->clear();
+                ui.resultList->clear();
             }
         }
-        ui.datalist2->show();
-        ui.TreeView1->hide();
-        highlight(ui.Command8);
+        ui.resultList->show();
+        ui.catalogueTree->hide();
+        highlight(ui.listButton);
     }
-    ui.TreeView1->hide();
-    ui.datalist2->show();
-    ui.HScroll1->show();
+    ui.catalogueTree->hide();
+    ui.resultList->show();
+    ui.resultScroll->show();
     st.sideView = 2;
 }
 
 void EntryPoints::historyDoubleClick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    if (ui.Text15)
-        ui.Text15->hide();
-    const int row = ui.dataList6->currentRow();
+    if (ui.sourceCodeBox)
+        ui.sourceCodeBox->hide();
+    const int row = ui.historyList->currentRow();
     if (row > 0) {
         // The listing keeps each row's whole search text: a text with blanks, or one the line cuts
         // short, is searched as it was saved.
-        const QListWidgetItem* item = ui.dataList6->item(row);
+        const QListWidgetItem* item = ui.historyList->item(row);
         const QString saved = item->data(Qt::UserRole).toString();
         const QString text = saved.isEmpty() ? item->text().trimmed().section(' ', 0, 0) : saved;
-        ui.dataList6->hide();
+        ui.historyList->hide();
         keywordsql::Query query;
         if (keywordsql::fromHistoryText(text, query)) {
             // A multi-keyword query runs again with its joins.
             w_.searchCentre().rerun(text);
         } else {
-            ui.Combo2->setEditText(text);
+            ui.searchBox->setEditText(text);
             // The title search of the search centre runs as its button does.
-            ui.Command3->click();
+            ui.searchButton->click();
         }
         // The results are what the user asked for: the list comes out from behind the history.
-        ui.TreeView1->hide();
-        ui.datalist2->show();
-        ui.datalist2->raise();
-        for (QPushButton* b : {ui.Command4, ui.Command9, ui.Command10})
+        ui.catalogueTree->hide();
+        ui.resultList->show();
+        ui.resultList->raise();
+        for (QPushButton* b : {ui.treeButton, ui.historyButton, ui.settingsButton})
             look::setBackColour(b, QColor());
-        look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));
-        ui.Command3->show();
-        ui.Command11->show();
-        ui.Combo2->show();
-        ui.Frame99->hide();
+        look::setBackColour(ui.listButton, look::fromBgr(look::highlightColour));
+        ui.searchButton->show();
+        ui.advancedButton->show();
+        ui.searchBox->show();
+        ui.historyFrame->hide();
         st.sideView = 2;
     }
     if (st.manualExpand == "0") {
-        for (int node = 1; node <= 2 && node <= ui.TreeView1->nodeCount(); ++node)
-            ui.TreeView1->setNodeExpanded(node, true);
+        for (int node = 1; node <= 2 && node <= ui.catalogueTree->nodeCount(); ++node)
+            ui.catalogueTree->setNodeExpanded(node, true);
     }
 }
 
 void EntryPoints::connectControls() {
     Controls& ui = w_.ui;
-    QObject::connect(ui.Command4, &QPushButton::clicked, ui.frmmain, [this] { catalogueButton(); });
-    QObject::connect(ui.Command8, &QPushButton::clicked, ui.frmmain, [this] {
+    QObject::connect(ui.treeButton, &QPushButton::clicked, ui.mainWindow, [this] { catalogueButton(); });
+    QObject::connect(ui.listButton, &QPushButton::clicked, ui.mainWindow, [this] {
         try {
             listButton();
         } catch (...) {
             // A database that cannot be read leaves the list as it was.
             w_.mainRecords->close();
-            w_.ui.datalist2->show();
+            w_.ui.resultList->show();
         }
     });
-    QObject::connect(ui.dataList6, &QListWidget::itemDoubleClicked, ui.frmmain, [this] {
+    QObject::connect(ui.historyList, &QListWidget::itemDoubleClicked, ui.mainWindow, [this] {
         try {
             historyDoubleClick();
         } catch (...) {

@@ -39,11 +39,11 @@ QString Favourites::databasePath() {
 void Favourites::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.addFavourite, &QPushButton::clicked, ui.frmmain, guarded([this] { add(); }));
-    QObject::connect(ui.deleteFavourite, &QPushButton::clicked, ui.frmmain, guarded([this] { remove(); }));
-    QObject::connect(ui.closeFavourites, &QPushButton::clicked, ui.frmmain, guarded([this] { close(); }));
-    QObject::connect(ui.List3, &QListWidget::itemClicked, ui.frmmain,
-                     guarded([this] { open(w_.ui.List3->currentRow()); }));
+    QObject::connect(ui.addFavourite, &QPushButton::clicked, ui.mainWindow, guarded([this] { add(); }));
+    QObject::connect(ui.deleteFavourite, &QPushButton::clicked, ui.mainWindow, guarded([this] { remove(); }));
+    QObject::connect(ui.closeFavourites, &QPushButton::clicked, ui.mainWindow, guarded([this] { close(); }));
+    QObject::connect(ui.favouritesList, &QListWidget::itemClicked, ui.mainWindow,
+                     guarded([this] { open(w_.ui.favouritesList->currentRow()); }));
 }
 
 void Favourites::openDatabase() {
@@ -53,7 +53,7 @@ void Favourites::openDatabase() {
 void Favourites::databaseFailed() {
     tryStep([&] { w_.favouritesRecordset->close(); });
     tryStep([&] { connection_->close(); });
-    Dialogs::message(unavailable, {}, Dialogs::Buttons::Ok, w_.ui.frmmain);
+    Dialogs::message(unavailable, {}, Dialogs::Buttons::Ok, w_.ui.mainWindow);
 }
 
 bool Favourites::load() {
@@ -75,7 +75,7 @@ bool Favourites::load() {
         databaseFailed();
         return false;
     }
-    ui.List3->clear();
+    ui.favouritesList->clear();
     for (const QString& name : names)
         addEntry(name);
     w_.st.favouriteCodes = codes;
@@ -89,7 +89,7 @@ void Favourites::showPanel() {
     // Nothing stays highlighted that "删除收藏" would not delete.
     if (!w_.ui.deleteFavourite->isEnabled())
         clearChoice();
-    showOverDocument(w_.ui, w_.ui.Frame22);
+    showOverDocument(w_.ui, w_.ui.favouritesPanel);
 }
 
 void Favourites::add() {
@@ -97,7 +97,7 @@ void Favourites::add() {
     State& st = w_.st;
     const QString code = w_.router().shownRecord();
     if (code.isEmpty()) {
-        Dialogs::message("请选择要收藏的文件!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+        Dialogs::message("请选择要收藏的文件!!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return;
     }
     const QString table = usersql::centreTable(code);
@@ -118,7 +118,7 @@ void Favourites::add() {
         rs.close();
     } catch (...) {
         tryStep([&] { rs.close(); });
-        Dialogs::message(unavailable, {}, Dialogs::Buttons::Ok, ui.frmmain);
+        Dialogs::message(unavailable, {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return;
     }
     // The duplicate checks need the favourites of earlier runs in the list.
@@ -129,19 +129,19 @@ void Favourites::add() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         centre = QPoint(widgets::twips::fromPixels(screen->size().width()) / 2,
                         widgets::twips::fromPixels(screen->size().height()) / 2);
-    const QString answer = Dialogs::input("请输入要收藏的内容名称", "OrvaneDexlore", name, centre, ui.frmmain);
-    for (int i = 0; i < ui.List3->count(); ++i) {
-        if (ui.List3->item(i)->text() == answer) {
-            Dialogs::message("收藏名称已存在,请重新输入要收藏内容的名称!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+    const QString answer = Dialogs::input("请输入要收藏的内容名称", "OrvaneDexlore", name, centre, ui.mainWindow);
+    for (int i = 0; i < ui.favouritesList->count(); ++i) {
+        if (ui.favouritesList->item(i)->text() == answer) {
+            Dialogs::message("收藏名称已存在,请重新输入要收藏内容的名称!!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
             return;
         }
     }
     if (st.favouriteCodes.contains(number)) {
-        Dialogs::message("收藏文件已存在,请重新选择要收藏的文件!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+        Dialogs::message("收藏文件已存在,请重新选择要收藏的文件!!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return;
     }
     if (answer.isEmpty()) {
-        Dialogs::message("数据不能为空!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+        Dialogs::message("数据不能为空!!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return;
     }
 
@@ -171,7 +171,7 @@ void Favourites::add() {
 void Favourites::open(int row) {
     Controls& ui = w_.ui;
     ui.deleteFavourite->setEnabled(true);
-    if (ui.List3->count() == 0 || row < 0 || row >= w_.st.favouriteCodes.size())
+    if (ui.favouritesList->count() == 0 || row < 0 || row >= w_.st.favouriteCodes.size())
         return;
     const QString code = w_.st.favouriteCodes[row];
     jet::Recordset& rs = *w_.favouritesRecordset;
@@ -193,10 +193,10 @@ void Favourites::open(int row) {
 void Favourites::remove() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const int row = ui.List3->currentRow();
-    if (ui.List3->count() == 0 || row < 0 || row >= st.favouriteCodes.size())
+    const int row = ui.favouritesList->currentRow();
+    if (ui.favouritesList->count() == 0 || row < 0 || row >= st.favouriteCodes.size())
         return;
-    const QString name = ui.List3->item(row)->text();
+    const QString name = ui.favouritesList->item(row)->text();
     const QString code = st.favouriteCodes[row];
     jet::Recordset& rs = *w_.favouritesRecordset;
     try {
@@ -218,26 +218,26 @@ void Favourites::remove() {
         databaseFailed();
         return;
     }
-    delete ui.List3->takeItem(row);
+    delete ui.favouritesList->takeItem(row);
     st.favouriteCodes.removeAt(row);
     clearChoice();
 }
 
 void Favourites::addEntry(const QString& name) {
-    auto* item = new QListWidgetItem(name, w_.ui.List3);
+    auto* item = new QListWidgetItem(name, w_.ui.favouritesList);
     // A name wider than the list is cut short there; the tip shows it whole.
     item->setToolTip(name);
 }
 
 void Favourites::clearChoice() {
     Controls& ui = w_.ui;
-    ui.List3->clearSelection();
-    ui.List3->setCurrentItem(nullptr);
+    ui.favouritesList->clearSelection();
+    ui.favouritesList->setCurrentItem(nullptr);
     ui.deleteFavourite->setEnabled(false);
 }
 
 void Favourites::close() {
-    w_.ui.Frame22->hide();
+    w_.ui.favouritesPanel->hide();
     clearChoice();
 }
 

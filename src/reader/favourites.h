@@ -24,7 +24,7 @@ public:
     void showPanel();
     // "添加新收藏": keeps the record on screen under a name the user gives.
     void add();
-    // A click on entry row of List3: opens its document.
+    // A click on entry row of favouritesList (List3): opens its document.
     void open(int row);
     // "删除收藏": deletes the selected favourite.
     void remove();

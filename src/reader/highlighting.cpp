@@ -33,7 +33,7 @@ QString Highlighting::reportHeading(const QString& keyword, int hits) {
 }
 
 widgets::WebBrowser* Highlighting::browserShowing(const html::Document& document) const {
-    for (widgets::WebBrowser* b : {w_.ui.WebBrowser1, w_.ui.WebBrowser2, w_.ui.WebBrowser3})
+    for (widgets::WebBrowser* b : {w_.ui.documentBrowser, w_.ui.workBrowser, w_.ui.sourceBrowser})
         if (b && b->htmlDocument().xml() == document.xml())
             return b;
     return nullptr;
@@ -47,10 +47,10 @@ void Highlighting::renderCurrentDocument() {
 void Highlighting::tick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    if (look::tag(ui.Timer3) != "yes")
+    if (look::tag(ui.highlightTimer) != "yes")
         return;
-    const bool quick = ui.check1[0]->isChecked();
-    if (!quick && !ui.check1[1]->isChecked())
+    const bool quick = ui.highlightModes[0]->isChecked();
+    if (!quick && !ui.highlightModes[1]->isChecked())
         return;
     // Behind a report going onto the page is its heading alone: the pass waits for the whole report.
     if (headingOnlyShown())
@@ -64,7 +64,7 @@ void Highlighting::tick() {
     const bool anyWord = std::any_of(st.highlightWords.cbegin(), st.highlightWords.cend(),
                                      [](const QString& word) { return !word.isEmpty(); });
     if (quick && anyWord)
-        setBrowserVisible(ui.WebBrowser1, false);
+        setBrowserVisible(ui.documentBrowser, false);
     bool done = true;
     tryStep([&] {
         const int before = pass_.count();
@@ -75,9 +75,9 @@ void Highlighting::tick() {
             deadline = QDeadlineTimer(std::max<qint64>(sliceMilliseconds_, lastRenderMilliseconds_));
         done = pass_.run(deadline);
         if (pass_.label()) {
-            ui.Label7->setText(*pass_.label());
-            ui.Frame13->show();
-            ui.Frame13->raise();
+            ui.searchCountLabel->setText(*pass_.label());
+            ui.searchCountStrip->show();
+            ui.searchCountStrip->raise();
         }
         // The marks show after one render; an unmarked document need not be laid out again.
         if (pass_.count() > before) {
@@ -87,21 +87,21 @@ void Highlighting::tick() {
             lastRenderMilliseconds_ = rendering.elapsed();
         }
     });
-    setBrowserVisible(ui.WebBrowser1, true);
+    setBrowserVisible(ui.documentBrowser, true);
     if (!done)
         return;
     pass_ = html::MarkingPass();
-    ui.Timer3->stop();
-    const bool stripShown = ui.Frame12->isVisible();
-    widgets::TwipsGeometry::setWidth(ui.Frame12, 0);
-    ui.Frame12->hide();
+    ui.highlightTimer->stop();
+    const bool stripShown = ui.highlightProgressStrip->isVisible();
+    widgets::TwipsGeometry::setWidth(ui.highlightProgressStrip, 0);
+    ui.highlightProgressStrip->hide();
     if (anyWord || stripShown)
-        ui.frmmain->update();
+        ui.mainWindow->update();
 }
 
 void Highlighting::optionClick(int index) {
     // The pair is exclusive: the clicked option is the selected one.
-    w_.ui.check1[index]->setChecked(true);
+    w_.ui.highlightModes[index]->setChecked(true);
 }
 
 void Highlighting::keywordExplanation() {
@@ -207,13 +207,13 @@ void Highlighting::beginReport(const QString& keyword, int hits, const QVector<Q
             break;
     }
     tryStep([&] {
-        st.currentDocument = ui.WebBrowser1->htmlDocument();
-        setBrowserVisible(ui.WebBrowser1, true);
+        st.currentDocument = ui.documentBrowser->htmlDocument();
+        setBrowserVisible(ui.documentBrowser, true);
     });
     const bool inParts = last > reportPartLines;
     tryStep([&] {
         if (!inParts) {
-            setBrowserVisible(ui.WebBrowser1, false);
+            setBrowserVisible(ui.documentBrowser, false);
             pasteReport(st.currentDocument, keyword, hits, lines, 1, last);
             renderCurrentDocument();
             return;
@@ -235,30 +235,31 @@ void Highlighting::beginReport(const QString& keyword, int hits, const QVector<Q
         }
         show->whole = wholeReportLater(show->page, show->path, keyword, hits, lines, last);
         renderCurrentDocument();
-        ui.WebBrowser1->beginGrowth();
+        ui.documentBrowser->beginGrowth();
         report_ = std::move(show);
         if (!reportStepper_) {
-            reportStepper_ = new QTimer(ui.frmmain);
+            reportStepper_ = new QTimer(ui.mainWindow);
             reportStepper_->setInterval(0);
-            QObject::connect(reportStepper_, &QTimer::timeout, ui.frmmain, widgets::guarded([this] { stepReport(); }));
+            QObject::connect(reportStepper_, &QTimer::timeout, ui.mainWindow,
+                             widgets::guarded([this] { stepReport(); }));
         }
         reportStepper_->start();
     });
-    tryStep([&] { ui.Timer6->stop(); });
+    tryStep([&] { ui.busyAnimationTimer->stop(); });
     tryStep([&] { w_.busy().formenable("no"); });
     tryStep([&] {
-        ui.Command15->hide();
-        ui.Command27->hide();
-        ui.Command14->hide();
+        ui.openKeyDataExtraction->hide();
+        ui.openIntelligentRetrieval->hide();
+        ui.openBatchRetrieval->hide();
     });
-    setBrowserVisible(ui.WebBrowser1, true);
+    setBrowserVisible(ui.documentBrowser, true);
 }
 
 bool Highlighting::reportStep(const QDeadlineTimer& deadline) {
     if (!report_)
         return true;
     ReportShow& show = *report_;
-    widgets::WebBrowser* browser = w_.ui.WebBrowser1;
+    widgets::WebBrowser* browser = w_.ui.documentBrowser;
     // Another page was opened meanwhile.
     if (!browser->growing() || browser->htmlDocument().xml() != show.shown.xml()) {
         if (const std::function<void()> ended = takeReport())
@@ -305,7 +306,7 @@ std::function<void()> Highlighting::takeReport() {
 
 void Highlighting::endReport() {
     State& st = w_.st;
-    widgets::WebBrowser* browser = w_.ui.WebBrowser1;
+    widgets::WebBrowser* browser = w_.ui.documentBrowser;
     const html::Document whole = report_->whole->document;
     for (const ReportShow::Find& f : report_->finds)
         html::markWord(whole, f.word, f.openTag);
@@ -333,7 +334,7 @@ bool Highlighting::truncateReport() {
 void Highlighting::abandonReport() {
     if (!report_)
         return;
-    widgets::WebBrowser* browser = w_.ui.WebBrowser1;
+    widgets::WebBrowser* browser = w_.ui.documentBrowser;
     const html::Document shown = report_->shown;
     const std::function<void()> ended = takeReport();
     // The page keeps its parts until it is rendered again from the document without them.
@@ -354,10 +355,12 @@ int Highlighting::reportLinesTotal() const {
 void Highlighting::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.Timer3, &QTimer::timeout, ui.frmmain, guarded([this] { tick(); }));
+    QObject::connect(ui.highlightTimer, &QTimer::timeout, ui.mainWindow, guarded([this] { tick(); }));
     for (int i = 0; i < 2; ++i)
-        QObject::connect(ui.check1[i], &QRadioButton::clicked, ui.frmmain, guarded([this, i] { optionClick(i); }));
-    QObject::connect(ui.Command28, &QPushButton::clicked, ui.frmmain, guarded([this] { keywordExplanation(); }));
+        QObject::connect(ui.highlightModes[i], &QRadioButton::clicked, ui.mainWindow,
+                         guarded([this, i] { optionClick(i); }));
+    QObject::connect(ui.explainKeyword, &QPushButton::clicked, ui.mainWindow,
+                     guarded([this] { keywordExplanation(); }));
 }
 
 } // namespace reader

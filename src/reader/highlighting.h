@@ -29,13 +29,13 @@ public:
 
     void connectControls();
 
-    // Timer3: marks the search words in the shown document once and counts them.
+    // highlightTimer (Timer3): marks the search words in the shown document once and counts them.
     void tick();
     // A click on check1(index) or its caption Label25(index): that option is selected, the other not.
     void optionClick(int index);
     // How long a tick of 逐渐描红 marks at least before it shows the marks so far.
     void setSliceMilliseconds(qint64 ms) { sliceMilliseconds_ = ms; }
-    // Command28: renders the key-data report into the report page and marks its keyword.
+    // explainKeyword (Command28): renders the key-data report into the report page and marks its keyword.
     void keywordExplanation();
     // The same for any report: its heading and its lines (entries from 1, up to the first empty
     // one) replace the marker of the page in the main browser, and its keyword is marked red. A long

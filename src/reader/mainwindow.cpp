@@ -7,7 +7,6 @@
 #include "favourites.h"
 #include "highlighting.h"
 #include "jet/recordset.h"
-#include "layout.h"
 #include "moduleswitch.h"
 #include "notes.h"
 #include "popuppanel.h"
@@ -30,6 +29,7 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
 #include "widgets/twips.h"
+#include "windowlayout.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -59,7 +59,7 @@ QPointF twipsOf(const QMouseEvent* e) {
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent), mainRecords(std::make_unique<jet::Recordset>()), auxRecords(std::make_unique<jet::Recordset>()),
       startup_(std::make_unique<StartupSteps>(*this)), modules_(std::make_unique<ModuleSwitch>(*this)),
-      settings_(std::make_unique<SettingsFiles>(*this)), layout_(std::make_unique<Layout>(*this)),
+      settings_(std::make_unique<SettingsFiles>(*this)), layout_(std::make_unique<WindowLayout>(*this)),
       busy_(std::make_unique<BusyIndicator>(*this)), trees_(std::make_unique<TreeBuilders>(*this)),
       router_(std::make_unique<Router>(*this)), entryPoints_(std::make_unique<EntryPoints>(*this)),
       autoRun_(std::make_unique<AutoRun>(*this)), viewer_(std::make_unique<Viewer>(*this)),
@@ -81,7 +81,7 @@ MainWindow::MainWindow(QWidget* parent)
     setPalette(p);
     resize(1280, 800);
     ui.build(this);
-    ui.TreeView1->setImages(catalogueImages());
+    ui.catalogueTree->setImages(catalogueImages());
     connectControls();
     // Each unit connects the controls whose events it handles.
     router_->connectControls();
@@ -115,71 +115,71 @@ void MainWindow::loadForm() {
 
 void MainWindow::connectControls() {
     // Mouse and size events of the plain controls come through the event filter.
-    QList<QWidget*> watched = {ui.Label45,
-                               ui.Picture13,
-                               ui.usekz,
-                               ui.Picture1,
-                               ui.Picture2,
-                               ui.Frame5,
-                               ui.image1,
-                               ui.Image5,
-                               ui.Picture4,
-                               ui.Label44,
-                               ui.Frame21,
-                               ui.TreeView1->viewport(),
-                               ui.datalist2->viewport(),
-                               ui.Command14,
-                               ui.Command15,
-                               ui.Command27,
-                               ui.Text8->viewport(),
-                               ui.Combo5->lineEdit()};
-    for (QLabel* l : ui.Label1)
+    QList<QWidget*> watched = {ui.tabArea,
+                               ui.tabStrip,
+                               ui.contentFrame,
+                               ui.rightPane,
+                               ui.leftPane,
+                               ui.learningFrame,
+                               ui.splitter,
+                               ui.toolbarStrip,
+                               ui.busyBar,
+                               ui.busyMessage,
+                               ui.busyFrame,
+                               ui.catalogueTree->viewport(),
+                               ui.resultList->viewport(),
+                               ui.openBatchRetrieval,
+                               ui.openKeyDataExtraction,
+                               ui.openIntelligentRetrieval,
+                               ui.savedReportsHint->viewport(),
+                               ui.intelligentKeyword->lineEdit()};
+    for (QLabel* l : ui.moduleEntries)
         watched << l;
-    for (QLabel* l : ui.Label30)
+    for (QLabel* l : ui.toolbarCaptions)
         watched << l;
-    for (QLabel* l : ui.Label25)
+    for (QLabel* l : ui.highlightModeLabels)
         watched << l;
     for (QWidget* w : watched) {
         w->installEventFilter(this);
         w->setMouseTracking(true);
     }
 
-    connect(ui.Timer1, &QTimer::timeout, this, [this] {
+    connect(ui.pollTimer, &QTimer::timeout, this, [this] {
         try {
             layout_->splitterTick(QCursor::pos().x());
         } catch (...) {
         }
     });
-    connect(ui.HScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+    connect(ui.resultScroll, &QScrollBar::valueChanged, this, [this](int v) {
         try {
             layout_->hscrollChange(v);
         } catch (...) {
         }
     });
 
-    connect(ui.Option7, &QCheckBox::clicked, this, [this] { settings_->writeOptionFlag(); });
+    connect(ui.notesButtonOption, &QCheckBox::clicked, this, [this] { settings_->writeOptionFlag(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     try {
         const QEvent::Type type = event->type();
         if (type == QEvent::Resize) {
-            if (watched == ui.Picture1) {
+            if (watched == ui.rightPane) {
                 layout_->rightPaneResize();
-                for (QWidget* panel : {static_cast<QWidget*>(ui.Frame22), static_cast<QWidget*>(ui.Frame24)})
+                for (QWidget* panel : {static_cast<QWidget*>(ui.favouritesPanel), static_cast<QWidget*>(ui.notesPanel)})
                     if (panel->isVisible())
                         placeOverDocument(ui, panel);
-                keepInsidePane(ui.Command45);
-            } else if (watched == ui.Picture2)
+                keepInsidePane(ui.viewNotesButton);
+            } else if (watched == ui.leftPane)
                 layout_->leftPaneResize();
             return false;
         }
         if (type == QEvent::Enter) {
-            if (watched == ui.Command14)
+            if (watched == ui.openBatchRetrieval)
                 busy_->lightButton(14);
-            else if (watched == ui.Command15)
+            else if (watched == ui.openKeyDataExtraction)
                 busy_->lightButton(15);
-            else if (watched == ui.Command27)
+            else if (watched == ui.openIntelligentRetrieval)
                 busy_->lightButton(27);
             return false;
         }
@@ -189,70 +189,72 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF at = twipsOf(mouse);
 
-        if (watched == ui.Label45) {
+        if (watched == ui.tabArea) {
             if (type == QEvent::MouseButtonPress)
                 modules_->tabMouseDown(at.x(), at.y());
             else if (type == QEvent::MouseMove)
                 modules_->tabMouseMove(at.x(), at.y());
             return false;
         }
-        if (watched == ui.Picture13 && type == QEvent::MouseMove) {
+        if (watched == ui.tabStrip && type == QEvent::MouseMove) {
             modules_->restoreTile();
             return false;
         }
-        for (int i = 0; i < int(ui.Label1.size()); ++i) {
-            if (watched != ui.Label1[i])
+        for (int i = 0; i < int(ui.moduleEntries.size()); ++i) {
+            if (watched != ui.moduleEntries[i])
                 continue;
             if (type == QEvent::MouseMove)
                 modules_->barHover(i);
             else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-                     ui.Label1[i]->rect().contains(mouse->position().toPoint()))
+                     ui.moduleEntries[i]->rect().contains(mouse->position().toPoint()))
                 modules_->switchModule(i);
             return false;
         }
-        if (watched == ui.image1) {
+        if (watched == ui.splitter) {
             const int x = int(mouse->globalPosition().x());
             if (type == QEvent::MouseButtonPress)
                 layout_->splitterDown(x);
             else if (type == QEvent::MouseButtonRelease)
                 layout_->splitterUp();
             else if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
-                layout_->splitterTick(x); // follow the pointer live; Timer1 polls as well
+                layout_->splitterTick(x); // follow the pointer live; pollTimer (Timer1) polls as well
             return false;
         }
         if (type == QEvent::MouseMove) {
-            if (watched == ui.usekz || watched == ui.TreeView1->viewport() || watched == ui.datalist2->viewport())
+            if (watched == ui.contentFrame || watched == ui.catalogueTree->viewport() ||
+                watched == ui.resultList->viewport())
                 modules_->restoreTile();
-            else if (watched == ui.Picture1)
+            else if (watched == ui.rightPane)
                 busy_->rightPaneMove();
-            else if (watched == ui.Picture2)
+            else if (watched == ui.leftPane)
                 busy_->leftPaneMove();
-            else if (watched == ui.Frame5)
+            else if (watched == ui.learningFrame)
                 busy_->learningFrameMove();
-            else if (watched == ui.Image5 ||
-                     ui.Label30.end() != std::find(ui.Label30.begin(), ui.Label30.end(), watched))
+            else if (watched == ui.toolbarStrip ||
+                     ui.toolbarCaptions.end() !=
+                         std::find(ui.toolbarCaptions.begin(), ui.toolbarCaptions.end(), watched))
                 busy_->toolbarHoverReset();
             return false;
         }
-        if (type == QEvent::MouseButtonPress && watched == ui.Combo5->lineEdit()) {
+        if (type == QEvent::MouseButtonPress && watched == ui.intelligentKeyword->lineEdit()) {
             intelligent_->comboClick();
             return false;
         }
         if (type == QEvent::MouseButtonRelease) {
-            if (watched == ui.Text8->viewport())
+            if (watched == ui.savedReportsHint->viewport())
                 savedReports_->hintClick();
-            else if (watched == ui.Label44 || watched == ui.Picture4)
+            else if (watched == ui.busyMessage || watched == ui.busyBar)
                 busy_->cancel();
-            else if (watched == ui.Label25[0])
+            else if (watched == ui.highlightModeLabels[0])
                 busy_->highlightLabelClick(0);
-            else if (watched == ui.Label25[1])
+            else if (watched == ui.highlightModeLabels[1])
                 busy_->highlightLabelClick(1);
             return false;
         }
         if (type == QEvent::MouseButtonDblClick) {
-            if (watched == ui.Picture4)
+            if (watched == ui.busyBar)
                 busy_->barDoubleClick();
-            else if (watched == ui.Frame21)
+            else if (watched == ui.busyFrame)
                 busy_->cancel();
             return false;
         }

@@ -18,7 +18,7 @@ class BusyIndicator;
 class EntryPoints;
 class Favourites;
 class Highlighting;
-class Layout;
+class WindowLayout;
 class ModuleSwitch;
 class Notes;
 class Router;
@@ -54,7 +54,7 @@ public:
     StartupSteps& startup() { return *startup_; }
     ModuleSwitch& modules() { return *modules_; }
     SettingsFiles& settings() { return *settings_; }
-    Layout& layout() { return *layout_; }
+    WindowLayout& windowLayout() { return *layout_; }
     BusyIndicator& busy() { return *busy_; }
     TreeBuilders& trees() { return *trees_; }
     Router& router() { return *router_; }
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<StartupSteps> startup_;
     std::unique_ptr<ModuleSwitch> modules_;
     std::unique_ptr<SettingsFiles> settings_;
-    std::unique_ptr<Layout> layout_;
+    std::unique_ptr<WindowLayout> layout_;
     std::unique_ptr<BusyIndicator> busy_;
     std::unique_ptr<TreeBuilders> trees_;
     std::unique_ptr<Router> router_;

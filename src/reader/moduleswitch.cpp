@@ -4,7 +4,6 @@
 #include "jet/connection.h"
 #include "jet/error.h"
 #include "jet/recordset.h"
-#include "layout.h"
 #include "look.h"
 #include "mainwindow.h"
 #include "modulegroups.h"
@@ -18,6 +17,7 @@
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
+#include "windowlayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +43,7 @@ const char* homePage = "\\9098787891\\main.htm";
 
 void setButtons(Controls& ui, const QStringList& captions) {
     for (int i = 0; i < 5 && i < captions.size(); ++i)
-        ui.Command6[i]->setText(captions[i]);
+        ui.documentButtons[i]->setText(captions[i]);
 }
 
 const QStringList learningButtons = {"显示文档", "显现文档中的源程序", "打开源代码文件夹", "观看学习视频", "学习论坛"};
@@ -54,27 +54,27 @@ void placeSideRow(Controls& ui, bool thumbnails) {
     const int narrow = thumbnails ? 640 : 720;
     const int gap = 30;
     int left = 40;
-    for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9}) {
+    for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton}) {
         G::setLeft(b, left);
         G::setWidth(b, narrow);
         left += narrow + gap;
     }
     const int fourth = thumbnails ? 1100 : narrow;
-    G::move(ui.Command10, left, G::top(ui.Command10));
-    G::setWidth(ui.Command10, fourth);
-    G::move(ui.Command48, left, G::top(ui.Command10));
-    G::setWidth(ui.Command48, fourth);
+    G::move(ui.settingsButton, left, G::top(ui.settingsButton));
+    G::setWidth(ui.settingsButton, fourth);
+    G::move(ui.thumbnailsButton, left, G::top(ui.settingsButton));
+    G::setWidth(ui.thumbnailsButton, fourth);
     left += fourth + gap;
-    G::setLeft(ui.Command91, left);
-    G::setWidth(ui.Command91, 4060 - left);
+    G::setLeft(ui.autoRunButton, left);
+    G::setWidth(ui.autoRunButton, 4060 - left);
     // "设置" comes back as it was before the interface centre took its place.
     const char* const covered = "coveredByThumbnails";
     if (thumbnails) {
-        ui.Command10->setProperty(covered, ui.Command10->isVisibleTo(ui.Command10->parentWidget()));
-        ui.Command10->hide();
-    } else if (ui.Command10->property(covered).isValid()) {
-        ui.Command10->setVisible(ui.Command10->property(covered).toBool());
-        ui.Command10->setProperty(covered, QVariant());
+        ui.settingsButton->setProperty(covered, ui.settingsButton->isVisibleTo(ui.settingsButton->parentWidget()));
+        ui.settingsButton->hide();
+    } else if (ui.settingsButton->property(covered).isValid()) {
+        ui.settingsButton->setVisible(ui.settingsButton->property(covered).toBool());
+        ui.settingsButton->setProperty(covered, QVariant());
     }
 }
 } // namespace
@@ -82,14 +82,14 @@ void placeSideRow(Controls& ui, bool thumbnails) {
 void ModuleSwitch::showGroup(const QString& group) {
     Controls& ui = w_.ui;
     // The tab strip shows the group chosen, whoever chose it (a tab or a bookmark).
-    ui.Picture13->setPixmap(widgets::Pictures::get(modules::tabPicture(group)));
-    ui.Imagebar->setPixmap(widgets::Pictures::get(modules::barPicture(group)));
-    ui.Imagebar1->setPixmap(widgets::Pictures::get(modules::barPicture(group))
-                                .copy(widgets::Pictures::get(modules::barPicture(group)).width() - 2, 0, 2,
-                                      widgets::Pictures::get(modules::barPicture(group)).height()));
+    ui.tabStrip->setPixmap(widgets::Pictures::get(modules::tabPicture(group)));
+    ui.moduleBar->setPixmap(widgets::Pictures::get(modules::barPicture(group)));
+    ui.moduleBarFiller->setPixmap(widgets::Pictures::get(modules::barPicture(group))
+                                      .copy(widgets::Pictures::get(modules::barPicture(group)).width() - 2, 0, 2,
+                                            widgets::Pictures::get(modules::barPicture(group)).height()));
     for (int i = 0; i < modules::entryCount; ++i) {
-        ui.Label1[i]->setText(modules::entryCaption(group, i));
-        ui.Label1[i]->setToolTip(modules::tooltip(i));
+        ui.moduleEntries[i]->setText(modules::entryCaption(group, i));
+        ui.moduleEntries[i]->setToolTip(modules::tooltip(i));
     }
 }
 
@@ -108,8 +108,8 @@ void ModuleSwitch::tabMouseDown(double x, double y) {
     const Tab& t = tabs[tab - 1];
     tryStep([&] { showGroup(t.group); });
     tryStep([&] {
-        G::setTop(ui.Image3, t.tileTop);
-        ui.Image3->hide();
+        G::setTop(ui.moduleTile, t.tileTop);
+        ui.moduleTile->hide();
     });
     st.moduleGroup = t.group;
     st.barTileIndex = "0";
@@ -120,7 +120,7 @@ void ModuleSwitch::tabMouseMove(double x, double y) {
     Controls& ui = w_.ui;
     const int tab = modules::tabAt(x, y);
     if (tab >= 1) {
-        ui.Picture13->setPixmap(widgets::Pictures::get(810 + tab));
+        ui.tabStrip->setPixmap(widgets::Pictures::get(810 + tab));
     } else if (modules::rightOfTabs(x, y)) {
         restoreTile();
     }
@@ -128,7 +128,7 @@ void ModuleSwitch::tabMouseMove(double x, double y) {
 
 void ModuleSwitch::restoreTile() {
     if (w_.st.tileRestored == "no") {
-        buttonstate();
+        showModuleTile();
         w_.st.tileRestored = "ok";
     }
 }
@@ -146,31 +146,32 @@ void ModuleSwitch::barHover(int i) {
     }
     if (st.hoverChanged != "ok")
         return;
-    for (QLabel* entry : ui.Label1)
+    for (QLabel* entry : ui.moduleEntries)
         look::setForeColour(entry, Qt::black);
-    look::setForeColour(ui.Label1[i], look::fromBgr(0xC0));
-    const int left = G::left(ui.Label1[i]) - (st.moduleGroup == "0" ? 0 : 10);
-    ui.Image3->setPixmap(widgets::Pictures::get(picture));
-    G::set(ui.Image3, left, G::top(ui.Image3), ui.Image3->pixmap().width() * 15, ui.Image3->pixmap().height() * 15);
-    ui.Image3->show();
-    ui.Image3->stackUnder(ui.Label1[0]);
+    look::setForeColour(ui.moduleEntries[i], look::fromBgr(0xC0));
+    const int left = G::left(ui.moduleEntries[i]) - (st.moduleGroup == "0" ? 0 : 10);
+    ui.moduleTile->setPixmap(widgets::Pictures::get(picture));
+    G::set(ui.moduleTile, left, G::top(ui.moduleTile), ui.moduleTile->pixmap().width() * 15,
+           ui.moduleTile->pixmap().height() * 15);
+    ui.moduleTile->show();
+    ui.moduleTile->stackUnder(ui.moduleEntries[0]);
 }
 
-void ModuleSwitch::buttonstate() {
+void ModuleSwitch::showModuleTile() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     const QString prefix = st.moduleGroup == "0" ? "92" : st.moduleGroup == "1" ? "82" : "95";
     const int picture = (prefix + st.barTileIndex).toInt();
-    ui.Picture13->setPixmap(widgets::Pictures::get(modules::tabPicture(st.moduleGroup)));
+    ui.tabStrip->setPixmap(widgets::Pictures::get(modules::tabPicture(st.moduleGroup)));
     const int index = st.barTileIndex.toInt();
     if (index >= 0 && index < modules::entryCount)
-        G::setLeft(ui.Image3, G::left(ui.Label1[index]));
-    ui.Image3->setPixmap(widgets::Pictures::get(picture));
-    G::resize(ui.Image3, ui.Image3->pixmap().width() * 15, ui.Image3->pixmap().height() * 15);
+        G::setLeft(ui.moduleTile, G::left(ui.moduleEntries[index]));
+    ui.moduleTile->setPixmap(widgets::Pictures::get(picture));
+    G::resize(ui.moduleTile, ui.moduleTile->pixmap().width() * 15, ui.moduleTile->pixmap().height() * 15);
 }
 
 void ModuleSwitch::navigateBrowser(const QString& path) {
-    browse(w_.ui.WebBrowser1, path);
+    browse(w_.ui.documentBrowser, path);
 }
 
 bool ModuleSwitch::fillCentreCatalogue() {
@@ -186,16 +187,16 @@ bool ModuleSwitch::fillCentreCatalogue() {
 
 void ModuleSwitch::showCentreCatalogue(bool byBranch) {
     Controls& ui = w_.ui;
-    ui.TreeView1->hide();
+    ui.catalogueTree->hide();
     if (byBranch)
-        w_.trees().tree_changeresByBranch(w_.st.currentTable);
+        w_.trees().buildCentreCatalogueByBranch(w_.st.currentTable);
     else
-        w_.trees().tree_changeres();
+        w_.trees().buildCentreCatalogue();
     w_.st.homeDocument = Program::instance().documentRoot + homePage;
-    w_.layout().startform();
-    ui.TreeView1->show();
-    ui.datalist2->hide();
-    ui.HScroll1->hide();
+    w_.windowLayout().refit();
+    ui.catalogueTree->show();
+    ui.resultList->hide();
+    ui.resultScroll->hide();
 }
 
 bool ModuleSwitch::openTreeRecords() {
@@ -207,7 +208,7 @@ bool ModuleSwitch::openTreeRecords() {
 }
 
 void ModuleSwitch::clearCatalogue(bool closeAux) {
-    w_.ui.TreeView1->clearNodes();
+    w_.ui.catalogueTree->clearNodes();
     w_.mainRecords->close();
     if (closeAux)
         w_.auxRecords->close();
@@ -216,7 +217,7 @@ void ModuleSwitch::clearCatalogue(bool closeAux) {
 void ModuleSwitch::reportFailure() {
     // The catalogue could not be read: leave it empty and say so; the program goes on.
     tryStep([&] { clearCatalogue(true); });
-    w_.ui.TreeView1->show();
+    w_.ui.catalogueTree->show();
     widgets::Dialogs::message("本模块的目录暂时无法读取，请检查数据文件是否完整。", {}, widgets::Dialogs::Buttons::Ok,
                               &w_);
 }
@@ -241,17 +242,17 @@ void ModuleSwitch::switchModule(int index) {
     }
     if (group == "0")
         centreEnd(index);
-    if (ui.Label5->text() != "查询中心") {
+    if (ui.catalogueCaption->text() != "查询中心") {
         st.returnGroup = group;
         st.returnIndex = qint16(index);
     }
     // The tile the bar comes back to is the module shown, not the one a tab change started with.
     if (index >= 0 && index < modules::entryCount) {
         st.barTileIndex = QString::number(index);
-        tryStep([&] { buttonstate(); });
+        tryStep([&] { showModuleTile(); });
     }
     // S4: the window takes input again.
-    ui.frmmain->setEnabled(true);
+    ui.mainWindow->setEnabled(true);
 }
 
 void ModuleSwitch::openModule(const QString& group, int index) {
@@ -259,8 +260,8 @@ void ModuleSwitch::openModule(const QString& group, int index) {
     State& st = w_.st;
     tryStep([&] { showGroup(group); });
     tryStep([&] {
-        G::setTop(ui.Image3, group == "0" ? 445 : 180);
-        ui.Image3->hide();
+        G::setTop(ui.moduleTile, group == "0" ? 445 : 180);
+        ui.moduleTile->hide();
     });
     st.moduleGroup = group;
     st.barTileIndex = "0";
@@ -270,23 +271,23 @@ void ModuleSwitch::openModule(const QString& group, int index) {
 void ModuleSwitch::commonStart(int index) {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    look::setTag(ui.Timer3, "yes");
-    ui.Command3->setEnabled(true);
-    ui.Command11->setEnabled(true);
+    look::setTag(ui.highlightTimer, "yes");
+    ui.searchButton->setEnabled(true);
+    ui.advancedButton->setEnabled(true);
     st.lastModuleIndex = qint16(index);
     // "设置" too: the search centre hides all four, and nothing else would bring it back.
-    for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9, ui.Command10, ui.Command91})
+    for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton, ui.settingsButton, ui.autoRunButton})
         b->show();
     tryStep([&] {
-        G::setLeft(ui.Picture1, G::left(ui.image1) + G::width(ui.image1) + 30);
-        G::setWidth(ui.Picture1, G::width(ui.frmmain) - 175 - G::left(ui.Picture1) - 30);
+        G::setLeft(ui.rightPane, G::left(ui.splitter) + G::width(ui.splitter) + 30);
+        G::setWidth(ui.rightPane, G::width(ui.mainWindow) - 175 - G::left(ui.rightPane) - 30);
     });
-    ui.image1->show();
-    ui.Picture2->show();
-    ui.Timer2->stop();
-    if (ui.Check6->isChecked())
+    ui.splitter->show();
+    ui.leftPane->show();
+    ui.autoRunTimer->stop();
+    if (ui.autoScrollBox->isChecked())
         st.autoRunMode = 0;
-    ui.Command91->setText("自动执行");
+    ui.autoRunButton->setText("自动执行");
     st.autoRunState = "no";
 }
 
@@ -297,92 +298,93 @@ void ModuleSwitch::groupStart() {
     const bool tools = st.moduleGroup == "2";
     const bool centres = !study && !tools;
 
-    ui.Check2[0]->show();
-    ui.Check3[0]->show();
-    ui.Check2[1]->hide();
-    ui.Check3[1]->hide();
+    ui.clickRunsBox->show();
+    ui.manualExpandBox->show();
+    ui.titlesOnlyBox->hide();
+    ui.showRecordPlaceBox->hide();
     if (study) {
-        ui.Command91->setEnabled(true);
-        ui.Command10->setEnabled(true);
+        ui.autoRunButton->setEnabled(true);
+        ui.settingsButton->setEnabled(true);
     }
     if (centres) {
-        ui.Command3->setEnabled(true);
-        ui.Command11->setEnabled(true);
+        ui.searchButton->setEnabled(true);
+        ui.advancedButton->setEnabled(true);
     }
     st.advancedCondition.clear();
-    ui.Frame8[0]->hide();
-    ui.List5->hide();
+    ui.advancedMenu->hide();
+    ui.indexList->hide();
     st.sideView = 1;
-    for (QWidget* x :
-         {static_cast<QWidget*>(ui.Command48), static_cast<QWidget*>(ui.Command49), static_cast<QWidget*>(ui.Command50),
-          static_cast<QWidget*>(ui.Command51), static_cast<QWidget*>(ui.Frame99), static_cast<QWidget*>(ui.dataList6)})
+    for (QWidget* x : {static_cast<QWidget*>(ui.thumbnailsButton), static_cast<QWidget*>(ui.previousThumbnails),
+                       static_cast<QWidget*>(ui.nextThumbnails), static_cast<QWidget*>(ui.restoreThumbnails),
+                       static_cast<QWidget*>(ui.historyFrame), static_cast<QWidget*>(ui.historyList)})
         x->hide();
     placeSideRow(ui, false);
     // A thumbnail page belongs to the module left: the browser, with the new module's picture, covers it.
-    setBrowserVisible(ui.WebBrowser1, true);
+    setBrowserVisible(ui.documentBrowser, true);
     if (!tools) {
-        ui.frmmain->setEnabled(false);
+        ui.mainWindow->setEnabled(false);
         // Let the window repaint once before the catalogue is rebuilt.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    ui.Label12->hide();
-    ui.Label12->clear();
-    ui.Text2->show();
-    ui.Frame13->hide();
-    ui.image1->show();
+    ui.tickerLabel->hide();
+    ui.tickerLabel->clear();
+    ui.tickerLine->show();
+    ui.searchCountStrip->hide();
+    ui.splitter->show();
     if (!tools)
-        for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9, ui.Command10})
+        for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton, ui.settingsButton})
             G::setTop(b, 200);
-    ui.Frame20->hide();
+    ui.keyDataPanel->hide();
     if (!tools)
-        G::setTop(ui.datalist2, G::top(ui.Combo2) + G::height(ui.Combo2) + 20);
+        G::setTop(ui.resultList, G::top(ui.searchBox) + G::height(ui.searchBox) + 20);
     tryStep([&] {
-        G::setTop(ui.TreeView1, G::top(ui.Command8) + G::height(ui.Command8) + 40);
-        G::setHeight(ui.TreeView1, G::height(ui.Picture2) - 950);
+        G::setTop(ui.catalogueTree, G::top(ui.listButton) + G::height(ui.listButton) + 40);
+        G::setHeight(ui.catalogueTree, G::height(ui.leftPane) - 950);
     });
     if (!tools) {
         tryStep([&] {
-            G::setHeight(ui.dataList6, G::height(ui.TreeView1) - 300);
-            G::setTop(ui.dataList6, G::top(ui.datalist2));
+            G::setHeight(ui.historyList, G::height(ui.catalogueTree) - 300);
+            G::setTop(ui.historyList, G::top(ui.resultList));
         });
-        G::setTop(ui.Check2[0], G::top(ui.TreeView1) + G::height(ui.TreeView1) + 30);
-        G::setTop(ui.Check3[0], G::top(ui.TreeView1) + G::height(ui.TreeView1) + 30);
+        G::setTop(ui.clickRunsBox, G::top(ui.catalogueTree) + G::height(ui.catalogueTree) + 30);
+        G::setTop(ui.manualExpandBox, G::top(ui.catalogueTree) + G::height(ui.catalogueTree) + 30);
     }
-    G::setTop(ui.Check2[1], G::top(ui.Check2[0]));
-    G::setTop(ui.Check3[1], G::top(ui.Check3[0]));
-    ui.Label2[7]->setEnabled(true);
-    ui.Frame19->hide();
-    for (QFrame* f : {ui.Frame18, ui.Frame9, ui.Frame10, ui.Frame15})
+    G::setTop(ui.titlesOnlyBox, G::top(ui.clickRunsBox));
+    G::setTop(ui.showRecordPlaceBox, G::top(ui.manualExpandBox));
+    ui.toolbarEntries[7]->setEnabled(true);
+    ui.intelligentPanel->hide();
+    for (QFrame* f : {ui.batchPanel, ui.rangeFrame, ui.typeFrame, ui.multiKeywordPanel})
         f->hide();
     if (!tools) {
-        ui.Command4->setEnabled(true);
-        ui.Command8->setEnabled(true);
+        ui.treeButton->setEnabled(true);
+        ui.listButton->setEnabled(true);
     }
     if (centres)
-        ui.Command9->setEnabled(true);
-    for (QPushButton* b : {ui.Command14, ui.Command15, ui.Command27, ui.Command28})
+        ui.historyButton->setEnabled(true);
+    for (QPushButton* b :
+         {ui.openBatchRetrieval, ui.openKeyDataExtraction, ui.openIntelligentRetrieval, ui.explainKeyword})
         b->hide();
-    ui.Picture1->show();
-    for (QPushButton* b : {ui.Command13, ui.Command18, ui.Command19})
+    ui.rightPane->show();
+    for (QPushButton* b : {ui.searchInResults, ui.showAllData, ui.closeAdvancedMenu})
         b->hide();
-    ui.Command13->setEnabled(false);
-    ui.Frame5->show();
+    ui.searchInResults->setEnabled(false);
+    ui.learningFrame->show();
     // The catalogue of these groups takes the search row's place.
     if (tools || study) {
-        ui.Command2->hide();
-        ui.Command11->hide();
-        ui.Combo2->hide();
-        ui.Command3->hide();
+        ui.queryFrameButton->hide();
+        ui.advancedButton->hide();
+        ui.searchBox->hide();
+        ui.searchButton->hide();
     }
     st.advancedMenuState = "000";
-    ui.Command25->hide();
+    ui.backToSearchView->hide();
     st.highlightWords = {"", "", ""};
     if (study) {
-        ui.Command8->setEnabled(false);
-        ui.Command9->setEnabled(false);
+        ui.listButton->setEnabled(false);
+        ui.historyButton->setEnabled(false);
     }
     if (centres)
-        ui.Command9->setText("历史");
+        ui.historyButton->setText("历史");
 }
 
 void ModuleSwitch::studyEntry(int index) {
@@ -409,7 +411,7 @@ void ModuleSwitch::studyEntry(int index) {
     const QString code = e.code;
     st.currentTable = table;
     st.listTable = table;
-    ui.Label5->setText(e.caption);
+    ui.catalogueCaption->setText(e.caption);
     st.treeSql = "select  name  ,xxbh,link  from " + table + " where xxbh like '" + code + "' order by xxbh ";
     st.centreListQuery = "select name,xxbh,link  from " + table + " where xxbh like '" + code + "'";
     st.centreSortedQuery = "select name,xxbh,link  from " + table + " where xxbh like '" + code + "' order by xxbh ";
@@ -419,11 +421,11 @@ void ModuleSwitch::studyEntry(int index) {
         clearCatalogue(true);
         return;
     }
-    ui.TreeView1->hide();
-    w_.trees().tree_changenew(builderPrefix[index]);
-    ui.TreeView1->show();
-    ui.datalist2->hide();
-    ui.HScroll1->hide();
+    ui.catalogueTree->hide();
+    w_.trees().buildModuleCatalogue(builderPrefix[index]);
+    ui.catalogueTree->show();
+    ui.resultList->hide();
+    ui.resultScroll->hide();
     setButtons(ui, learningButtons);
 }
 
@@ -433,12 +435,12 @@ void ModuleSwitch::toolsEntry(int index) {
     Program& p = Program::instance();
     const QString R = p.documentRoot;
     auto afterTools = [&] {
-        const bool tree = !ui.TreeView1->isHidden();
-        ui.Check2[1]->setVisible(tree);
-        ui.Check3[1]->setVisible(tree);
+        const bool tree = !ui.catalogueTree->isHidden();
+        ui.titlesOnlyBox->setVisible(tree);
+        ui.showRecordPlaceBox->setVisible(tree);
         // The search options stand where the catalogue options were: those are not left beneath.
-        ui.Check2[0]->hide();
-        ui.Check3[0]->hide();
+        ui.clickRunsBox->hide();
+        ui.manualExpandBox->hide();
     };
     switch (index) {
     case 0: {
@@ -446,61 +448,61 @@ void ModuleSwitch::toolsEntry(int index) {
                      "select name,xxbh,link from  slzx  order by xxbh" + " union " +
                      "select name,xxbh,link from  xmzx order by xxbh" + " union " +
                      "select name,xxbh,link from  fazx  order by xxbh";
-        ui.datalist2->hide();
+        ui.resultList->hide();
         jet::Connection& c = p.connection();
         if (c.isOpen())
             c.close();
         c.open(p.mainConnectionString());
         try {
             if (!openTreeRecords()) {
-                ui.TreeView1->clearNodes();
+                ui.catalogueTree->clearNodes();
                 w_.mainRecords->close();
             } else {
-                ui.TreeView1->hide();
-                w_.trees().tree_changeres();
+                ui.catalogueTree->hide();
+                w_.trees().buildCentreCatalogue();
                 st.homeDocument = R + homePage;
                 navigateBrowser(R + welcomePicture);
-                w_.layout().startform();
-                ui.Command4->setEnabled(false);
-                ui.Command8->setEnabled(false);
-                ui.Command9->setEnabled(false);
-                ui.Command10->setEnabled(true);
-                ui.Command91->setEnabled(true);
-                ui.Command3->hide();
-                ui.Command11->hide();
-                ui.HScroll1->hide();
+                w_.windowLayout().refit();
+                ui.treeButton->setEnabled(false);
+                ui.listButton->setEnabled(false);
+                ui.historyButton->setEnabled(false);
+                ui.settingsButton->setEnabled(true);
+                ui.autoRunButton->setEnabled(true);
+                ui.searchButton->hide();
+                ui.advancedButton->hide();
+                ui.resultScroll->hide();
             }
         } catch (...) {
-            ui.Label5->setText(" 目录 ");
-            ui.TreeView1->show();
+            ui.catalogueCaption->setText(" 目录 ");
+            ui.catalogueTree->show();
             throw;
         }
-        ui.Label5->setText(" 目录 ");
-        ui.TreeView1->show();
-        G::setTop(ui.TreeView1, G::top(ui.Command8) + G::height(ui.Command8) + 40);
-        G::setHeight(ui.TreeView1, G::height(ui.Picture2) - 950);
+        ui.catalogueCaption->setText(" 目录 ");
+        ui.catalogueTree->show();
+        G::setTop(ui.catalogueTree, G::top(ui.listButton) + G::height(ui.listButton) + 40);
+        G::setHeight(ui.catalogueTree, G::height(ui.leftPane) - 950);
         break;
     }
     case 1:
-        ui.Label5->setText("查询中心");
-        ui.Label2[7]->setEnabled(false);
-        ui.Frame15->show();
-        G::move(ui.Frame15, -80, 200);
-        ui.Command27->show();
-        ui.datalist2->hide();
-        ui.TreeView1->hide();
-        G::move(ui.Frame9, -30, G::top(ui.Frame15) + G::height(ui.Frame15));
-        ui.Command9->setEnabled(false);
-        ui.Command14->show();
-        ui.Command15->show();
-        w_.layout().startform();
-        ui.Frame9->show();
-        ui.Frame10->show();
-        ui.HScroll1->hide();
-        for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9, ui.Command10, ui.Command91})
+        ui.catalogueCaption->setText("查询中心");
+        ui.toolbarEntries[7]->setEnabled(false);
+        ui.multiKeywordPanel->show();
+        G::move(ui.multiKeywordPanel, -80, 200);
+        ui.openIntelligentRetrieval->show();
+        ui.resultList->hide();
+        ui.catalogueTree->hide();
+        G::move(ui.rangeFrame, -30, G::top(ui.multiKeywordPanel) + G::height(ui.multiKeywordPanel));
+        ui.historyButton->setEnabled(false);
+        ui.openBatchRetrieval->show();
+        ui.openKeyDataExtraction->show();
+        w_.windowLayout().refit();
+        ui.rangeFrame->show();
+        ui.typeFrame->show();
+        ui.resultScroll->hide();
+        for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton, ui.settingsButton, ui.autoRunButton})
             b->hide();
         st.homeDocument = R + homePage;
-        setBrowserVisible(ui.WebBrowser1, true);
+        setBrowserVisible(ui.documentBrowser, true);
         navigateBrowser(R + welcomePicture);
         break;
     case 2: {
@@ -509,8 +511,8 @@ void ModuleSwitch::toolsEntry(int index) {
             "select name,xxbh from  xmzx order by name", "select name,xxbh from  fazx  order by name",
             "select name,xxbh from  spzx order by name", "select name,xxbh from  jmzx order by name"};
         st.treeSql = parts.join(" union ");
-        ui.Label5->setText(" 检索 ");
-        ui.TreeView1->hide();
+        ui.catalogueCaption->setText(" 检索 ");
+        ui.catalogueTree->hide();
         if (!openTreeRecords()) {
             w_.mainRecords->close();
             break;
@@ -518,28 +520,28 @@ void ModuleSwitch::toolsEntry(int index) {
         ResultList::fill(w_, *w_.mainRecords);
         st.homeDocument = R + homePage;
         navigateBrowser(R + welcomePicture);
-        w_.layout().startform();
-        ui.datalist2->show();
-        ui.Combo2->show();
-        ui.Command3->show();
-        ui.Command11->show();
-        for (QPushButton* b :
-             {ui.Command4, ui.Command8, ui.Command9, ui.Command10, ui.Command91, ui.Command3, ui.Command11})
+        w_.windowLayout().refit();
+        ui.resultList->show();
+        ui.searchBox->show();
+        ui.searchButton->show();
+        ui.advancedButton->show();
+        for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton, ui.settingsButton, ui.autoRunButton,
+                               ui.searchButton, ui.advancedButton})
             b->setEnabled(false);
-        ui.HScroll1->show();
+        ui.resultScroll->show();
         break;
     }
     case 3:
     case 6: {
         const QString table = index == 3 ? " ymzx" : " gjzx";
-        ui.Label5->setText(index == 3 ? "源码管理" : "工具管理");
+        ui.catalogueCaption->setText(index == 3 ? "源码管理" : "工具管理");
         st.currentTable = table;
         st.listTable = table;
         st.treeSql = "select name,xxbh,link   from " + table + " order by xxbh";
         st.centreListQuery = "select name,xxbh,link   from " + table;
         st.centreSortedQuery = "select name,xxbh,link   from " + table + " order by link";
         if (!fillCentreCatalogue()) {
-            ui.TreeView1->clearNodes();
+            ui.catalogueTree->clearNodes();
             w_.auxRecords->close();
             w_.mainRecords->close();
         }
@@ -548,7 +550,7 @@ void ModuleSwitch::toolsEntry(int index) {
     default:
         // 英语辞典, 辅助词典, 百宝箱: the module's home document.
         st.homeDocument = R + homePage;
-        setBrowserVisible(ui.WebBrowser1, true);
+        setBrowserVisible(ui.documentBrowser, true);
         navigateBrowser(st.homeDocument);
         break;
     }
@@ -558,22 +560,22 @@ void ModuleSwitch::toolsEntry(int index) {
 void ModuleSwitch::personalCodeEntry() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    ui.Label5->setText("我的代码");
+    ui.catalogueCaption->setText("我的代码");
     st.homeDocument = Program::instance().documentRoot + homePage;
     navigateBrowser(Program::instance().documentRoot + welcomePicture);
-    ui.TreeView1->hide();
+    ui.catalogueTree->hide();
     try {
-        w_.trees().tree_change();
+        w_.trees().buildTreeFromRecords();
     } catch (...) {
-        ui.TreeView1->show();
+        ui.catalogueTree->show();
         throw;
     }
-    ui.TreeView1->show();
-    ui.datalist2->hide();
-    ui.HScroll1->hide();
+    ui.catalogueTree->show();
+    ui.resultList->hide();
+    ui.resultScroll->hide();
     // The personal catalogue takes the search row's place.
-    for (QWidget* x :
-         {static_cast<QWidget*>(ui.Combo2), static_cast<QWidget*>(ui.Command3), static_cast<QWidget*>(ui.Command11)})
+    for (QWidget* x : {static_cast<QWidget*>(ui.searchBox), static_cast<QWidget*>(ui.searchButton),
+                       static_cast<QWidget*>(ui.advancedButton)})
         x->hide();
 }
 
@@ -614,7 +616,7 @@ void ModuleSwitch::centreEntry(int index) {
     };
     const Centre& c = centres[index - 1];
     const QString table = c.table ? QString(c.table) : p.mainTableReference("jszx");
-    ui.Label5->setText(c.caption);
+    ui.catalogueCaption->setText(c.caption);
     st.currentTable = table;
     st.listTable = table;
     st.treeSql = c.treeHead + table + c.treeEnd;
@@ -622,28 +624,28 @@ void ModuleSwitch::centreEntry(int index) {
     st.centreSortedQuery = c.listHead + table + c.sortedEnd;
     if (index == 6) {
         placeSideRow(ui, true);
-        ui.Command48->show();
+        ui.thumbnailsButton->show();
     }
     if (c.picture)
         navigateBrowser(R + c.picture);
     if (!fillCentreCatalogue()) {
         clearCatalogue(index != 2);
         if (index == 1)
-            w_.layout().startform();
+            w_.windowLayout().refit();
     }
 }
 
 void ModuleSwitch::centreEnd(int index) {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    if (ui.Label5->text() != "查询中心")
-        ui.Option8->setText(ui.Label5->text());
-    look::setTag(ui.Command4, "1");
-    ui.Command4->setText("目录");
-    look::setBackColour(ui.Command4, look::fromBgr(look::highlightColour));
-    for (QPushButton* b : {ui.Command8, ui.Command9, ui.Command10})
+    if (ui.catalogueCaption->text() != "查询中心")
+        ui.techCentreOption->setText(ui.catalogueCaption->text());
+    look::setTag(ui.treeButton, "1");
+    ui.treeButton->setText("目录");
+    look::setBackColour(ui.treeButton, look::fromBgr(look::highlightColour));
+    for (QPushButton* b : {ui.listButton, ui.historyButton, ui.settingsButton})
         look::setBackColour(b, QColor());
-    ui.Label12->setText(modules::tooltip(index) + QString(43, ' '));
+    ui.tickerLabel->setText(modules::tooltip(index) + QString(43, ' '));
     st.tickerOn = "1";
     switch (index) {
     case 2:

@@ -12,7 +12,7 @@ public:
     explicit ModuleSwitch(MainWindow& w) : w_(w) {}
 
     void switchModule(int index);
-    void buttonstate();
+    void showModuleTile(); // buttonstate: the tab strip and the tile under the module shown
 
     // Tab area events, in twips relative to the area.
     void tabMouseDown(double x, double y);

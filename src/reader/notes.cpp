@@ -61,29 +61,29 @@ bool seekNote(jet::Recordset& rs) {
 void Notes::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.Combo7, &QComboBox::activated, ui.frmmain,
+    QObject::connect(ui.notesList, &QComboBox::activated, ui.mainWindow,
                      [this](int index) { widgets::guarded([this, index] { choose(index); })(); });
-    ui.Combo7->installEventFilter(new EnterFilter(*this, ui.Combo7));
-    QObject::connect(ui.addNote, &QPushButton::clicked, ui.frmmain, guarded([this] { save(); }));
-    QObject::connect(ui.deleteNote, &QPushButton::clicked, ui.frmmain, guarded([this] { remove(); }));
-    QObject::connect(ui.closeNotes, &QPushButton::clicked, ui.frmmain, guarded([this] { close(); }));
-    QObject::connect(ui.Option7, &QCheckBox::clicked, ui.frmmain, guarded([this] { viewOptionClick(); }));
-    QObject::connect(ui.Command45, &QPushButton::clicked, ui.frmmain, guarded([this] { viewNote(); }));
+    ui.notesList->installEventFilter(new EnterFilter(*this, ui.notesList));
+    QObject::connect(ui.addNote, &QPushButton::clicked, ui.mainWindow, guarded([this] { save(); }));
+    QObject::connect(ui.deleteNote, &QPushButton::clicked, ui.mainWindow, guarded([this] { remove(); }));
+    QObject::connect(ui.closeNotes, &QPushButton::clicked, ui.mainWindow, guarded([this] { close(); }));
+    QObject::connect(ui.notesButtonOption, &QCheckBox::clicked, ui.mainWindow, guarded([this] { viewOptionClick(); }));
+    QObject::connect(ui.viewNotesButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { viewNote(); }));
     // Anything else the browser goes to takes the button's record off the screen.
-    QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::documentComplete, ui.frmmain, guarded([this] {
+    QObject::connect(ui.documentBrowser, &widgets::WebBrowser::documentComplete, ui.mainWindow, guarded([this] {
                          const QString shown = w_.router().shownRecord();
                          if (!viewCode_.isEmpty() && shown != viewCode_)
                              hideViewButton();
                          // A page reached without the router (a link, a failed routing) still
                          // has the panel name what is on screen.
-                         if (w_.ui.Frame24->isVisible() && shown != panelCode_)
+                         if (w_.ui.notesPanel->isVisible() && shown != panelCode_)
                              presentShown();
                      }));
 }
 
 void Notes::databaseFailed() {
     tryStep([&] { w_.mainRecords->close(); });
-    Dialogs::message(unavailable, {}, Dialogs::Buttons::Ok, w_.ui.frmmain);
+    Dialogs::message(unavailable, {}, Dialogs::Buttons::Ok, w_.ui.mainWindow);
 }
 
 void Notes::shoucang(const QString& connectionString, const QString& query) {
@@ -95,7 +95,7 @@ void Notes::shoucang(const QString& connectionString, const QString& query) {
         const QString number = rs.field("xxbh");
         if (!notecoding::decode(rs.field("bz"), number))
             continue;
-        w_.ui.Combo7->addItem(rs.field("name"));
+        w_.ui.notesList->addItem(rs.field("name"));
         st.noteCodes << number;
     }
     rs.close();
@@ -105,18 +105,18 @@ bool Notes::load() {
     if (loaded_)
         return true;
     Controls& ui = w_.ui;
-    ui.Combo7->clear();
+    ui.notesList->clear();
     w_.st.noteCodes.clear();
     try {
         for (const QString& table : usersql::noteTables())
             shoucang(Program::instance().mainConnectionString(), usersql::notesOf(table));
     } catch (...) {
-        ui.Combo7->clear();
+        ui.notesList->clear();
         w_.st.noteCodes.clear();
         databaseFailed();
         return false;
     }
-    ui.Combo7->setCurrentIndex(-1);
+    ui.notesList->setCurrentIndex(-1);
     loaded_ = true;
     return true;
 }
@@ -127,21 +127,21 @@ void Notes::showPanel() {
     // A note typed for the record still on screen stays; anything else gives way to that record.
     if (panelCode_ != w_.router().shownRecord() || !hasDraft())
         presentShown();
-    showOverDocument(w_.ui, w_.ui.Frame24);
+    showOverDocument(w_.ui, w_.ui.notesPanel);
 }
 
 bool Notes::hasDraft() const {
-    const QPlainTextEdit* editor = w_.ui.Text9;
+    const QPlainTextEdit* editor = w_.ui.noteText;
     return editor->document()->isModified() && !editor->toPlainText().trimmed().isEmpty();
 }
 
 void Notes::present(const QString& number, const QString& title, const QString& note) {
     Controls& ui = w_.ui;
     panelCode_ = number;
-    ui.Text10->setText(title);
-    ui.Text9->setPlainText(notecoding::editorForm(note));
-    ui.Text9->document()->setModified(false);
-    ui.Combo7->setCurrentIndex(number.isEmpty() ? -1 : int(w_.st.noteCodes.indexOf(number)));
+    ui.noteTitle->setText(title);
+    ui.noteText->setPlainText(notecoding::editorForm(note));
+    ui.noteText->document()->setModified(false);
+    ui.notesList->setCurrentIndex(number.isEmpty() ? -1 : int(w_.st.noteCodes.indexOf(number)));
 }
 
 void Notes::presentShown() {
@@ -164,29 +164,29 @@ void Notes::presentShown() {
     }
     if (hasDraft()) {
         // Typed text is never dropped here: it stays, under the title of the record it will go to.
-        const QString typed = w_.ui.Text9->toPlainText();
+        const QString typed = w_.ui.noteText->toPlainText();
         present(number, title, {});
-        w_.ui.Text9->setPlainText(typed);
-        w_.ui.Text9->document()->setModified(true);
+        w_.ui.noteText->setPlainText(typed);
+        w_.ui.noteText->document()->setModified(true);
         return;
     }
     present(number, title, note);
 }
 
 void Notes::opened(const QString& number, const QString& title, const QString& note) {
-    if (!w_.ui.Frame24->isVisible() || (number == panelCode_ && hasDraft()))
+    if (!w_.ui.notesPanel->isVisible() || (number == panelCode_ && hasDraft()))
         return;
     present(number, title, note);
 }
 
 bool Notes::mayLeave(const QString& number) {
     Controls& ui = w_.ui;
-    if (!ui.Frame24->isVisible() || number == panelCode_ || !hasDraft())
+    if (!ui.notesPanel->isVisible() || number == panelCode_ || !hasDraft())
         return true;
-    const QString title = ui.Text10->text();
+    const QString title = ui.noteTitle->text();
     const QString question = title.isEmpty() ? QStringLiteral("输入的心得还没有保存,要保存吗?")
                                              : "“" + title + "”的心得还没有保存,要保存吗?";
-    switch (Dialogs::message(question, {}, Dialogs::Buttons::YesNoCancel, ui.frmmain)) {
+    switch (Dialogs::message(question, {}, Dialogs::Buttons::YesNoCancel, ui.mainWindow)) {
     case Dialogs::Answer::Yes:
         return save();
     case Dialogs::Answer::No:
@@ -220,12 +220,12 @@ void Notes::choose(int index) {
         return;
     const QString number = st.noteCodes[index];
     if (!mayLeave(number)) {
-        w_.ui.Combo7->setCurrentIndex(st.noteCodes.indexOf(panelCode_));
+        w_.ui.notesList->setCurrentIndex(st.noteCodes.indexOf(panelCode_));
         return;
     }
     try {
         if (!showNote(number)) {
-            Dialogs::message("心得不存在,请重新设置心得!!!", {}, Dialogs::Buttons::Ok, w_.ui.frmmain);
+            Dialogs::message("心得不存在,请重新设置心得!!!", {}, Dialogs::Buttons::Ok, w_.ui.mainWindow);
             presentShown();
             return;
         }
@@ -241,23 +241,23 @@ void Notes::choose(int index) {
 }
 
 void Notes::enterInList() {
-    w_.ui.Text9->setFocus();
-    w_.ui.Text9->clear();
+    w_.ui.noteText->setFocus();
+    w_.ui.noteText->clear();
 }
 
 bool Notes::save() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const QString text = notecoding::storedForm(ui.Text9->toPlainText());
+    const QString text = notecoding::storedForm(ui.noteText->toPlainText());
     const QString problem = notecoding::lengthProblem(text);
     if (!problem.isEmpty()) {
-        Dialogs::message(problem, {}, Dialogs::Buttons::Ok, ui.frmmain);
+        Dialogs::message(problem, {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return false;
     }
-    tryStep([&] { ui.WebBrowser1->clearSelection(); });
+    tryStep([&] { ui.documentBrowser->clearSelection(); });
     const QString code = w_.router().shownRecord();
     if (code.isEmpty()) {
-        Dialogs::message("请选择要收藏的内容!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+        Dialogs::message("请选择要收藏的内容!!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return false;
     }
     const QString table = usersql::centreTable(code);
@@ -293,27 +293,27 @@ bool Notes::save() {
     // A record has one note: saving again replaces it, and its entry stays the one entry.
     const int existing = int(st.noteCodes.indexOf(number));
     if (existing >= 0) {
-        ui.Combo7->setItemText(existing, name);
+        ui.notesList->setItemText(existing, name);
     } else {
         st.noteCodes << number;
-        ui.Combo7->addItem(name);
+        ui.notesList->addItem(name);
     }
     present(number, name, {});
     recordShown(number, true);
-    Dialogs::message("已添加成功!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+    Dialogs::message("已添加成功!!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
     return true;
 }
 
 void Notes::remove() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const int index = ui.Combo7->currentIndex();
+    const int index = ui.notesList->currentIndex();
     if (index < 0 || index >= st.noteCodes.size()) {
-        Dialogs::message("请选择要删除的心得!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+        Dialogs::message("请选择要删除的心得!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return;
     }
-    const QString title = ui.Combo7->itemText(index);
-    if (Dialogs::message("确实要删除心得吗 “" + title + "” ?", {}, Dialogs::Buttons::OkCancel, ui.frmmain) !=
+    const QString title = ui.notesList->itemText(index);
+    if (Dialogs::message("确实要删除心得吗 “" + title + "” ?", {}, Dialogs::Buttons::OkCancel, ui.mainWindow) !=
         Dialogs::Answer::Ok)
         return;
     const QString number = st.noteCodes[index];
@@ -339,11 +339,11 @@ void Notes::remove() {
         databaseFailed();
         return;
     }
-    ui.Combo7->removeItem(index);
+    ui.notesList->removeItem(index);
     st.noteCodes.removeAt(index);
-    ui.Combo7->setCurrentIndex(-1);
-    ui.Text9->clear();
-    ui.Text10->clear();
+    ui.notesList->setCurrentIndex(-1);
+    ui.noteText->clear();
+    ui.noteTitle->clear();
     panelCode_.clear();
     presentShown();
     if (number == viewCode_)
@@ -351,29 +351,29 @@ void Notes::remove() {
 }
 
 void Notes::close() {
-    w_.ui.Frame24->hide();
+    w_.ui.notesPanel->hide();
 }
 
 void Notes::hideViewButton() {
-    w_.ui.Command45->hide();
+    w_.ui.viewNotesButton->hide();
     viewCode_.clear();
 }
 
 void Notes::recordShown(const QString& number, bool hasNote) {
     Controls& ui = w_.ui;
-    if (!ui.Option7->isChecked() || !hasNote) {
+    if (!ui.notesButtonOption->isChecked() || !hasNote) {
         hideViewButton();
         return;
     }
     viewCode_ = number;
-    keepInsidePane(ui.Command45);
-    ui.Command45->show();
-    ui.Command45->raise();
+    keepInsidePane(ui.viewNotesButton);
+    ui.viewNotesButton->show();
+    ui.viewNotesButton->raise();
 }
 
 void Notes::viewOptionClick() {
     const QString number = w_.router().shownRecord();
-    if (!w_.ui.Option7->isChecked() || number.isEmpty()) {
+    if (!w_.ui.notesButtonOption->isChecked() || number.isEmpty()) {
         hideViewButton();
         return;
     }
@@ -398,17 +398,17 @@ void Notes::viewNote() {
     const QString number = viewCode_;
     if (number.isEmpty() || !load())
         return;
-    showOverDocument(ui, ui.Frame24);
+    showOverDocument(ui, ui.notesPanel);
     try {
         if (!showNote(number)) {
-            Dialogs::message("心得不存在,请重新设置心得!!!", {}, Dialogs::Buttons::Ok, ui.frmmain);
+            Dialogs::message("心得不存在,请重新设置心得!!!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
             return;
         }
     } catch (...) {
         databaseFailed();
         return;
     }
-    ui.Combo7->setCurrentIndex(int(w_.st.noteCodes.indexOf(number)));
+    ui.notesList->setCurrentIndex(int(w_.st.noteCodes.indexOf(number)));
 }
 
 } // namespace reader

@@ -18,9 +18,9 @@ public:
     void showPanel();
     // Appends the notes that query finds on the database of connectionString to the list.
     void shoucang(const QString& connectionString, const QString& query);
-    // A choice in Combo7: shows the note and opens its record.
+    // A choice in notesList (Combo7): shows the note and opens its record.
     void choose(int index);
-    // Enter in Combo7.
+    // Enter in notesList (Combo7).
     void enterInList();
     // "添加开发心得": saves the editor's text as the note of the record on screen; true when saved.
     bool save();

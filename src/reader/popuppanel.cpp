@@ -18,7 +18,7 @@ constexpr int margin = 60;
 }
 
 void placeOverDocument(Controls& ui, QWidget* panel) {
-    widgets::WebBrowser* browser = ui.WebBrowser1;
+    widgets::WebBrowser* browser = ui.documentBrowser;
     // Room for the scroll bar even before a long document brings it.
     const int scrollBar = widgets::twips::fromPixels(browser->verticalScrollBar()->sizeHint().width());
     const int right = G::left(browser) + G::width(browser) - scrollBar - margin;

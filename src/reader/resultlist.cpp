@@ -21,8 +21,8 @@ int ResultList::fill(MainWindow& w, jet::Recordset& rs) {
         names << rs.field("name");
         st.resultCodes[i++] = rs.field("xxbh");
     }
-    w.ui.datalist2->clear();
-    w.ui.datalist2->addItems(names);
+    w.ui.resultList->clear();
+    w.ui.resultList->addItems(names);
     rs.close();
     return count;
 }

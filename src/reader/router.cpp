@@ -64,12 +64,12 @@ void Router::recordVisit(QString (&codes)[2][31], qint16& position, const QStrin
 
 void Router::keepShown(const QString& number) {
     w_.st.shownCode = number;
-    w_.st.shownLocation = w_.ui.WebBrowser1->locationPath();
+    w_.st.shownLocation = w_.ui.documentBrowser->locationPath();
 }
 
 QString Router::shownRecord() const {
     const State& st = w_.st;
-    if (st.shownCode.isEmpty() || w_.ui.WebBrowser1->locationPath() != st.shownLocation)
+    if (st.shownCode.isEmpty() || w_.ui.documentBrowser->locationPath() != st.shownLocation)
         return {};
     return st.shownCode;
 }
@@ -80,12 +80,12 @@ bool Router::safeName(const QString& name) {
 }
 
 void Router::setDocumentButton(int index, const QString& value) {
-    QPushButton* b = w_.ui.Command6[index];
+    QPushButton* b = w_.ui.documentButtons[index];
     look::setTag(b, value);
     b->setEnabled(!value.isEmpty());
 }
 
-void Router::gototree(const QString& number) {
+void Router::openRecord(const QString& number) {
     State& st = w_.st;
     Controls& ui = w_.ui;
     Program& p = Program::instance();
@@ -121,7 +121,7 @@ void Router::gototree(const QString& number) {
                     const QString path = st.contentFolder + "\\" + link + "\\" + number;
                     const QString prefix = number.left(6);
                     if (prefix == "220121") {
-                        if (browse(ui.WebBrowser1, path + ".jpg"))
+                        if (browse(ui.documentBrowser, path + ".jpg"))
                             keepShown(number);
                         st.documentPath = path + ".jpg";
                     } else if (prefix == "101216") {
@@ -130,7 +130,7 @@ void Router::gototree(const QString& number) {
                         keepShown(number);
                         w_.viewer().startVideo(path + ".exe");
                     } else {
-                        if (browse(ui.WebBrowser1, path + ".htm"))
+                        if (browse(ui.documentBrowser, path + ".htm"))
                             keepShown(number);
                         st.documentPath = path + ".htm";
                     }
@@ -139,7 +139,7 @@ void Router::gototree(const QString& number) {
                 // A document that cannot be shown leaves the viewer its fallback.
             }
         }
-        w_.viewer().visibleweb();
+        w_.viewer().extractSourceCode();
         if (shownRecord() == number) {
             w_.notes().recordShown(number, !note.isEmpty());
             w_.notes().opened(number, name, note);
@@ -147,13 +147,13 @@ void Router::gototree(const QString& number) {
     }
     rs.close();
     if (st.autoRunMode == 0)
-        ui.Timer2->start();
-    ui.Timer3->start();
+        ui.autoRunTimer->start();
+    ui.highlightTimer->start();
 }
 
 void Router::route(const QString& number) {
     try {
-        gototree(number);
+        openRecord(number);
     } catch (...) {
         // The routing stops; the previous document stays.
         w_.mainRecords->close();
@@ -174,7 +174,7 @@ QString Router::linkNumber(const QString& path) {
 }
 
 void Router::selectInCatalogue(const QString& number) {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     w_.trees().openBranchesTo(number);
     for (QString n = number; n.size() >= 8; n.chop(4)) {
         for (const char* letter : {"l", "m"}) {
@@ -193,9 +193,9 @@ bool Router::openLink(const QString& path) {
         return false;
     State& st = w_.st;
     Controls& ui = w_.ui;
-    ui.Timer2->stop();
+    ui.autoRunTimer->stop();
     st.scrollStep = 0;
-    ui.Frame13->hide();
+    ui.searchCountStrip->hide();
     // The history keeps the title the catalogue would have given.
     QString title;
     try {
@@ -215,20 +215,20 @@ bool Router::openLink(const QString& path) {
     st.currentCode = number;
     route(number);
     selectInCatalogue(number);
-    ui.Command51->hide();
-    if (ui.check1[0]->isChecked())
-        setBrowserVisible(ui.WebBrowser1, true);
+    ui.restoreThumbnails->hide();
+    if (ui.highlightModes[0]->isChecked())
+        setBrowserVisible(ui.documentBrowser, true);
     return true;
 }
 
 void Router::nodeClick(int node) {
     State& st = w_.st;
     Controls& ui = w_.ui;
-    widgets::CatalogueTree* tree = ui.TreeView1;
+    widgets::CatalogueTree* tree = ui.catalogueTree;
     Q_UNUSED(node)
     if (st.clickOpens.isEmpty())
         st.clickOpens = "1";
-    ui.Timer2->stop();
+    ui.autoRunTimer->stop();
     st.scrollStep = 0;
     const int selected = tree->selectedNode();
     if (selected <= 0)
@@ -236,18 +236,18 @@ void Router::nodeClick(int node) {
     tree->setNodeExpanded(selected, !tree->isNodeExpanded(selected));
     if (st.clickOpens != "1")
         return;
-    ui.Frame13->hide();
+    ui.searchCountStrip->hide();
     const QString key = tree->node(selected).key;
     st.currentKey = key;
     const QChar letter = key.isEmpty() ? QChar() : key.at(0);
-    const bool quickMarking = ui.check1[0]->isChecked();
+    const bool quickMarking = ui.highlightModes[0]->isChecked();
     if (letter == 'l' || letter == 'm' || letter == 'n') {
         st.currentTitle = tree->node(selected).text;
         st.currentCode = resultgroups::nodeNumber(key);
         route(st.currentCode);
-        ui.Command51->hide();
+        ui.restoreThumbnails->hide();
         if (quickMarking)
-            setBrowserVisible(ui.WebBrowser1, true);
+            setBrowserVisible(ui.documentBrowser, true);
         return;
     }
     if (letter == 'k') {
@@ -255,7 +255,7 @@ void Router::nodeClick(int node) {
         if (key != st.lastOpenedKey) {
             st.lastOpenedKey = key;
             if (quickMarking)
-                setBrowserVisible(ui.WebBrowser1, false);
+                setBrowserVisible(ui.documentBrowser, false);
             st.currentCode = key.mid(1);
             jet::Recordset& rs = *w_.mainRecords;
             try {
@@ -268,11 +268,11 @@ void Router::nodeClick(int node) {
                     const QString path = Program::instance().dataRoot + "\\个人资源管理\\" + file;
                     if (safeName(file)) {
                         if (rs.field("jblb").endsWith('1')) {
-                            browse(ui.WebBrowser1, path);
-                            setBrowserVisible(ui.WebBrowser1, true);
+                            browse(ui.documentBrowser, path);
+                            setBrowserVisible(ui.documentBrowser, true);
                         } else {
-                            browse(ui.WebBrowser2, path);
-                            browse(ui.WebBrowser1,
+                            browse(ui.workBrowser, path);
+                            browse(ui.documentBrowser,
                                    Program::instance().documentRoot + "\\orvane\\1999282828\\0000001.jpg");
                         }
                     }
@@ -282,35 +282,35 @@ void Router::nodeClick(int node) {
                 rs.close();
             }
         }
-        ui.Command51->hide();
+        ui.restoreThumbnails->hide();
         if (quickMarking) {
             w_.viewer().scrollBy(0, 2000000);
             w_.viewer().scrollBy(0, -2000000);
-            setBrowserVisible(ui.WebBrowser1, true);
+            setBrowserVisible(ui.documentBrowser, true);
         }
         return;
     }
-    ui.Label12->setText(tree->toolTip() + QString(46, ' '));
+    ui.tickerLabel->setText(tree->toolTip() + QString(46, ' '));
     st.tickerOn = "1";
 }
 
 void Router::treeClick() {
     State& st = w_.st;
     Controls& ui = w_.ui;
-    look::setTag(ui.Timer3, "yes");
-    ui.Timer2->stop();
-    if (ui.Check6->isChecked())
+    look::setTag(ui.highlightTimer, "yes");
+    ui.autoRunTimer->stop();
+    if (ui.autoScrollBox->isChecked())
         st.autoRunMode = 0;
-    ui.Command91->setText("自动执行");
+    ui.autoRunButton->setText("自动执行");
     st.autoRunState = "no";
-    if (ui.Text15)
-        ui.Text15->hide();
-    const int selected = ui.TreeView1->selectedNode();
+    if (ui.sourceCodeBox)
+        ui.sourceCodeBox->hide();
+    const int selected = ui.catalogueTree->selectedNode();
     if (selected > 0)
-        st.currentKey = ui.TreeView1->node(selected).key;
+        st.currentKey = ui.catalogueTree->node(selected).key;
     w_.modules().restoreTile();
     // The thumbnail page has something to show only for a node with children.
-    ui.Command48->setEnabled(selected > 0 && !ui.TreeView1->node(selected).children.isEmpty());
+    ui.thumbnailsButton->setEnabled(selected > 0 && !ui.catalogueTree->node(selected).children.isEmpty());
 }
 
 void Router::treeMouseMove() {
@@ -320,23 +320,23 @@ void Router::treeMouseMove() {
 void Router::connectControls() {
     Controls& ui = w_.ui;
     // The click reaches the tree first, then the node: the tree click stops the run, the node click routes.
-    QObject::connect(ui.TreeView1, &widgets::CatalogueTree::nodeClicked, ui.frmmain, [this](int node) {
+    QObject::connect(ui.catalogueTree, &widgets::CatalogueTree::nodeClicked, ui.mainWindow, [this](int node) {
         try {
             treeClick();
             nodeClick(node);
         } catch (...) {
         }
     });
-    ui.WebBrowser1->setLinkHandler([this](const QString& path) {
+    ui.documentBrowser->setLinkHandler([this](const QString& path) {
         try {
             return openLink(path);
         } catch (...) {
             return true;
         }
     });
-    QObject::connect(ui.Check2[0], &QCheckBox::toggled, ui.frmmain,
+    QObject::connect(ui.clickRunsBox, &QCheckBox::toggled, ui.mainWindow,
                      [this](bool on) { w_.st.clickOpens = on ? "1" : "0"; });
-    QObject::connect(ui.Check3[0], &QCheckBox::toggled, ui.frmmain,
+    QObject::connect(ui.manualExpandBox, &QCheckBox::toggled, ui.mainWindow,
                      [this](bool on) { w_.st.manualExpand = on ? "1" : "0"; });
 }
 

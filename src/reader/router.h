@@ -6,7 +6,7 @@ namespace reader {
 
 class MainWindow;
 
-// gototree and the catalogue tree's events: an information number becomes a shown document.
+// The router and the catalogue tree's events: an information number becomes a shown document.
 class Router {
 public:
     explicit Router(MainWindow& w) : w_(w) {}
@@ -14,7 +14,7 @@ public:
     void connectControls();
 
     // Routes a number to its record and document. Database errors pass to the caller.
-    void gototree(const QString& number);
+    void openRecord(const QString& number); // gototree
     // The same for callers that have nowhere to report to: errors leave the previous document.
     void route(const QString& number);
 

@@ -37,20 +37,20 @@ void SettingsFiles::datalistviewhow() {
         const QString line = lines[n - 1];
         if (n == 1) {
             st.rangeMode = applyRange(line);
-            (st.rangeMode == "a" ? ui.Option9 : ui.Option8)->setChecked(true);
+            (st.rangeMode == "a" ? ui.allCentresOption : ui.techCentreOption)->setChecked(true);
         } else if (n == 2) {
             st.locationMode = applyLocation(line);
             const bool show = st.locationMode == "v";
-            (show ? ui.Option1 : ui.Option2)->setChecked(true);
-            ui.Check3[1]->setChecked(show);
+            (show ? ui.showLocationOption : ui.hideLocationOption)->setChecked(true);
+            ui.showRecordPlaceBox->setChecked(show);
         } else if (n == 4) {
             st.indexSuggestSwitch = applySuggestions(line);
             ui.suggestionsOption->setChecked(st.indexSuggestSwitch == "3");
         } else {
             st.fieldMode = applyFields(line);
             const bool titles = st.fieldMode == "m";
-            ui.Option4[titles ? 0 : 1]->setChecked(true);
-            ui.Check2[1]->setChecked(titles);
+            ui.fieldOptions[titles ? 0 : 1]->setChecked(true);
+            ui.titlesOnlyBox->setChecked(titles);
         }
     }
 }
@@ -76,7 +76,7 @@ void SettingsFiles::setdatalistviewhow(int line, int value) {
 void SettingsFiles::writeOptionFlag() {
     const QString path = Program::instance().documentRoot + optionFlagFile;
     // Replaced whole rather than deleted and written again: a kill between the two lost the flag.
-    widgets::tryStep([&] { GbkTextFile::writeLines(path, {w_.ui.Option7->isChecked() ? "1" : "0"}); });
+    widgets::tryStep([&] { GbkTextFile::writeLines(path, {w_.ui.notesButtonOption->isChecked() ? "1" : "0"}); });
 }
 
 void SettingsFiles::readOptionFlag() {
@@ -88,9 +88,9 @@ void SettingsFiles::readOptionFlag() {
     if (!value)
         return;
     if (*value == 0)
-        w_.ui.Option7->setChecked(false);
+        w_.ui.notesButtonOption->setChecked(false);
     else if (*value == 1)
-        w_.ui.Option7->setChecked(true);
+        w_.ui.notesButtonOption->setChecked(true);
 }
 
 std::optional<int> SettingsFiles::readStartModule() const {
@@ -124,8 +124,8 @@ void SettingsFiles::writeSearchHistory() {
     const Program& p = Program::instance();
     try {
         QStringList items;
-        for (int i = 0; i < w_.ui.Combo2->count(); ++i)
-            items << w_.ui.Combo2->itemText(i);
+        for (int i = 0; i < w_.ui.searchBox->count(); ++i)
+            items << w_.ui.searchBox->itemText(i);
         // Replaced whole, never deleted first: a failed or killed write keeps the old history.
         platform::files::writeAll(p.documentRoot + searchHistoryFile, historyBytes(items));
     } catch (...) {
@@ -142,7 +142,7 @@ void SettingsFiles::readSearchHistory() {
     }
     // One look-up per line in a set, one insertion for all: a find in the box per line made a
     // long history hold up the main window for seconds.
-    QComboBox* box = w_.ui.Combo2;
+    QComboBox* box = w_.ui.searchBox;
     QSet<QString> seen;
     for (int i = 0; i < box->count(); ++i)
         seen.insert(box->itemText(i));

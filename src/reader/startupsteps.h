@@ -4,7 +4,7 @@ namespace reader {
 
 class MainWindow;
 
-// The main window's one-time start: Initialize, Load, Activate and activeform.
+// The main window's one-time start: Initialize, Load, Activate and the first activation.
 class StartupSteps {
 public:
     explicit StartupSteps(MainWindow& w) : w_(w) {}
@@ -12,7 +12,7 @@ public:
     void initialize();
     void load();
     void activate();
-    void activeform();
+    void firstActivation(); // activeform
 
     // The line the ticker runs (after its leading blanks).
     static const char* promotion;

@@ -108,7 +108,8 @@ struct State {
     QString shownCode;
     QString shownLocation;
 
-    // Favourites and notes: the information numbers of the entries of List3 and Combo7, in order.
+    // Favourites and notes: the information numbers of the entries of favouritesList (List3) and notesList (Combo7), in
+    // order.
     QStringList favouriteCodes;
     QStringList noteCodes;
 

@@ -89,24 +89,24 @@ int Toolbar::nextColourIndex(int index) {
 
 void Toolbar::click(int index) {
     Controls& ui = w_.ui;
-    if (!ui.Label2[index]->isEnabled())
+    if (!ui.toolbarEntries[index]->isEnabled())
         return;
     // Back and forward route while the notes panel is still up, so that a note being typed is
     // asked about rather than hidden away.
     if (index > 1) {
-        ui.Frame22->hide();
-        ui.Frame24->hide();
+        ui.favouritesPanel->hide();
+        ui.notesPanel->hide();
     }
     switch (index) {
     case 0:
         back();
-        ui.Frame22->hide();
-        ui.Frame24->hide();
+        ui.favouritesPanel->hide();
+        ui.notesPanel->hide();
         break;
     case 1:
         forward();
-        ui.Frame22->hide();
-        ui.Frame24->hide();
+        ui.favouritesPanel->hide();
+        ui.notesPanel->hide();
         break;
     case 2:
         copy();
@@ -152,11 +152,11 @@ void Toolbar::forward() {
 
 void Toolbar::copy() {
     Controls& ui = w_.ui;
-    if (ui.Text15->isHidden()) {
+    if (ui.sourceCodeBox->isHidden()) {
         Dialogs::message("请单击“显示源程序”，然后选择复制内容,进行复制!!!");
         return;
     }
-    QString text = ui.Text15->textCursor().selectedText();
+    QString text = ui.sourceCodeBox->textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, '\n');
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
@@ -172,7 +172,7 @@ void Toolbar::search() {
         return;
     st.searchColourIndex = qint16(nextColourIndex(st.searchColourIndex));
     w_.highlighting().markCurrentDocument(word, colourTag(st.searchColourIndex));
-    if (w_.ui.check1[0]->isChecked()) {
+    if (w_.ui.highlightModes[0]->isChecked()) {
         w_.viewer().scrollBy(0, 2000000);
         w_.viewer().scrollBy(0, -2000000);
     }
@@ -184,29 +184,29 @@ void Toolbar::pageTop() {
 
 void Toolbar::switchLayout() {
     Controls& ui = w_.ui;
-    QWidget* pane = ui.Picture1;
+    QWidget* pane = ui.rightPane;
     if (G::left(pane) > 500) {
         paneBeforeWidening_ = G::get(pane);
-        frameWidthWhenWidened_ = G::width(ui.usekz);
-        G::setWidth(pane, G::width(ui.usekz));
+        frameWidthWhenWidened_ = G::width(ui.contentFrame);
+        G::setWidth(pane, G::width(ui.contentFrame));
         G::setLeft(pane, 0);
-        ui.image1->hide();
-        ui.Picture2->hide();
+        ui.splitter->hide();
+        ui.leftPane->hide();
         return;
     }
-    const int left = G::left(ui.image1) + G::width(ui.image1) + 30;
-    int width = G::width(ui.frmmain) - 175 - left - 30;
-    if (frameWidthWhenWidened_ == G::width(ui.usekz) && paneBeforeWidening_.left() == left)
+    const int left = G::left(ui.splitter) + G::width(ui.splitter) + 30;
+    int width = G::width(ui.mainWindow) - 175 - left - 30;
+    if (frameWidthWhenWidened_ == G::width(ui.contentFrame) && paneBeforeWidening_.left() == left)
         width = paneBeforeWidening_.width();
     G::setLeft(pane, left);
     G::setWidth(pane, width);
-    ui.image1->show();
-    ui.Picture2->show();
+    ui.splitter->show();
+    ui.leftPane->show();
 }
 
 bool Toolbar::createBookmark(bool ask) {
     State& st = w_.st;
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     const int selected = tree->selectedNode();
     if (selected <= 0)
         throw MissingNode{};
@@ -237,7 +237,7 @@ void Toolbar::restoreBookmark() {
     // The group is chosen as the tab strip chooses it, then the module of the bookmark.
     w_.modules().openModule(b->group, b->moduleIndex);
 
-    widgets::CatalogueTree* tree = ui.TreeView1;
+    widgets::CatalogueTree* tree = ui.catalogueTree;
     w_.trees().openBranchesTo(b->nodeNumber);
     int found = 0;
     for (int n = 1; n <= tree->nodeCount() && !found; ++n) {
@@ -293,35 +293,35 @@ void Toolbar::mouseMove(int i) {
     if (st.hoverChanged != "ok")
         return;
     for (int k = 0; k < 9; ++k) {
-        tryStep([&] { look::setForeColour(ui.Label30[k], Qt::white); });
-        tryStep([&] { ui.Image6[k]->hide(); });
+        tryStep([&] { look::setForeColour(ui.toolbarCaptions[k], Qt::white); });
+        tryStep([&] { ui.toolbarIcons[k]->hide(); });
     }
-    G::setLeft(ui.Shape9, G::left(ui.Label2[i]));
-    look::setBackColour(ui.Shape9, QColor());
-    ui.Shape9->show();
-    look::setForeColour(ui.Label30[i], look::fromBgr(0x4E101A));
-    ui.Image6[i]->show();
+    G::setLeft(ui.toolbarPressedFrame, G::left(ui.toolbarEntries[i]));
+    look::setBackColour(ui.toolbarPressedFrame, QColor());
+    ui.toolbarPressedFrame->show();
+    look::setForeColour(ui.toolbarCaptions[i], look::fromBgr(0x4E101A));
+    ui.toolbarIcons[i]->show();
 }
 
 void Toolbar::mouseDown(int i) {
-    look::setForeColour(w_.ui.Label2[i], look::fromBgr(0xFF0000));
-    look::setBackColour(w_.ui.Shape9, look::fromBgr(0x404040));
+    look::setForeColour(w_.ui.toolbarEntries[i], look::fromBgr(0xFF0000));
+    look::setBackColour(w_.ui.toolbarPressedFrame, look::fromBgr(0x404040));
 }
 
 void Toolbar::mouseUp(int i) {
-    look::setForeColour(w_.ui.Label2[i], Qt::black);
-    look::setBackColour(w_.ui.Shape9, QColor());
+    look::setForeColour(w_.ui.toolbarEntries[i], Qt::black);
+    look::setBackColour(w_.ui.toolbarPressedFrame, QColor());
 }
 
 void Toolbar::connectControls() {
     Controls& ui = w_.ui;
-    ui.Shape9->setAutoFillBackground(true);
-    for (int i = 0; i < int(ui.Image6.size()); ++i) {
-        ui.Image6[i]->setScaledContents(true);
-        ui.Image6[i]->setPixmap(toolbarIcon(i, 32));
+    ui.toolbarPressedFrame->setAutoFillBackground(true);
+    for (int i = 0; i < int(ui.toolbarIcons.size()); ++i) {
+        ui.toolbarIcons[i]->setScaledContents(true);
+        ui.toolbarIcons[i]->setPixmap(toolbarIcon(i, 32));
     }
-    for (int i = 0; i < int(ui.Label2.size()); ++i)
-        ui.Label2[i]->installEventFilter(new ToolbarFilter(*this, i, ui.Label2[i]));
+    for (int i = 0; i < int(ui.toolbarEntries.size()); ++i)
+        ui.toolbarEntries[i]->installEventFilter(new ToolbarFilter(*this, i, ui.toolbarEntries[i]));
 }
 
 } // namespace reader

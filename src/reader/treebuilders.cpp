@@ -58,8 +58,8 @@ QString TreeBuilders::auxiliaryItemTable() {
                               jet::Passwords::instance().personal, "percode");
 }
 
-void TreeBuilders::tree_changeres() {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+void TreeBuilders::buildCentreCatalogue() {
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     jet::Recordset& rs = *w_.mainRecords;
     tree->clearNodes();
     {
@@ -86,7 +86,7 @@ int TreeBuilders::addCentreRecord(int* latest, const QString& number, const QStr
         return 0;
     w_.st.nodeImage = qint16(!link.isEmpty() ? 5 + level : 10 + level);
     const QString letter = link.size() < 7 ? "l" : "m";
-    latest[level] = w_.ui.TreeView1->addNode(parentFor(latest, level), letter + number, name, w_.st.nodeImage);
+    latest[level] = w_.ui.catalogueTree->addNode(parentFor(latest, level), letter + number, name, w_.st.nodeImage);
     return latest[level];
 }
 
@@ -98,8 +98,8 @@ bool TreeBuilders::buildsByBranch(const QString& table) const {
     return large;
 }
 
-void TreeBuilders::tree_changeresByBranch(const QString& table) {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+void TreeBuilders::buildCentreCatalogueByBranch(const QString& table) {
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     jet::Recordset& rs = *w_.mainRecords;
     tree->clearNodes();
     rs.close();
@@ -143,7 +143,7 @@ void TreeBuilders::tree_changeresByBranch(const QString& table) {
 }
 
 void TreeBuilders::loadCentreBranch(const QString& table, int node) {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     const QString number = tree->node(node).key.mid(1);
     jet::Recordset rs;
     openOnContent(rs, "select name,xxbh,link from " + table + " where xxbh like '" + jet::quote(number) +
@@ -161,15 +161,15 @@ void TreeBuilders::loadCentreBranch(const QString& table, int node) {
 }
 
 void TreeBuilders::openBranchesTo(const QString& number) {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     for (int length = 8; length <= std::min(int(number.size()), 20); length += 4)
         for (const char* letter : {"l", "m"})
             if (const int node = tree->findKey(letter + number.left(length)))
                 tree->loadChildren(node);
 }
 
-void TreeBuilders::tree_changenew(const QString& prefix) {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+void TreeBuilders::buildModuleCatalogue(const QString& prefix) {
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     jet::Recordset& rs = *w_.mainRecords;
     tree->clearNodes();
     rs.close();
@@ -203,11 +203,11 @@ void TreeBuilders::tree_changenew(const QString& prefix) {
         tree->selectNode(1);
 }
 
-void TreeBuilders::tree_change() {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+void TreeBuilders::buildTreeFromRecords() {
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     tree->clearNodes();
-    if (w_.ui.Label5->text() == "我的代码") {
-        tree_changeone("%");
+    if (w_.ui.catalogueCaption->text() == "我的代码") {
+        buildPersonalCodeTree("%");
         return;
     }
     jet::Recordset& rs = *w_.mainRecords;
@@ -258,8 +258,8 @@ void TreeBuilders::tree_change() {
         w_.auxRecords->close();
 }
 
-void TreeBuilders::tree_changeone(const QString&) {
-    widgets::CatalogueTree* tree = w_.ui.TreeView1;
+void TreeBuilders::buildPersonalCodeTree(const QString&) {
+    widgets::CatalogueTree* tree = w_.ui.catalogueTree;
     jet::Recordset& rs = *w_.mainRecords;
     jet::Recordset& aux = *w_.auxRecords;
     jet::Connection& connection = Program::instance().connection();

@@ -12,10 +12,10 @@ class TreeBuilders {
 public:
     explicit TreeBuilders(MainWindow& w) : w_(w) {}
 
-    void tree_changeres();
-    void tree_changenew(const QString& prefix);
-    void tree_change();
-    void tree_changeone(const QString& pattern);
+    void buildCentreCatalogue();                        // tree_changeres
+    void buildModuleCatalogue(const QString& prefix);   // tree_changenew
+    void buildTreeFromRecords();                        // tree_change: the open record set
+    void buildPersonalCodeTree(const QString& pattern); // tree_changeone
 
     // A centre catalogue of more records than the limit is built by branch: a whole build would keep
     // the module switch waiting on tens of thousands of records nobody has opened yet.
@@ -23,10 +23,10 @@ public:
     void setWholeBuildLimit(int records) { wholeBuildLimit_ = records; }
     // Whether the catalogue of this centre table is built by branch.
     bool buildsByBranch(const QString& table) const;
-    // tree_changeres by branch: levels 1 and 2 from the table now, the levels 3 and 4 of a level-2 node
+    // buildCentreCatalogue by branch: levels 1 and 2 from the table now, the levels 3 and 4 of a level-2 node
     // when it first opens. Keys, texts and images are those of a whole build; node numbers follow the
     // order in which the branches open.
-    void tree_changeresByBranch(const QString& table);
+    void buildCentreCatalogueByBranch(const QString& table);
     // Loads the branches on the way to a record, so that its node, or the nearest one the catalogue
     // shows, can be found and selected.
     void openBranchesTo(const QString& number);
@@ -42,7 +42,7 @@ private:
     // The parent for a node of `level`: the latest node of the nearest level above that has one
     // (0 for the top). Keeps every record even when its own parent level is missing.
     int parentFor(const int* latest, int level) const;
-    // One record of a centre catalogue as tree_changeres adds it (image, kind letter, parent).
+    // One record of a centre catalogue as buildCentreCatalogue adds it (image, kind letter, parent).
     int addCentreRecord(int* latest, const QString& number, const QString& name, const QString& link);
     void loadCentreBranch(const QString& table, int node);
 

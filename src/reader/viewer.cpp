@@ -52,23 +52,23 @@ bool Viewer::safeName(const QString& name) {
            !name.contains(':');
 }
 
-void Viewer::visibleweb() {
+void Viewer::extractSourceCode() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     if (st.documentButtonSet == 1)
-        ui.Command6[1]->setEnabled(false);
+        ui.documentButtons[1]->setEnabled(false);
     st.hasSourceCode = 0;
-    ui.Text15->hide();
+    ui.sourceCodeBox->hide();
     if (st.documentPath.right(3) != "htm")
         return;
     // A document too large to show has no source view either: reading it would cost what showing it did.
-    if (ui.WebBrowser1 && ui.WebBrowser1->refused() && ui.WebBrowser1->locationPath() == st.documentPath)
+    if (ui.documentBrowser && ui.documentBrowser->refused() && ui.documentBrowser->locationPath() == st.documentPath)
         return;
     html::SourceCode code;
     try {
         code = html::readSourceCode(st.documentPath);
     } catch (...) {
-        tryStep([&] { browse(ui.WebBrowser1, fallbackPicture()); });
+        tryStep([&] { browse(ui.documentBrowser, fallbackPicture()); });
         return;
     }
     if (!code.found)
@@ -77,40 +77,40 @@ void Viewer::visibleweb() {
     tryStep([&] { platform::files::writeAll(scratchPath(), platform::gbk::encode(code.text + "\r\n")); });
     sourcePending_ = true;
     if (st.documentButtonSet == 1)
-        ui.Command6[1]->setEnabled(true);
+        ui.documentButtons[1]->setEnabled(true);
 }
 
 void Viewer::scrollBy(int dx, int dy) {
-    if (widgets::WebBrowser* b = w_.ui.WebBrowser1)
+    if (widgets::WebBrowser* b = w_.ui.documentBrowser)
         b->scrollBy(dx, dy);
 }
 
 void Viewer::loadSourceBrowser() {
     if (sourcePending_) {
         sourcePending_ = false;
-        browse(w_.ui.WebBrowser3, scratchPath());
+        browse(w_.ui.sourceBrowser, scratchPath());
     }
 }
 
 void Viewer::showSourceBox() {
     Controls& ui = w_.ui;
     loadSourceBrowser();
-    ui.Text15->setPlainText(ui.WebBrowser3->htmlDocument().bodyText());
-    QWidget* browser = ui.WebBrowser1;
-    G::set(ui.Text15, G::get(browser));
-    ui.Text15->show();
-    ui.Text15->raise();
-    setBrowserVisible(ui.WebBrowser1, false);
+    ui.sourceCodeBox->setPlainText(ui.sourceBrowser->htmlDocument().bodyText());
+    QWidget* browser = ui.documentBrowser;
+    G::set(ui.sourceCodeBox, G::get(browser));
+    ui.sourceCodeBox->show();
+    ui.sourceCodeBox->raise();
+    setBrowserVisible(ui.documentBrowser, false);
 }
 
 void Viewer::documentButton(int index) {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const QString tag = look::tag(ui.Command6[index]);
+    const QString tag = look::tag(ui.documentButtons[index]);
     switch (index) {
     case 0:
-        setBrowserVisible(ui.WebBrowser1, true);
-        ui.Text15->hide();
+        setBrowserVisible(ui.documentBrowser, true);
+        ui.sourceCodeBox->hide();
         break;
     case 1:
         if (st.hasSourceCode == 1)
@@ -122,7 +122,7 @@ void Viewer::documentButton(int index) {
             break;
         const QString folder = Program::instance().dataRoot + "\\orvane\\4629056127\\" + tag;
         // The opener reports a failure after it started; the window may be gone by then.
-        QPointer<QWidget> window = ui.frmmain;
+        QPointer<QWidget> window = ui.mainWindow;
         const auto cannotOpen = [this, window, folder](int) {
             if (window)
                 reportFailure(fileManagerFailed + folder);
@@ -153,12 +153,12 @@ void Viewer::reportFailure(const QString& text) {
     if (reporting_)
         return;
     reporting_ = true;
-    tryStep([&] { Dialogs::message(text, {}, Dialogs::Buttons::Ok, w_.ui.frmmain); });
+    tryStep([&] { Dialogs::message(text, {}, Dialogs::Buttons::Ok, w_.ui.mainWindow); });
     reporting_ = false;
 }
 
 void Viewer::startVideo(const QString& program) {
-    QPointer<QWidget> window = w_.ui.frmmain;
+    QPointer<QWidget> window = w_.ui.mainWindow;
     const auto failed = [this, window, program](int) {
         if (window)
             reportFailure(videoFailed + program);
@@ -178,12 +178,12 @@ void Viewer::startVideo(const QString& program) {
 void Viewer::documentComplete() {
     Controls& ui = w_.ui;
     tryStep([&] {
-        w_.st.currentDocument = ui.WebBrowser1->htmlDocument();
-        ui.WebBrowser1->setContextMenuHandler([](const QPoint&) { return false; });
+        w_.st.currentDocument = ui.documentBrowser->htmlDocument();
+        ui.documentBrowser->setContextMenuHandler([](const QPoint&) { return false; });
     });
     tryStep([&] {
-        if (!ui.Timer4->isActive())
-            ui.Timer4->start();
+        if (!ui.clipboardGuardTimer->isActive())
+            ui.clipboardGuardTimer->start();
     });
 }
 
@@ -195,15 +195,15 @@ void Viewer::selectionGuard() {
     // A selection still being dragged is judged once the button is released.
     if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
-    const QString text = ui.WebBrowser1->selectionText();
+    const QString text = ui.documentBrowser->selectionText();
     if (text.isEmpty() || text.split("\r\n").size() <= 1)
         return;
     guarding_ = true;
     tryStep([&] {
         widgets::Dialogs::message("要使用文档中的源代码,请选择\"显示源代码\"按钮,打开源代码窗口,进行复制!!!", {},
-                                  widgets::Dialogs::Buttons::Ok, ui.frmmain);
+                                  widgets::Dialogs::Buttons::Ok, ui.mainWindow);
     });
-    tryStep([&] { ui.WebBrowser1->clearSelection(); });
+    tryStep([&] { ui.documentBrowser->clearSelection(); });
     tryStep([&] { QGuiApplication::clipboard()->clear(); });
     // The selection went to the primary selection as well, where a middle click would paste it.
     tryStep([&] {
@@ -216,7 +216,7 @@ void Viewer::selectionGuard() {
 void Viewer::listDoubleClick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    QListWidget* list = ui.datalist2;
+    QListWidget* list = ui.resultList;
     if (list->count() == 0 || st.centreListQuery.isEmpty())
         return;
     const int row = list->currentRow();
@@ -227,7 +227,7 @@ void Viewer::listDoubleClick() {
     w_.router().route(st.currentKey);
     scrollBy(0, 2000000);
     scrollBy(0, -2000000);
-    setBrowserVisible(ui.WebBrowser1, true);
+    setBrowserVisible(ui.documentBrowser, true);
 }
 
 namespace {
@@ -236,7 +236,7 @@ constexpr double bodyPointSize = 10.5;
 } // namespace
 
 void Viewer::zoomBy(int steps) {
-    const double factor = widgets::WebBrowser::zoomStep(w_.ui.WebBrowser1->zoomFactor(), steps);
+    const double factor = widgets::WebBrowser::zoomStep(w_.ui.documentBrowser->zoomFactor(), steps);
     applyZoom(factor);
     ZoomSetting::write(factor);
 }
@@ -248,10 +248,10 @@ void Viewer::zoomReset() {
 
 void Viewer::applyZoom(double factor) {
     Controls& ui = w_.ui;
-    ui.WebBrowser1->setZoomFactor(factor);
+    ui.documentBrowser->setZoomFactor(factor);
     // Code keeps its columns in the source box: one fixed-pitch face, no wrapping.
-    ui.Text15->setFont(widgets::CodeFont::font(bodyPointSize * ui.WebBrowser1->zoomFactor()));
-    ui.Text15->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ui.sourceCodeBox->setFont(widgets::CodeFont::font(bodyPointSize * ui.documentBrowser->zoomFactor()));
+    ui.sourceCodeBox->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 void Viewer::connectControls() {
@@ -259,22 +259,24 @@ void Viewer::connectControls() {
     using widgets::guarded;
     applyZoom(ZoomSetting::read());
     const auto shortcut = [&](const QKeySequence& keys, std::function<void()> action) {
-        auto* s = new QShortcut(keys, ui.frmmain);
+        auto* s = new QShortcut(keys, ui.mainWindow);
         s->setContext(Qt::WindowShortcut);
-        QObject::connect(s, &QShortcut::activated, ui.frmmain, guarded(std::move(action)));
+        QObject::connect(s, &QShortcut::activated, ui.mainWindow, guarded(std::move(action)));
     };
     shortcut(QKeySequence::ZoomIn, [this] { zoomBy(1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomBy(1); });
     shortcut(QKeySequence::ZoomOut, [this] { zoomBy(-1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoomReset(); });
-    QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::zoomStepRequested, ui.frmmain,
+    QObject::connect(ui.documentBrowser, &widgets::WebBrowser::zoomStepRequested, ui.mainWindow,
                      [this](int steps) { widgets::guarded([this, steps] { zoomBy(steps); })(); });
-    for (int i = 0; i < int(ui.Command6.size()); ++i)
-        QObject::connect(ui.Command6[i], &QPushButton::clicked, ui.frmmain, guarded([this, i] { documentButton(i); }));
-    QObject::connect(ui.WebBrowser1, &widgets::WebBrowser::documentComplete, ui.frmmain,
+    for (int i = 0; i < int(ui.documentButtons.size()); ++i)
+        QObject::connect(ui.documentButtons[i], &QPushButton::clicked, ui.mainWindow,
+                         guarded([this, i] { documentButton(i); }));
+    QObject::connect(ui.documentBrowser, &widgets::WebBrowser::documentComplete, ui.mainWindow,
                      guarded([this] { documentComplete(); }));
-    QObject::connect(ui.Timer1, &QTimer::timeout, ui.frmmain, guarded([this] { selectionGuard(); }));
-    QObject::connect(ui.datalist2, &QListWidget::itemDoubleClicked, ui.frmmain, guarded([this] { listDoubleClick(); }));
+    QObject::connect(ui.pollTimer, &QTimer::timeout, ui.mainWindow, guarded([this] { selectionGuard(); }));
+    QObject::connect(ui.resultList, &QListWidget::itemDoubleClicked, ui.mainWindow,
+                     guarded([this] { listDoubleClick(); }));
 }
 
 } // namespace reader

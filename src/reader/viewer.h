@@ -6,22 +6,22 @@ namespace reader {
 
 class MainWindow;
 
-// The document viewer: visibleweb after each routing, the document buttons, the selection guard
+// The document viewer: the source code taken after each routing, the document buttons, the selection guard
 // and the list view's double click.
 class Viewer {
 public:
     explicit Viewer(MainWindow& w) : w_(w) {}
 
     void connectControls();
-    void visibleweb();
+    void extractSourceCode(); // visibleweb
     // Scrolls the shown document by pixels.
     void scrollBy(int dx, int dy);
 
     // Command6(index): the document buttons act by index, whatever their caption.
     void documentButton(int index);
-    // WebBrowser1's document complete.
+    // The document complete of documentBrowser (WebBrowser1).
     void documentComplete();
-    // The Timer1 step that keeps several lines from being copied straight out of the document.
+    // The pollTimer (Timer1) step that keeps several lines from being copied straight out of the document.
     void selectionGuard();
     void listDoubleClick();
 
@@ -35,7 +35,7 @@ public:
     // start or fails; the shown document stays in every case.
     void startVideo(const QString& program);
 
-    // Loads the last extracted source code into WebBrowser3, which is left until it is needed.
+    // Loads the last extracted source code into sourceBrowser (WebBrowser3), which is left until it is needed.
     void loadSourceBrowser();
 
     // The scratch page the extracted source code is written to.
@@ -53,7 +53,7 @@ private:
     MainWindow& w_;
     bool guarding_ = false;
     bool reporting_ = false;
-    // WebBrowser3 never shows: the scratch page is loaded into it when the source view needs it.
+    // sourceBrowser (WebBrowser3) never shows: the scratch page is loaded into it when the source view needs it.
     bool sourcePending_ = false;
 };
 

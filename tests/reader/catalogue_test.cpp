@@ -108,19 +108,19 @@ private slots:
                                    {"1012101210011001", "跳过一级", "1012101200"},
                                    {"10121013", "第三章", "abc"}});
         w.mainRecords->open("select name,xxbh,link from t order by xxbh", Program::instance().connection());
-        w.trees().tree_changeres();
-        QCOMPARE(describe(w.ui.TreeView1), QStringList({
-                                               "l10121011 11 -",
-                                               "m101210111001 7 l10121011",
-                                               "m1012101110011001 8 m101210111001",
-                                               "l10121012 11 -",
-                                               // level 3 after a level 1: the latest level-2 node
-                                               "m1012101210011001 8 m101210111001",
-                                               "l10121013 6 -",
-                                           }));
-        QCOMPARE(w.ui.TreeView1->node(2).text, QString("第一节"));
+        w.trees().buildCentreCatalogue();
+        QCOMPARE(describe(w.ui.catalogueTree), QStringList({
+                                                   "l10121011 11 -",
+                                                   "m101210111001 7 l10121011",
+                                                   "m1012101110011001 8 m101210111001",
+                                                   "l10121012 11 -",
+                                                   // level 3 after a level 1: the latest level-2 node
+                                                   "m1012101210011001 8 m101210111001",
+                                                   "l10121013 6 -",
+                                               }));
+        QCOMPARE(w.ui.catalogueTree->node(2).text, QString("第一节"));
         QVERIFY(!w.mainRecords->isOpen());
-        QCOMPARE(w.ui.TreeView1->selectedNode(), 1);
+        QCOMPARE(w.ui.catalogueTree->selectedNode(), 1);
     }
 
     void missingParentLevelsAttachAbove() {
@@ -129,8 +129,8 @@ private slots:
                                    {"10121011", "一级", nullptr},
                                    {"1012101110011001", "三级", nullptr}});
         w.mainRecords->open("select name,xxbh,link from t", Program::instance().connection());
-        w.trees().tree_changeres();
-        QCOMPARE(describe(w.ui.TreeView1),
+        w.trees().buildCentreCatalogue();
+        QCOMPARE(describe(w.ui.catalogueTree),
                  QStringList({"m101210111001 7 -", "l10121011 11 -", "l1012101110011001 13 m101210111001"}));
     }
 
@@ -143,17 +143,17 @@ private slots:
                                    {"20510111100110011002", "有文档", "2051011100"},
                                    {"20610111", "别的模块", nullptr}});
         w.st.currentTable = "t";
-        w.trees().tree_changenew("205101");
+        w.trees().buildModuleCatalogue("205101");
         QCOMPARE(
-            describe(w.ui.TreeView1),
+            describe(w.ui.catalogueTree),
             QStringList({"l20510111 11 -", "l205101111001 7 l20510111", "m2051011110011001 8 l205101111001",
                          "m20510111100110011001 13 m2051011110011001", "m20510111100110011002 9 m2051011110011001"}));
         for (int i = 1; i <= 3; ++i)
-            QVERIFY(w.ui.TreeView1->isNodeExpanded(i));
-        QCOMPARE(w.ui.TreeView1->selectedNode(), 1);
+            QVERIFY(w.ui.catalogueTree->isNodeExpanded(i));
+        QCOMPARE(w.ui.catalogueTree->selectedNode(), 1);
         // The prefix is text, not SQL.
-        w.trees().tree_changenew("2' or '1'='1");
-        QCOMPARE(w.ui.TreeView1->nodeCount(), 0);
+        w.trees().buildModuleCatalogue("2' or '1'='1");
+        QCOMPARE(w.ui.catalogueTree->nodeCount(), 0);
     }
 
     void searchTreeImageBases() {
@@ -171,8 +171,8 @@ private slots:
                                    {"10121013100110011001100110011001", "七", "1012101300"}});
         w.st.moduleGroup = "2";
         w.mainRecords->open("select name,xxbh,link from t", Program::instance().connection());
-        w.trees().tree_change();
-        QCOMPARE(describe(w.ui.TreeView1),
+        w.trees().buildTreeFromRecords();
+        QCOMPARE(describe(w.ui.catalogueTree),
                  QStringList({"a10121011 10 -", "a10121012 9 -", "a101210121001 10 a10121012", "a10121013 1 -",
                               "a101210131001 2 a10121013", "a1012101310011001 3 a101210131001",
                               "a10121013100110011001 4 a1012101310011001",
@@ -181,7 +181,7 @@ private slots:
                               "a10121013100110011001100110011001 6 a1012101310011001100110011001"}));
         QCOMPARE(w.st.nodeSlots[2].key, QString("a10121012"));
         QCOMPARE(w.st.nodeSlots[2].text, QString("无文档"));
-        QCOMPARE(w.ui.TreeView1->selectedNode(), 0);
+        QCOMPARE(w.ui.catalogueTree->selectedNode(), 0);
         QVERIFY(!w.mainRecords->isOpen());
     }
 
@@ -228,24 +228,24 @@ private slots:
         rs.close();
         const qint16 before = st.historyPosition;
         st.currentTitle = "标题";
-        r.gototree(doc);
+        r.openRecord(doc);
         QCOMPARE(st.documentPath, "C:\\app\\orvane\\" + link + "\\" + doc + ".htm");
-        QCOMPARE(w->ui.WebBrowser1->locationPath(), st.documentPath);
+        QCOMPARE(w->ui.documentBrowser->locationPath(), st.documentPath);
         QCOMPARE(st.currentPrefix, QString("101210"));
         QCOMPARE(st.historyPosition, qint16(before + 1));
         QCOMPARE(st.historyCodes[0][st.historyPosition], doc);
         QCOMPARE(st.historyCodes[1][st.historyPosition], QString("标题"));
-        QVERIFY(w->ui.Command6[1]->isEnabled());
+        QVERIFY(w->ui.documentButtons[1]->isEnabled());
         QVERIFY(!w->mainRecords->isOpen());
-        QVERIFY(w->ui.Timer3->isActive());
+        QVERIFY(w->ui.highlightTimer->isActive());
 
         // The interface centre shows pictures.
         rs.open("select xxbh, link from  jmzx where len(link) > 4 order by xxbh", Program::instance().connection());
         const QString picture = rs.field("xxbh");
         rs.close();
-        r.gototree(picture);
+        r.openRecord(picture);
         QVERIFY(st.documentPath.endsWith(picture + ".jpg"));
-        QCOMPARE(w->ui.WebBrowser1->locationPath(), st.documentPath);
+        QCOMPARE(w->ui.documentBrowser->locationPath(), st.documentPath);
 
         // The video centre starts the lesson's program and leaves the browser alone; the demo's
         // program shows the lesson's page with the desktop's opener.
@@ -260,11 +260,11 @@ private slots:
             scratch.write("opener", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened.toUtf8() + ".tmp'\nmv '" +
                                         opened.toUtf8() + ".tmp' '" + opened.toUtf8() + "'\n");
         QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner);
-        const QString shown = w->ui.WebBrowser1->locationPath();
+        const QString shown = w->ui.documentBrowser->locationPath();
         {
             testsupport::ScopedEnv env("DEXLORE_OPENER", opener.toUtf8());
             widgets::DialogScript script;
-            r.gototree(video);
+            r.openRecord(video);
             QVERIFY(st.documentPath.endsWith(video + ".exe"));
             QVERIFY(waitFor([&] { return QFile::exists(opened); }));
             QCOMPARE(QFileInfo(QString::fromUtf8(testsupport::readFile(opened))).canonicalFilePath(),
@@ -272,8 +272,8 @@ private slots:
             QTest::qWait(100);
             QVERIFY2(script.shown().isEmpty(), qPrintable(script.shown().join('\n')));
         }
-        QCOMPARE(w->ui.WebBrowser1->locationPath(), shown);
-        QVERIFY(!w->ui.Command6[3]->isEnabled() || !look::tag(w->ui.Command6[3]).isEmpty());
+        QCOMPARE(w->ui.documentBrowser->locationPath(), shown);
+        QVERIFY(!w->ui.documentButtons[3]->isEnabled() || !look::tag(w->ui.documentButtons[3]).isEmpty());
 
         // A lesson whose program fails, cannot start or is missing: the user is told, the shown
         // document stays.
@@ -305,9 +305,9 @@ private slots:
             testsupport::ScopedEnv env("DEXLORE_OPENER", opener.toUtf8());
             widgets::DialogScript script;
             script.expectMessage(c.message + "C:\\app\\orvane\\" + videoLink + "\\" + video + ".exe");
-            r.gototree(video);
+            r.openRecord(video);
             QVERIFY2(waitFor([&] { return script.ok(); }), qPrintable(c.what + (": " + script.failures().join('\n'))));
-            QCOMPARE(w->ui.WebBrowser1->locationPath(), shown);
+            QCOMPARE(w->ui.documentBrowser->locationPath(), shown);
         }
         QFile restored(program);
         QVERIFY(restored.open(QIODevice::WriteOnly) && restored.write(programBytes) == programBytes.size());
@@ -316,16 +316,16 @@ private slots:
 
         // Unknown prefix, empty number: nothing, not even history.
         const qint16 position = st.historyPosition;
-        r.gototree("99999911");
-        r.gototree("");
+        r.openRecord("99999911");
+        r.openRecord("");
         QCOMPARE(st.historyPosition, position);
         // A number without record: history only.
-        r.gototree("1012109999");
+        r.openRecord("1012109999");
         QCOMPARE(st.historyPosition, qint16(position + 1));
         QCOMPARE(st.documentPath, "C:\\app\\orvane\\" + videoLink + "\\" + video + ".exe");
         // Back and forward do not record.
         st.navigatingHistory = "ok";
-        r.gototree(doc);
+        r.openRecord(doc);
         QCOMPARE(st.historyPosition, qint16(position + 1));
         st.navigatingHistory.clear();
     }
@@ -338,19 +338,19 @@ private slots:
         QVERIFY(rs.recordCount() > 0);
         const QString withoutVideo = rs.field("xxbh");
         rs.close();
-        look::setTag(w->ui.Command6[3], "old");
-        w->ui.Command6[3]->setEnabled(true);
-        w->router().gototree(withoutVideo);
-        QVERIFY(!w->ui.Command6[3]->isEnabled());
-        QCOMPARE(look::tag(w->ui.Command6[3]), QString());
+        look::setTag(w->ui.documentButtons[3], "old");
+        w->ui.documentButtons[3]->setEnabled(true);
+        w->router().openRecord(withoutVideo);
+        QVERIFY(!w->ui.documentButtons[3]->isEnabled());
+        QCOMPARE(look::tag(w->ui.documentButtons[3]), QString());
         rs.open("select xxbh, bb from jszx where bb is not null", Program::instance().connection());
         QVERIFY(rs.recordCount() > 0);
         const QString withVideo = rs.field("xxbh");
         const QString bb = rs.field("bb");
         rs.close();
-        w->router().gototree(withVideo);
-        QVERIFY(w->ui.Command6[3]->isEnabled());
-        QCOMPARE(look::tag(w->ui.Command6[3]), bb);
+        w->router().openRecord(withVideo);
+        QVERIFY(w->ui.documentButtons[3]->isEnabled());
+        QCOMPARE(look::tag(w->ui.documentButtons[3]), bb);
     }
 
     void climbingLinksOpenNothing() {
@@ -363,9 +363,9 @@ private slots:
         rs.setField("link", "..\\..\\..\\etc");
         rs.update();
         rs.close();
-        const QString shown = w->ui.WebBrowser1->locationPath();
-        w->router().gototree(number);
-        QCOMPARE(w->ui.WebBrowser1->locationPath(), shown);
+        const QString shown = w->ui.documentBrowser->locationPath();
+        w->router().openRecord(number);
+        QCOMPARE(w->ui.documentBrowser->locationPath(), shown);
         QCOMPARE(w->st.documentPath, QString());
         fx->closeAll();
         // Put the store back for the other tests.
@@ -377,7 +377,7 @@ private slots:
         MainWindow* w = started();
         QVERIFY(w);
         w->modules().switchModule(1);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         tree->setFocus();
         tree->setNodeExpanded(1, true);
         tree->selectNode(1);
@@ -402,15 +402,15 @@ private slots:
         QTest::keyClick(tree, Qt::Key_Return);
         QCOMPARE(w->st.currentCode, tree->node(document).key.mid(1));
         QVERIFY(w->st.documentPath.endsWith(w->st.currentCode + ".htm"));
-        QCOMPARE(w->ui.WebBrowser1->locationPath(), w->st.documentPath);
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QCOMPARE(w->ui.documentBrowser->locationPath(), w->st.documentPath);
+        QVERIFY(w->ui.documentBrowser->isVisible());
     }
 
     void nodeClickByLetter() {
         MainWindow* w = started();
         QVERIFY(w);
         w->modules().switchModule(1);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         // First a catalogue node with a document.
         int withDocument = 0;
         for (int i = 1; i <= tree->nodeCount() && !withDocument; ++i)
@@ -425,14 +425,14 @@ private slots:
         QVERIFY(w->st.documentPath.endsWith(w->st.currentCode + ".htm"));
 
         // "单击执行" off: the node only opens and closes.
-        w->ui.Check2[0]->setChecked(false);
+        w->ui.clickRunsBox->setChecked(false);
         const QString code = w->st.currentCode;
         tree->selectNode(1);
         const bool expanded = tree->isNodeExpanded(1);
         w->router().nodeClick(1);
         QCOMPARE(tree->isNodeExpanded(1), !expanded);
         QCOMPARE(w->st.currentCode, code);
-        w->ui.Check2[0]->setChecked(true);
+        w->ui.clickRunsBox->setChecked(true);
 
         // A search tree node is toggled, not routed; the ticker takes the tree's tip.
         tree->clearNodes();
@@ -443,7 +443,7 @@ private slots:
         w->router().nodeClick(1);
         QVERIFY(tree->isNodeExpanded(1));
         QCOMPARE(w->st.currentCode, code);
-        QCOMPARE(w->ui.Label12->text(), "双击打开" + QString(46, ' '));
+        QCOMPARE(w->ui.tickerLabel->text(), "双击打开" + QString(46, ' '));
         QCOMPARE(w->st.tickerOn, QString("1"));
     }
 
@@ -451,8 +451,8 @@ private slots:
         MainWindow* w = started();
         QVERIFY(w);
         w->modules().switchModule(0);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
-        QCOMPARE(w->ui.Label5->text(), QString("我的代码"));
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("我的代码"));
         int item = 0;
         for (int i = 1; i <= tree->nodeCount() && !item; ++i)
             if (tree->node(i).key.startsWith('k'))
@@ -469,7 +469,7 @@ private slots:
         tree->selectNode(item);
         w->router().nodeClick(item);
         QCOMPARE(w->st.lastOpenedKey, tree->node(item).key);
-        widgets::WebBrowser* target = shown ? w->ui.WebBrowser1 : w->ui.WebBrowser2;
+        widgets::WebBrowser* target = shown ? w->ui.documentBrowser : w->ui.workBrowser;
         QCOMPARE(target->locationPath(), "C:\\app\\个人资源管理\\" + file);
     }
 
@@ -477,35 +477,35 @@ private slots:
         MainWindow* w = started();
         QVERIFY(w);
         w->modules().switchModule(3);
-        w->ui.Command8->click();
+        w->ui.listButton->click();
         QCOMPARE(w->st.sideView, qint16(2));
-        const int lines = w->ui.datalist2->count();
+        const int lines = w->ui.resultList->count();
         QVERIFY(lines > 0);
         QCOMPARE(w->st.resultCodes.value(0).left(6), QString("101221"));
-        QVERIFY(w->ui.TreeView1->isHidden());
-        QVERIFY(!w->ui.datalist2->isHidden());
-        w->ui.datalist2->clear();
-        w->ui.Command8->click();
-        QCOMPARE(w->ui.datalist2->count(), 0);
+        QVERIFY(w->ui.catalogueTree->isHidden());
+        QVERIFY(!w->ui.resultList->isHidden());
+        w->ui.resultList->clear();
+        w->ui.listButton->click();
+        QCOMPARE(w->ui.resultList->count(), 0);
         // 目录 shows the tree again, as it was.
-        w->ui.Command4->click();
-        QVERIFY(!w->ui.TreeView1->isHidden());
+        w->ui.treeButton->click();
+        QVERIFY(!w->ui.catalogueTree->isHidden());
         QCOMPARE(w->st.sideView, qint16(1));
-        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
+        QVERIFY(w->ui.catalogueTree->nodeCount() > 0);
 
         w->modules().switchModule(0);
-        w->ui.Command8->click();
-        const int personal = w->ui.datalist2->count();
+        w->ui.listButton->click();
+        const int personal = w->ui.resultList->count();
         QVERIFY(personal > 0);
-        QVERIFY(!w->ui.Command3->isEnabled());
-        w->ui.datalist2->clear();
-        w->ui.Command8->click();
-        QCOMPARE(w->ui.datalist2->count(), personal);
+        QVERIFY(!w->ui.searchButton->isEnabled());
+        w->ui.resultList->clear();
+        w->ui.listButton->click();
+        QCOMPARE(w->ui.resultList->count(), personal);
     }
 
     void automaticRunWalksAndClimbs() {
         MainWindow w;
-        widgets::CatalogueTree* tree = w.ui.TreeView1;
+        widgets::CatalogueTree* tree = w.ui.catalogueTree;
         const int a = tree->addNode(0, "l10121011", "A", 11);
         const int a1 = tree->addNode(a, "l101210111001", "A1", 12);
         const int a1x = tree->addNode(a1, "m1012101110011001", "A1x", 8);
@@ -527,23 +527,23 @@ private slots:
         QCOMPARE(tree->selectedNode(), b);
 
         // The button starts and stops; the scrolling mode follows "自动滚动阅读".
-        w.ui.Check6->setChecked(true);
-        w.ui.Command91->click();
-        QVERIFY(w.ui.Timer2->isActive());
-        QCOMPARE(w.ui.Command91->text(), QString("停止运行"));
+        w.ui.autoScrollBox->setChecked(true);
+        w.ui.autoRunButton->click();
+        QVERIFY(w.ui.autoRunTimer->isActive());
+        QCOMPARE(w.ui.autoRunButton->text(), QString("停止运行"));
         QCOMPARE(w.st.autoRunMode, qint16(1));
         QCOMPARE(w.st.autoRunState, QString("yes"));
-        w.ui.Command91->click();
-        QVERIFY(!w.ui.Timer2->isActive());
+        w.ui.autoRunButton->click();
+        QVERIFY(!w.ui.autoRunTimer->isActive());
         QCOMPARE(w.st.autoRunMode, qint16(0));
-        QCOMPARE(w.ui.Command91->text(), QString("自动执行"));
+        QCOMPARE(w.ui.autoRunButton->text(), QString("自动执行"));
     }
 
     void thumbnailPagesShowTheChildrenInOrder() {
         MainWindow* w = started();
         QVERIFY(w);
         w->modules().switchModule(6);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         // Give one node 20 picture children so that there are two pages.
         const int parent = tree->addNode(0, "l22012199", "许多界面", 11);
         jet::Recordset rs;
@@ -570,13 +570,13 @@ private slots:
             return t;
         };
         QCOMPARE(tags(), expected.mid(0, 16));
-        QVERIFY(!w->ui.Command49->isEnabled());
-        QVERIFY(w->ui.Command50->isEnabled());
-        w->ui.Command50->click();
+        QVERIFY(!w->ui.previousThumbnails->isEnabled());
+        QVERIFY(w->ui.nextThumbnails->isEnabled());
+        w->ui.nextThumbnails->click();
         QCOMPARE(tags(), expected.mid(16));
-        QVERIFY(w->ui.Command49->isEnabled());
-        QVERIFY(!w->ui.Command50->isEnabled());
-        w->ui.Command49->click();
+        QVERIFY(w->ui.previousThumbnails->isEnabled());
+        QVERIFY(!w->ui.nextThumbnails->isEnabled());
+        w->ui.previousThumbnails->click();
         QCOMPARE(tags(), expected.mid(0, 16));
         QCOMPARE(w->st.thumbnailPage, qint16(0));
     }
@@ -584,7 +584,7 @@ private slots:
         MainWindow* w = started();
         QVERIFY(w);
         w->modules().switchModule(6); // 开发 -> 界面中心
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         int chapter = 0;
         for (int n = 1; n <= tree->nodeCount() && !chapter; ++n)
             if (tree->node(n).children.size() >= 2)
@@ -592,42 +592,43 @@ private slots:
         QVERIFY(chapter);
         tree->selectNode(chapter);
         w->router().treeClick();
-        QVERIFY(w->ui.Command48->isEnabled());
-        w->ui.Command48->click();
+        QVERIFY(w->ui.thumbnailsButton->isEnabled());
+        w->ui.thumbnailsButton->click();
         QList<QLabel*> shown;
         for (QLabel* l : w->autoRun().thumbnails())
             if (l->isVisible())
                 shown << l;
         QCOMPARE(shown.size(), int(tree->node(chapter).children.size()));
-        QVERIFY(!w->ui.WebBrowser1->isVisible());
+        QVERIFY(!w->ui.documentBrowser->isVisible());
         for (QLabel* l : shown)
             QVERIFY2(onTop(l), qPrintable(l->objectName()));
         QVERIFY(!shown[0]->pixmap().isNull());
 
         // Opening a thumbnail's document covers the whole page; "恢复缩略图" stays in sight.
         QTest::mouseDClick(shown[1], Qt::LeftButton);
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QVERIFY(w->ui.documentBrowser->isVisible());
         QCOMPARE(w->st.documentPath.right(4), QString(".jpg"));
-        for (QWidget* x : {static_cast<QWidget*>(shown[0]), static_cast<QWidget*>(shown[1]),
-                           static_cast<QWidget*>(w->ui.Command49), static_cast<QWidget*>(w->ui.Command50)})
-            QVERIFY2(w->ui.WebBrowser1->isAncestorOf(seenAt(x)), qPrintable(x->objectName()));
-        QVERIFY(onTop(w->ui.Command51));
-        w->ui.Command51->click();
+        for (QWidget* x :
+             {static_cast<QWidget*>(shown[0]), static_cast<QWidget*>(shown[1]),
+              static_cast<QWidget*>(w->ui.previousThumbnails), static_cast<QWidget*>(w->ui.nextThumbnails)})
+            QVERIFY2(w->ui.documentBrowser->isAncestorOf(seenAt(x)), qPrintable(x->objectName()));
+        QVERIFY(onTop(w->ui.restoreThumbnails));
+        w->ui.restoreThumbnails->click();
         QVERIFY(onTop(shown[1]));
 
         // A document of another module, opened after the page, is not covered by it either.
         w->modules().switchModule(1);
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QVERIFY(w->ui.documentBrowser->isVisible());
         int document = 0;
-        for (int n = 1; n <= w->ui.TreeView1->nodeCount() && !document; ++n)
-            if (w->ui.TreeView1->node(n).key.startsWith('m'))
+        for (int n = 1; n <= w->ui.catalogueTree->nodeCount() && !document; ++n)
+            if (w->ui.catalogueTree->node(n).key.startsWith('m'))
                 document = n;
         QVERIFY(document);
-        w->ui.TreeView1->selectNode(document);
+        w->ui.catalogueTree->selectNode(document);
         w->router().nodeClick(document);
         QVERIFY(w->st.documentPath.endsWith(".htm"));
         for (QLabel* l : shown)
-            QVERIFY2(w->ui.WebBrowser1->isAncestorOf(seenAt(l)), qPrintable(l->objectName()));
+            QVERIFY2(w->ui.documentBrowser->isAncestorOf(seenAt(l)), qPrintable(l->objectName()));
     }
 };
 

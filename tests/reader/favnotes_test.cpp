@@ -153,7 +153,7 @@ class FavNotesTest : public QObject {
     QList<Record> docs(const QString& table, int n) { return documents(fx->appFolder(), table, n); }
 
     void quiet() {
-        for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
+        for (QTimer* t : {w->ui.pollTimer, w->ui.autoRunTimer, w->ui.highlightTimer, w->ui.clipboardGuardTimer})
             t->stop();
     }
     void route(const QString& number) {
@@ -162,18 +162,18 @@ class FavNotesTest : public QObject {
         quiet();
     }
     void toolbar(int entry) {
-        QTest::mouseClick(w->ui.Label2[entry], Qt::LeftButton);
+        QTest::mouseClick(w->ui.toolbarEntries[entry], Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     void clickListRow(int row) {
-        QListWidget* list = w->ui.List3;
+        QListWidget* list = w->ui.favouritesList;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         QCoreApplication::processEvents();
         quiet();
     }
     // Picks entry index of the notes list as a user does: open the list, click the entry.
     void chooseNote(int index) {
-        QComboBox* combo = w->ui.Combo7;
+        QComboBox* combo = w->ui.notesList;
         combo->showPopup();
         QAbstractItemView* view = combo->view();
         QTRY_VERIFY(view->isVisible());
@@ -202,7 +202,7 @@ class FavNotesTest : public QObject {
         DialogScript script;
         script.expectMessage("已添加成功!!");
         if (!text.isNull())
-            w->ui.Text9->setPlainText(text);
+            w->ui.noteText->setPlainText(text);
         click(w->ui.addNote);
         QVERIFY2(script.ok(), qPrintable(failures(script)));
     }
@@ -223,7 +223,7 @@ class FavNotesTest : public QObject {
     }
     // Opens a record of the catalogue shown as a user does, with a click on its node.
     void clickNode(const QString& number) {
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         const int node = tree->findKey("m" + number);
         QVERIFY2(node > 0, qPrintable("no node for " + number));
         tree->ensureNodeVisible(node);
@@ -234,14 +234,14 @@ class FavNotesTest : public QObject {
     }
     QStringList listTexts() const {
         QStringList out;
-        for (int i = 0; i < w->ui.List3->count(); ++i)
-            out << w->ui.List3->item(i)->text();
+        for (int i = 0; i < w->ui.favouritesList->count(); ++i)
+            out << w->ui.favouritesList->item(i)->text();
         return out;
     }
     QStringList comboTexts() const {
         QStringList out;
-        for (int i = 0; i < w->ui.Combo7->count(); ++i)
-            out << w->ui.Combo7->itemText(i);
+        for (int i = 0; i < w->ui.notesList->count(); ++i)
+            out << w->ui.notesList->itemText(i);
         return out;
     }
     QList<QStringList> favouriteRows() {
@@ -257,16 +257,16 @@ class FavNotesTest : public QObject {
     }
     // The module switch reads a centre through the shared connection by its plain name.
     void moduleSwitchWorks() {
-        QTest::mouseClick(w->ui.Label1[3], Qt::LeftButton);
+        QTest::mouseClick(w->ui.moduleEntries[3], Qt::LeftButton);
         QCoreApplication::processEvents();
         quiet();
-        QVERIFY2(w->ui.TreeView1->nodeCount() > 0, "the module switch built no catalogue");
-        QTest::mouseClick(w->ui.Label1[2], Qt::LeftButton);
+        QVERIFY2(w->ui.catalogueTree->nodeCount() > 0, "the module switch built no catalogue");
+        QTest::mouseClick(w->ui.moduleEntries[2], Qt::LeftButton);
         QCoreApplication::processEvents();
         quiet();
-        QVERIFY2(w->ui.TreeView1->nodeCount() > 0, "the module switch built no catalogue");
+        QVERIFY2(w->ui.catalogueTree->nodeCount() > 0, "the module switch built no catalogue");
     }
-    QString shownLocation() const { return w->ui.WebBrowser1->locationPath(); }
+    QString shownLocation() const { return w->ui.documentBrowser->locationPath(); }
 
 private slots:
     void initTestCase() { fx = std::make_unique<ReaderFixture>(); }
@@ -295,36 +295,37 @@ private slots:
     void panelsOpenOverTheDocumentAndEveryToolbarActionHidesThem() {
         const auto jszx = docs("jszx", 1);
         route(jszx[0].number);
-        QFrame* favourites = w->ui.Frame22;
-        QFrame* notes = w->ui.Frame24;
+        QFrame* favourites = w->ui.favouritesPanel;
+        QFrame* notes = w->ui.notesPanel;
 
         toolbar(3);
         QVERIFY(favourites->isVisible());
         QVERIFY(!notes->isVisible());
         QVERIFY(onTop(favourites));
-        QVERIFY(onTop(w->ui.List3));
+        QVERIFY(onTop(w->ui.favouritesList));
         QCOMPARE(w->ui.addFavourite->text(), QString("添加新收藏"));
         QCOMPARE(w->ui.deleteFavourite->text(), QString("删除收藏"));
         QCOMPARE(w->ui.closeFavourites->text(), QString("关闭"));
         QVERIFY(w->ui.addFavourite->isEnabled());
         QVERIFY(!w->ui.deleteFavourite->isEnabled());
         // Over the document against its right edge, the toolbar free.
-        const QRect browser = w->ui.WebBrowser1->geometry();
+        const QRect browser = w->ui.documentBrowser->geometry();
         QVERIFY(browser.contains(favourites->geometry()));
         QVERIFY(favourites->geometry().left() > browser.left() + 100);
         QVERIFY(browser.right() - favourites->geometry().right() < 40);
-        QVERIFY(onTop(w->ui.Frame4));
+        QVERIFY(onTop(w->ui.toolbarFrame));
 
         toolbar(5);
         QVERIFY(!favourites->isVisible());
         QVERIFY(notes->isVisible());
         QVERIFY(onTop(notes));
         QVERIFY(browser.contains(notes->geometry()));
-        for (QWidget* c : std::initializer_list<QWidget*>{w->ui.Text10, w->ui.Text9, w->ui.Combo7, w->ui.Option7,
-                                                          w->ui.addNote, w->ui.deleteNote, w->ui.closeNotes})
+        for (QWidget* c :
+             std::initializer_list<QWidget*>{w->ui.noteTitle, w->ui.noteText, w->ui.notesList, w->ui.notesButtonOption,
+                                             w->ui.addNote, w->ui.deleteNote, w->ui.closeNotes})
             QVERIFY2(c->isVisible() && notes->isAncestorOf(c) && onTop(c), qPrintable(c->objectName()));
-        QVERIFY(w->ui.Text10->isReadOnly());
-        QCOMPARE(w->ui.Option7->text(), QString("查询时是否显示心得查看按钮"));
+        QVERIFY(w->ui.noteTitle->isReadOnly());
+        QCOMPARE(w->ui.notesButtonOption->text(), QString("查询时是否显示心得查看按钮"));
         QCOMPARE(w->ui.addNote->text(), QString("添加开发心得"));
 
         // Every toolbar action hides both: here "页首" and "复制".
@@ -342,10 +343,10 @@ private slots:
 
         // The panels' own close buttons; closing the favourites leaves "搜索" alone.
         toolbar(3);
-        QVERIFY(w->ui.Command3->isEnabled());
+        QVERIFY(w->ui.searchButton->isEnabled());
         click(w->ui.closeFavourites);
         QVERIFY(!favourites->isVisible());
-        QVERIFY(w->ui.Command3->isEnabled());
+        QVERIFY(w->ui.searchButton->isEnabled());
         toolbar(5);
         click(w->ui.closeNotes);
         QVERIFY(!notes->isVisible());
@@ -363,7 +364,7 @@ private slots:
         route(jszx[1].number);
         toolbar(3);
         addFavourite(longName);
-        QListWidget* list = w->ui.List3;
+        QListWidget* list = w->ui.favouritesList;
         QVERIFY(list->visualItemRect(list->item(1)).width() < list->fontMetrics().horizontalAdvance(longName) ||
                 list->viewport()->width() < list->fontMetrics().horizontalAdvance(longName));
         QCOMPARE(list->item(1)->toolTip(), longName);
@@ -437,7 +438,7 @@ private slots:
         const auto study = docs("study", 2);
         const auto jmzx = docs("jmzx", 1);
         const auto spzx = docs("spzx", 1);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         // Open the first document through the tree, the second by number, then go back.
         const int node = tree->findKey("m" + study[0].number);
         QVERIFY(node > 0);
@@ -470,8 +471,8 @@ private slots:
         route("1012711100");
         QCOMPARE(w->router().shownRecord(), spzx[0].number);
         // Once the browser shows something else (a search's welcome picture) no record is shown.
-        w->ui.Combo2->setEditText(docs("jszx", 1)[0].title);
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        w->ui.searchBox->setEditText(docs("jszx", 1)[0].title);
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
         quiet();
         QCOMPARE(w->router().shownRecord(), QString());
         toolbar(3);
@@ -540,10 +541,10 @@ private slots:
 
         toolbar(5);
         QCOMPARE(comboTexts(), QStringList{jszx[1].title});
-        QCOMPARE(w->ui.Combo7->currentIndex(), -1);
+        QCOMPARE(w->ui.notesList->currentIndex(), -1);
         chooseNote(0);
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("上次写下的开发心得内容"));
-        QCOMPARE(w->ui.Text10->text(), jszx[1].title);
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("上次写下的开发心得内容"));
+        QCOMPARE(w->ui.noteTitle->text(), jszx[1].title);
         QCOMPARE(w->router().shownRecord(), jszx[1].number);
     }
 
@@ -564,14 +565,14 @@ private slots:
         const QString text = QString(length, QChar(0x5FC3));
         DialogScript script;
         script.expectMessage(message);
-        w->ui.Text9->setPlainText(text);
+        w->ui.noteText->setPlainText(text);
         click(w->ui.addNote);
         QVERIFY2(script.ok(), qPrintable(failures(script)));
         const bool saved = message == "已添加成功!!";
         QCOMPARE(bzOf("jszx", jszx[0].number), saved ? notecoding::encode(text, jszx[0].number) : QString("<null>"));
         QCOMPARE(comboTexts(), saved ? QStringList{jszx[0].title} : QStringList{});
         // A saved note clears the editor; a refused one stays for the user to mend.
-        QCOMPARE(w->ui.Text9->toPlainText(), saved ? QString() : text);
+        QCOMPARE(w->ui.noteText->toPlainText(), saved ? QString() : text);
     }
 
     void theStoredExampleAndChoosingIt() {
@@ -585,20 +586,20 @@ private slots:
                       "', '1')");
         route("1012103500");
         toolbar(5);
-        QCOMPARE(w->ui.Text10->text(), QString("测试示例记录"));
-        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
+        QCOMPARE(w->ui.noteTitle->text(), QString("测试示例记录"));
+        QVERIFY(w->ui.noteText->toPlainText().isEmpty());
         saveNote("abcdefghi");
         QCOMPARE(bzOf("jszx", "1012103500"), QString("abcdefghi101210350010"));
-        QCOMPARE(w->ui.Text10->text(), QString("测试示例记录"));
-        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
+        QCOMPARE(w->ui.noteTitle->text(), QString("测试示例记录"));
+        QVERIFY(w->ui.noteText->toPlainText().isEmpty());
 
         route(jszx[0].number);
         // While the panel is open, the router shows the note of every record it opens: none here.
-        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
-        QCOMPARE(w->ui.Text10->text(), jszx[0].title);
+        QVERIFY(w->ui.noteText->toPlainText().isEmpty());
+        QCOMPARE(w->ui.noteTitle->text(), jszx[0].title);
         chooseNote(0);
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("abcdefghi"));
-        QCOMPARE(w->ui.Text10->text(), QString("测试示例记录"));
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("abcdefghi"));
+        QCOMPARE(w->ui.noteTitle->text(), QString("测试示例记录"));
         QCOMPARE(w->router().shownRecord(), QString("1012103500"));
         QVERIFY(shownLocation().endsWith("1012103500.htm"));
 
@@ -639,10 +640,10 @@ private slots:
 
         chooseNote(6);
         QCOMPARE(w->router().shownRecord(), slzx[0].number);
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("实例中心的心得第0"));
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("实例中心的心得第0"));
         chooseNote(2);
         QCOMPARE(w->router().shownRecord(), jszx[2].number);
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("技术中心的心得第2"));
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("技术中心的心得第2"));
 
         // A listed note whose row has lost it since.
         setBz("jszx", jszx[3].number, "e");
@@ -679,7 +680,7 @@ private slots:
 
         // On a record without a note, no entry is chosen.
         route(records[3].number);
-        QCOMPARE(w->ui.Combo7->currentIndex(), -1);
+        QCOMPARE(w->ui.notesList->currentIndex(), -1);
         {
             DialogScript script;
             script.expectMessage("请选择要删除的心得!");
@@ -707,14 +708,14 @@ private slots:
         QCOMPARE(bzOf(table, records[2].number), notecoding::encode(texts[2], records[2].number));
         QCOMPARE(comboTexts(), (QStringList{records[0].title, records[2].title}));
         // The panel stays on the record on screen, now without a note.
-        QCOMPARE(w->ui.Combo7->currentIndex(), -1);
-        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
-        QCOMPARE(w->ui.Text10->text(), records[1].title);
+        QCOMPARE(w->ui.notesList->currentIndex(), -1);
+        QVERIFY(w->ui.noteText->toPlainText().isEmpty());
+        QCOMPARE(w->ui.noteTitle->text(), records[1].title);
         chooseNote(0);
-        QCOMPARE(w->ui.Text9->toPlainText(), texts[0]);
+        QCOMPARE(w->ui.noteText->toPlainText(), texts[0]);
         QCOMPARE(w->router().shownRecord(), records[0].number);
         chooseNote(1);
-        QCOMPARE(w->ui.Text9->toPlainText(), texts[2]);
+        QCOMPARE(w->ui.noteText->toPlainText(), texts[2]);
         QCOMPARE(w->router().shownRecord(), records[2].number);
         moduleSwitchWorks();
     }
@@ -728,43 +729,43 @@ private slots:
                             "' where xxbh = '" + study[0].number + "'");
         route(study[0].number);
         toolbar(5);
-        QCOMPARE(w->ui.Text10->text(), study[0].title);
+        QCOMPARE(w->ui.noteTitle->text(), study[0].title);
         // A stored CR LF is one line break in the editor.
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("第一行心得\n第二行心得"));
-        QCOMPARE(w->ui.Combo7->currentIndex(), 0);
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("第一行心得\n第二行心得"));
+        QCOMPARE(w->ui.notesList->currentIndex(), 0);
         chooseNote(0);
         click(w->ui.closeNotes);
 
         clickNode(study[1].number);
         QCOMPARE(w->router().shownRecord(), study[1].number);
         toolbar(5);
-        QCOMPARE(w->ui.Text10->text(), study[1].title);
-        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
-        QCOMPARE(w->ui.Combo7->currentIndex(), -1);
+        QCOMPARE(w->ui.noteTitle->text(), study[1].title);
+        QVERIFY(w->ui.noteText->toPlainText().isEmpty());
+        QCOMPARE(w->ui.notesList->currentIndex(), -1);
 
-        w->ui.Text9->setFocus();
-        type(w->ui.Text9, "第二篇文档的心得内容");
+        w->ui.noteText->setFocus();
+        type(w->ui.noteText, "第二篇文档的心得内容");
         saveNote(QString());
         QCOMPARE(bzOf("study", study[1].number), notecoding::encode("第二篇文档的心得内容", study[1].number));
         QCOMPARE(bzOf("study", study[0].number), notecoding::encode(stored, study[0].number));
         QCOMPARE(comboTexts(), (QStringList{study[0].title, study[1].title}));
-        QCOMPARE(w->ui.Combo7->currentIndex(), 1);
+        QCOMPARE(w->ui.notesList->currentIndex(), 1);
 
         // While the panel is up, every record opened turns it, and the list, to that record.
         route(study[0].number);
-        QCOMPARE(w->ui.Text10->text(), study[0].title);
-        QCOMPARE(w->ui.Combo7->currentIndex(), 0);
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("第一行心得\n第二行心得"));
+        QCOMPARE(w->ui.noteTitle->text(), study[0].title);
+        QCOMPARE(w->ui.notesList->currentIndex(), 0);
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("第一行心得\n第二行心得"));
         // A page that is no record leaves the panel naming none, and a save is refused.
         {
             QFile page(fx->file("orvane/notarecord.htm"));
             QVERIFY(page.open(QIODevice::WriteOnly));
             page.write("<html><body><p>not a record</p></body></html>");
         }
-        QVERIFY(w->ui.WebBrowser1->navigate(Program::instance().documentRoot + "\\orvane\\notarecord.htm"));
+        QVERIFY(w->ui.documentBrowser->navigate(Program::instance().documentRoot + "\\orvane\\notarecord.htm"));
         QTRY_VERIFY(w->router().shownRecord().isEmpty());
-        QTRY_VERIFY(w->ui.Text10->text().isEmpty());
-        QCOMPARE(w->ui.Combo7->currentIndex(), -1);
+        QTRY_VERIFY(w->ui.noteTitle->text().isEmpty());
+        QCOMPARE(w->ui.notesList->currentIndex(), -1);
     }
 
     // A note being typed when another record opens: saved onto its own record, dropped, or kept
@@ -780,13 +781,13 @@ private slots:
         const auto study = docs("study", 2);
         route(study[0].number);
         toolbar(5);
-        w->ui.Text9->setFocus();
-        type(w->ui.Text9, "正在写的第一行");
-        QTest::keyClick(w->ui.Text9, Qt::Key_Return);
-        type(w->ui.Text9, "第二行");
+        w->ui.noteText->setFocus();
+        type(w->ui.noteText, "正在写的第一行");
+        QTest::keyClick(w->ui.noteText, Qt::Key_Return);
+        type(w->ui.noteText, "第二行");
         // Opening the same record again keeps the text.
         route(study[0].number);
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("正在写的第一行\n第二行"));
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("正在写的第一行\n第二行"));
         {
             DialogScript script;
             script.expectMessage("“" + study[0].title + "”的心得还没有保存,要保存吗?", Answer(answer));
@@ -802,8 +803,8 @@ private slots:
         QCOMPARE(bzOf("study", study[1].number), QString("<null>"));
         const Record& shown = Answer(answer) == Answer::Cancel ? study[0] : study[1];
         QCOMPARE(w->router().shownRecord(), shown.number);
-        QCOMPARE(w->ui.Text10->text(), shown.title);
-        QCOMPARE(w->ui.Text9->toPlainText(),
+        QCOMPARE(w->ui.noteTitle->text(), shown.title);
+        QCOMPARE(w->ui.noteText->toPlainText(),
                  Answer(answer) == Answer::Cancel ? QString("正在写的第一行\n第二行") : QString());
     }
 
@@ -815,7 +816,7 @@ private slots:
         {
             DialogScript script;
             script.expectMessage("输入心得不能超过220个字符!!");
-            w->ui.Text9->setPlainText(half + "\n" + half + "多");
+            w->ui.noteText->setPlainText(half + "\n" + half + "多");
             click(w->ui.addNote);
             QVERIFY2(script.ok(), qPrintable(failures(script)));
         }
@@ -827,14 +828,14 @@ private slots:
                             study[0].number + "'");
         click(w->ui.closeNotes);
         toolbar(5);
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("旧的一行\n旧的二行"));
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("旧的一行\n旧的二行"));
     }
 
     void aNoteNeedsARecordOnScreen() {
         toolbar(5);
         DialogScript script;
         script.expectMessage("请选择要收藏的内容!!");
-        w->ui.Text9->setPlainText("没有打开任何文档时写的心得");
+        w->ui.noteText->setPlainText("没有打开任何文档时写的心得");
         click(w->ui.addNote);
         QVERIFY2(script.ok(), qPrintable(failures(script)));
         QVERIFY(comboTexts().isEmpty());
@@ -842,16 +843,16 @@ private slots:
 
     void enterInTheListClearsTheEditor() {
         toolbar(5);
-        w->ui.Text9->setPlainText("正在写的内容");
-        w->ui.Combo7->setFocus();
-        QTest::keyClick(w->ui.Combo7, Qt::Key_Return);
-        QVERIFY(w->ui.Text9->toPlainText().isEmpty());
-        QTRY_VERIFY(w->ui.Text9->hasFocus());
+        w->ui.noteText->setPlainText("正在写的内容");
+        w->ui.notesList->setFocus();
+        QTest::keyClick(w->ui.notesList, Qt::Key_Return);
+        QVERIFY(w->ui.noteText->toPlainText().isEmpty());
+        QTRY_VERIFY(w->ui.noteText->hasFocus());
     }
 
     void theViewNotesButton() {
         const auto jszx = docs("jszx", 2);
-        QPushButton* view = w->ui.Command45;
+        QPushButton* view = w->ui.viewNotesButton;
         route(jszx[0].number);
         toolbar(5);
         saveNote("给第一篇文档写的心得");
@@ -860,8 +861,8 @@ private slots:
         QVERIFY(!view->isVisible());
 
         // Checked: the button stands beside a document with a note, and the choice is kept.
-        QTest::mouseClick(w->ui.Option7, Qt::LeftButton);
-        QVERIFY(w->ui.Option7->isChecked());
+        QTest::mouseClick(w->ui.notesButtonOption, Qt::LeftButton);
+        QVERIFY(w->ui.notesButtonOption->isChecked());
         QCOMPARE(QString::fromLatin1(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")).trimmed()),
                  QString("1"));
         QVERIFY(!view->isVisible());
@@ -873,11 +874,11 @@ private slots:
         QVERIFY(!view->isVisible());
 
         // A search result with a note.
-        w->ui.Combo2->setEditText(jszx[0].title);
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        w->ui.searchBox->setEditText(jszx[0].title);
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
         quiet();
         QVERIFY(!view->isVisible());
-        QListWidget* results = w->ui.datalist2;
+        QListWidget* results = w->ui.resultList;
         QVERIFY(results->count() > 0);
         const int row = int(w->st.resultCodes.indexOf(jszx[0].number));
         QVERIFY(row >= 0);
@@ -891,13 +892,13 @@ private slots:
 
         // The button opens the notes panel on that note.
         click(view);
-        QVERIFY(w->ui.Frame24->isVisible());
-        QCOMPARE(w->ui.Text9->toPlainText(), QString("给第一篇文档写的心得"));
-        QCOMPARE(w->ui.Text10->text(), jszx[0].title);
-        QCOMPARE(w->ui.Combo7->currentIndex(), 0);
+        QVERIFY(w->ui.notesPanel->isVisible());
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("给第一篇文档写的心得"));
+        QCOMPARE(w->ui.noteTitle->text(), jszx[0].title);
+        QCOMPARE(w->ui.notesList->currentIndex(), 0);
 
         // Unchecked: no button.
-        QTest::mouseClick(w->ui.Option7, Qt::LeftButton);
+        QTest::mouseClick(w->ui.notesButtonOption, Qt::LeftButton);
         QVERIFY(!view->isVisible());
         QCOMPARE(QString::fromLatin1(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")).trimmed()),
                  QString("0"));
@@ -975,7 +976,7 @@ private slots:
             {
                 DialogScript script;
                 script.expectMessage(notesUnavailable);
-                w->ui.Text9->setPlainText("写不进去的开发心得内容");
+                w->ui.noteText->setPlainText("写不进去的开发心得内容");
                 click(w->ui.addNote);
                 QVERIFY2(script.ok(), qPrintable(failures(script)));
             }
@@ -1080,7 +1081,7 @@ int writeLoop() {
     MainWindow* w = fx.start();
     if (!w)
         return 2;
-    for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
+    for (QTimer* t : {w->ui.pollTimer, w->ui.autoRunTimer, w->ui.highlightTimer, w->ui.clipboardGuardTimer})
         t->stop();
     const auto doc = documents(fx.appFolder(), "jszx", 1).first();
     w->router().route(doc.number);
@@ -1092,14 +1093,14 @@ int writeLoop() {
         w->favourites().add();
         std::printf("step %d added\n", i);
         std::fflush(stdout);
-        w->ui.List3->setCurrentRow(w->ui.List3->count() - 1);
+        w->ui.favouritesList->setCurrentRow(w->ui.favouritesList->count() - 1);
         w->favourites().remove();
         script.expectMessage("已添加成功!!");
-        w->ui.Text9->setPlainText("第" + QString::number(i) + "次写下的开发心得");
+        w->ui.noteText->setPlainText("第" + QString::number(i) + "次写下的开发心得");
         w->notes().save();
         // Every other note stays, so that the next save replaces one.
         if (i % 2 == 0) {
-            w->ui.Combo7->setCurrentIndex(0);
+            w->ui.notesList->setCurrentIndex(0);
             script.expectMessage("确实要删除心得吗 “" + doc.title + "” ?", Answer::Ok);
             w->notes().remove();
         }

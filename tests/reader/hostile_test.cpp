@@ -205,7 +205,7 @@ class HostileTest : public QObject {
     QString hostOf(QString path) const { return path.replace("C:", fx->root()).replace('\\', '/'); }
 
     void quiet(MainWindow* w) {
-        for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
+        for (QTimer* t : {w->ui.pollTimer, w->ui.autoRunTimer, w->ui.highlightTimer, w->ui.clipboardGuardTimer})
             t->stop();
     }
 
@@ -219,9 +219,9 @@ class HostileTest : public QObject {
         QVERIFY(w->isVisible());
         if (!searchable)
             return;
-        w->ui.Combo2->setEditText("sql");
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
-        QVERIFY(w->ui.datalist2->count() > 0);
+        w->ui.searchBox->setEditText("sql");
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
+        QVERIFY(w->ui.resultList->count() > 0);
         QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
     }
 
@@ -283,8 +283,8 @@ private slots:
                                    ? "技术中心、实例中心、项目中心、方案中心、界面中心、视频中心的查询数据无法读取，请"
                                      "检查数据文件是否完整。"
                                    : "技术中心的查询数据无法读取，请检查数据文件是否完整。");
-            w->ui.Combo2->setEditText("sql");
-            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            w->ui.searchBox->setEditText("sql");
+            QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
             QVERIFY2(told.ok(), qPrintable(told.failures().join('\n')));
             QVERIFY(w->isVisible());
         }
@@ -341,7 +341,7 @@ private slots:
         QCoreApplication::processEvents();
         quiet(w);
         w->highlighting().tick();
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         QCOMPARE(browser->locationPath(), path);
         QCOMPARE(browser->refused(), refused);
         if (refused)
@@ -353,8 +353,8 @@ private slots:
         w->router().route(numbers[1]);
         QCoreApplication::processEvents();
         quiet(w);
-        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(numbers[1] + ".htm"));
-        QVERIFY(!w->ui.WebBrowser1->refused());
+        QVERIFY(w->ui.documentBrowser->locationPath().endsWith(numbers[1] + ".htm"));
+        QVERIFY(!w->ui.documentBrowser->refused());
         stillUsable(w);
     }
 
@@ -393,13 +393,13 @@ private slots:
         quiet(w);
         // Everything the reader reads is read once, so each database is open and its pages are known.
         const auto use = [&] {
-            w->ui.Combo2->setEditText("sql");
-            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
-            if (w->ui.datalist2->count() > 0)
+            w->ui.searchBox->setEditText("sql");
+            QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
+            if (w->ui.resultList->count() > 0)
                 w->router().route(w->st.resultCodes.value(0));
-            QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
-            QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
-            QTest::mouseClick(w->ui.Command4, Qt::LeftButton);
+            QTest::mouseClick(w->ui.historyButton, Qt::LeftButton);
+            QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
+            QTest::mouseClick(w->ui.treeButton, Qt::LeftButton);
             QCoreApplication::processEvents();
             quiet(w);
         };
@@ -457,9 +457,9 @@ private slots:
             QElapsedTimer timer;
             timer.start();
             for (int i = 0; i < 3; ++i) {
-                w->ui.Combo2->setEditText("sql");
-                QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
-                QVERIFY(w->ui.datalist2->count() > 0);
+                w->ui.searchBox->setEditText("sql");
+                QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
+                QVERIFY(w->ui.resultList->count() > 0);
             }
             // The lock's old price was 2 s a search: three took 6 s at least.
             qInfo() << "three searches beside the lock in" << timer.elapsed() << "ms";
@@ -521,15 +521,15 @@ private slots:
             QVERIFY2(told.ok(), qPrintable(told.failures().join('\n')));
         }
         widgets::DialogScript none;
-        QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
-        QVERIFY(w->ui.Combo2->isVisible());
-        QVERIFY(w->ui.Command3->isVisible());
-        QVERIFY(w->ui.Command3->isEnabled());
-        QVERIFY(w->ui.datalist2->isVisible());
-        QVERIFY(!w->ui.TreeView1->isVisible());
-        w->ui.Combo2->setEditText("sql");
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
-        QVERIFY(w->ui.datalist2->count() > 0);
+        QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
+        QVERIFY(w->ui.searchBox->isVisible());
+        QVERIFY(w->ui.searchButton->isVisible());
+        QVERIFY(w->ui.searchButton->isEnabled());
+        QVERIFY(w->ui.resultList->isVisible());
+        QVERIFY(!w->ui.catalogueTree->isVisible());
+        w->ui.searchBox->setEditText("sql");
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
+        QVERIFY(w->ui.resultList->count() > 0);
         QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
     }
 
@@ -589,7 +589,7 @@ private slots:
         QCoreApplication::processEvents();
         quiet(w);
         w->highlighting().tick();
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         if (kind == "a link to nowhere") {
             // As with a missing document: the welcome picture.
             QVERIFY(browser->locationPath().endsWith("001.jpg"));
@@ -603,8 +603,8 @@ private slots:
         w->router().route(numbers[1]);
         QCoreApplication::processEvents();
         quiet(w);
-        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(numbers[1] + ".htm"));
-        QVERIFY(!w->ui.WebBrowser1->refused());
+        QVERIFY(w->ui.documentBrowser->locationPath().endsWith(numbers[1] + ".htm"));
+        QVERIFY(!w->ui.documentBrowser->refused());
         stillUsable(w);
     }
 
@@ -635,11 +635,11 @@ private slots:
         w->modules().switchModule(1);
         quiet(w);
         const auto found = [&](const QString& keyword) {
-            w->ui.Combo2->setEditText(keyword);
-            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            w->ui.searchBox->setEditText(keyword);
+            QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
             QStringList out;
-            for (int i = 0; i < w->ui.datalist2->count(); ++i)
-                out << w->ui.datalist2->item(i)->text();
+            for (int i = 0; i < w->ui.resultList->count(); ++i)
+                out << w->ui.resultList->item(i)->text();
             return out;
         };
         widgets::DialogScript none;
@@ -684,13 +684,13 @@ private slots:
         for (const QString& text :
              {QString("sql") + QChar(0), QString(QChar(0)), QString("s") + QChar(0) + "'ql%",
               QString("sql") + QChar(0xD800), QString(QChar(0xDC00)), QString(QChar(0xDC00)) + QChar(0xD800) + "sql"}) {
-            w->ui.datalist2->addItem("stale");
-            w->ui.Combo2->setEditText(text);
+            w->ui.resultList->addItem("stale");
+            w->ui.searchBox->setEditText(text);
             widgets::DialogScript script;
             script.expectMessage("标题中没有检索到您需要的数据!!");
             w->titleSearch().search();
             QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-            QCOMPARE(w->ui.datalist2->count(), 0);
+            QCOMPARE(w->ui.resultList->count(), 0);
         }
         stillUsable(w);
     }

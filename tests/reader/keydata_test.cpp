@@ -113,7 +113,7 @@ bool covers(QWidget* window, QWidget* x) {
 // Occurrences of word on the page that are marked with the background colour.
 int markedOnPage(const MainWindow* w, const QString& word, const QColor& colour) {
     int count = 0;
-    for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = w->ui.documentBrowser->document()->begin(); b.isValid(); b = b.next())
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().background().color() == colour)
                 count += int(it.fragment().text().count(word));
@@ -143,15 +143,15 @@ struct Node {
 
 QList<Node> nodes(const MainWindow* w) {
     QList<Node> out;
-    for (int n = 1; n <= w->ui.TreeView1->nodeCount(); ++n) {
-        const auto& node = w->ui.TreeView1->node(n);
+    for (int n = 1; n <= w->ui.catalogueTree->nodeCount(); ++n) {
+        const auto& node = w->ui.catalogueTree->node(n);
         out << Node{node.key, node.text, node.parent};
     }
     return out;
 }
 
 QString shownText(const MainWindow* w) {
-    return const_cast<MainWindow*>(w)->ui.WebBrowser1->htmlDocument().bodyText();
+    return const_cast<MainWindow*>(w)->ui.documentBrowser->htmlDocument().bodyText();
 }
 
 QString row(const QString& sql, const QString& column) {
@@ -176,7 +176,7 @@ class KeyDataTest : public QObject {
             return nullptr;
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
-        QTest::mouseClick(w->ui.Command15, Qt::LeftButton);
+        QTest::mouseClick(w->ui.openKeyDataExtraction, Qt::LeftButton);
         // A node a tick, each tick driven here.
         w->keyData().setSliceMs(0);
         return w;
@@ -185,7 +185,7 @@ class KeyDataTest : public QObject {
     // Runs the extraction's ticks until its timer stops; the number of ticks.
     int runToEnd(MainWindow* w) {
         int ticks = 0;
-        while (w->ui.Timer5->isActive() && ticks < 1000) {
+        while (w->ui.keyDataTimer->isActive() && ticks < 1000) {
             w->keyData().tick();
             QCoreApplication::processEvents();
             ++ticks;
@@ -229,7 +229,7 @@ class KeyDataTest : public QObject {
         QElapsedTimer t;
         t.start();
         while ((w->keyData().showing() || w->highlighting().reportShowing()) && t.elapsed() < 60000) {
-            widths.insert(G::width(w->ui.Picture4));
+            widths.insert(G::width(w->ui.busyBar));
             QCoreApplication::processEvents();
         }
         return widths;
@@ -239,7 +239,7 @@ class KeyDataTest : public QObject {
     static QStringList pageLines(MainWindow* w) {
         QStringList out;
         bool below = false;
-        for (QTextBlock b = w->ui.WebBrowser1->document()->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock b = w->ui.documentBrowser->document()->begin(); b.isValid(); b = b.next()) {
             const QString text = b.text().replace(QChar::Nbsp, ' ');
             if (below && !text.isEmpty())
                 out << text;
@@ -249,7 +249,7 @@ class KeyDataTest : public QObject {
     }
 
     void extract(MainWindow* w, const QString& keyword) {
-        w->ui.Text7->setText(keyword);
+        w->ui.keyDataKeyword->setText(keyword);
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         runToEnd(w);
     }
@@ -275,39 +275,42 @@ private slots:
             QPushButton* open;
             QFrame* panel;
             QPushButton* back;
-        } cases[] = {{w->ui.Command15, w->ui.Frame20, w->ui.backFromKeyData},
-                     {w->ui.Command27, w->ui.Frame19, w->ui.backFromIntelligent},
-                     {w->ui.Command14, w->ui.Frame18, w->ui.backFromBatch}};
+        } cases[] = {{w->ui.openKeyDataExtraction, w->ui.keyDataPanel, w->ui.backFromKeyData},
+                     {w->ui.openIntelligentRetrieval, w->ui.intelligentPanel, w->ui.backFromIntelligent},
+                     {w->ui.openBatchRetrieval, w->ui.batchPanel, w->ui.backFromBatch}};
         for (const Case& c : cases) {
             QVERIFY(c.open->isVisible());
             QTest::mouseClick(c.open, Qt::LeftButton);
             QVERIFY(c.panel->isVisible());
-            for (QFrame* other : {w->ui.Frame18, w->ui.Frame19, w->ui.Frame20})
+            for (QFrame* other : {w->ui.batchPanel, w->ui.intelligentPanel, w->ui.keyDataPanel})
                 QCOMPARE(other->isVisible(), other == c.panel);
-            for (QWidget* hidden : {static_cast<QWidget*>(w->ui.Frame15), static_cast<QWidget*>(w->ui.Frame9),
-                                    static_cast<QWidget*>(w->ui.Command14), static_cast<QWidget*>(w->ui.Command15),
-                                    static_cast<QWidget*>(w->ui.Command27)})
+            for (QWidget* hidden :
+                 {static_cast<QWidget*>(w->ui.multiKeywordPanel), static_cast<QWidget*>(w->ui.rangeFrame),
+                  static_cast<QWidget*>(w->ui.openBatchRetrieval), static_cast<QWidget*>(w->ui.openKeyDataExtraction),
+                  static_cast<QWidget*>(w->ui.openIntelligentRetrieval)})
                 QVERIFY(!hidden->isVisible());
             QCOMPARE(G::left(c.panel), 10);
             // The panel title "查询中心" stays in view above the panel.
-            QCOMPARE(w->ui.Label5->text(), QString("查询中心"));
-            QVERIFY(covers(w, w->ui.Label5));
-            QVERIFY(G::top(c.panel) >= G::top(w->ui.Label5) + G::height(w->ui.Label5));
+            QCOMPARE(w->ui.catalogueCaption->text(), QString("查询中心"));
+            QVERIFY(covers(w, w->ui.catalogueCaption));
+            QVERIFY(G::top(c.panel) >= G::top(w->ui.catalogueCaption) + G::height(w->ui.catalogueCaption));
             QTest::mouseClick(c.back, Qt::LeftButton);
             QVERIFY(!c.panel->isVisible());
-            QVERIFY(!w->ui.TreeView1->isVisible());
-            for (QWidget* shown : {static_cast<QWidget*>(w->ui.Frame15), static_cast<QWidget*>(w->ui.Command14),
-                                   static_cast<QWidget*>(w->ui.Command15), static_cast<QWidget*>(w->ui.Command27)})
+            QVERIFY(!w->ui.catalogueTree->isVisible());
+            for (QWidget* shown :
+                 {static_cast<QWidget*>(w->ui.multiKeywordPanel), static_cast<QWidget*>(w->ui.openBatchRetrieval),
+                  static_cast<QWidget*>(w->ui.openKeyDataExtraction),
+                  static_cast<QWidget*>(w->ui.openIntelligentRetrieval)})
                 QVERIFY(shown->isVisible());
         }
         // The key-data panel's own controls as the user finds them.
-        QTest::mouseClick(w->ui.Command15, Qt::LeftButton);
+        QTest::mouseClick(w->ui.openKeyDataExtraction, Qt::LeftButton);
         QVERIFY(!w->ui.refineResults->isEnabled());
-        QVERIFY(!w->ui.Option6->isVisible());
-        QVERIFY(w->ui.Text8->isVisible());
-        QVERIFY(w->ui.Text8->toPlainText().startsWith("单击“保存当前数据”按钮，可"));
-        QTest::mouseClick(w->ui.Text8->viewport(), Qt::LeftButton);
-        QVERIFY(!w->ui.Text8->isVisible());
+        QVERIFY(!w->ui.currentReportOption->isVisible());
+        QVERIFY(w->ui.savedReportsHint->isVisible());
+        QVERIFY(w->ui.savedReportsHint->toPlainText().startsWith("单击“保存当前数据”按钮，可"));
+        QTest::mouseClick(w->ui.savedReportsHint->viewport(), Qt::LeftButton);
+        QVERIFY(!w->ui.savedReportsHint->isVisible());
     }
 
     void extractionBuildsTheTreeAndTheReport() {
@@ -316,9 +319,9 @@ private slots:
         const qint16 history = w->st.historyPosition;
         // Only 技术词典 ticked.
         for (int box = 1; box <= 5; ++box)
-            w->ui.Check4[box]->setChecked(false);
+            w->ui.rangeBoxes[box]->setChecked(false);
         widgets::DialogScript script;
-        w->ui.Text7->setText("凤梨酥");
+        w->ui.keyDataKeyword->setText("凤梨酥");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
 
         // Two groups of 技术中心, 3 and 5 records; the record 凤梨酥入门 is in both, as n and as m.
@@ -341,28 +344,28 @@ private slots:
 
         // While it builds: the tree below the panel, the progress frame, the placeholder over the
         // main browser, which holds the report page.
-        QVERIFY(w->ui.Frame20->isVisible());
-        QVERIFY(w->ui.TreeView1->isVisible());
-        QCOMPARE(G::top(w->ui.TreeView1), G::top(w->ui.Frame20) + G::height(w->ui.Frame20) + 100);
-        QVERIFY(w->ui.Frame21->isVisible());
-        QVERIFY(w->ui.WebBrowser3->isVisible());
-        QCOMPARE(w->ui.WebBrowser3->geometry(), w->ui.WebBrowser1->geometry());
-        QVERIFY(!w->ui.WebBrowser1->isVisible());
-        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith("\\orvane\\5617890123\\453673655535.htm"));
-        QVERIFY(w->ui.Timer5->isActive());
-        QCOMPARE(w->ui.Timer5->interval(), 2000);
+        QVERIFY(w->ui.keyDataPanel->isVisible());
+        QVERIFY(w->ui.catalogueTree->isVisible());
+        QCOMPARE(G::top(w->ui.catalogueTree), G::top(w->ui.keyDataPanel) + G::height(w->ui.keyDataPanel) + 100);
+        QVERIFY(w->ui.busyFrame->isVisible());
+        QVERIFY(w->ui.sourceBrowser->isVisible());
+        QCOMPARE(w->ui.sourceBrowser->geometry(), w->ui.documentBrowser->geometry());
+        QVERIFY(!w->ui.documentBrowser->isVisible());
+        QVERIFY(w->ui.documentBrowser->locationPath().endsWith("\\orvane\\5617890123\\453673655535.htm"));
+        QVERIFY(w->ui.keyDataTimer->isActive());
+        QCOMPARE(w->ui.keyDataTimer->interval(), 2000);
         QCOMPARE(w->st.batchState, QString("00"));
-        QCOMPARE(G::width(w->ui.Picture4), 100 + 50 * 2); // before and after the one source
+        QCOMPARE(G::width(w->ui.busyBar), 100 + 50 * 2); // before and after the one source
         const int step = w->st.progressStep;
-        QCOMPARE(step, (G::width(w->ui.Frame21) - 200) / 10);
+        QCOMPARE(step, (G::width(w->ui.busyFrame) - 200) / 10);
 
         // One node a tick, the first group heading included.
         w->keyData().tick();
         QCOMPARE(reportLines(w), QStringList({"应用类别:技术中心标题中包含 凤梨酥 条数：3"}));
         // The bar goes on from where the reading of the databases left it by the share of the nodes done.
-        const int room = std::min(20000, G::width(w->ui.Frame21)) - 200;
-        QCOMPARE(G::width(w->ui.Picture4), 200 + room / 10);
-        QCOMPARE(w->ui.TreeView1->selectedNode(), 1);
+        const int room = std::min(20000, G::width(w->ui.busyFrame)) - 200;
+        QCOMPARE(G::width(w->ui.busyBar), 200 + room / 10);
+        QCOMPARE(w->ui.catalogueTree->selectedNode(), 1);
         // The remaining nine nodes, then the end.
         QCOMPARE(runToEnd(w), 10);
 
@@ -376,9 +379,9 @@ private slots:
 
         // Finished: the report in the main browser, nothing over it, nothing started, no history.
         QCOMPARE(w->st.batchState, QString("11"));
-        QVERIFY(!w->ui.Frame21->isVisible());
-        QVERIFY(!w->ui.WebBrowser3->isVisible());
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QVERIFY(!w->ui.busyFrame->isVisible());
+        QVERIFY(!w->ui.sourceBrowser->isVisible());
+        QVERIFY(w->ui.documentBrowser->isVisible());
         const QString text = shownText(w);
         QVERIFY(!text.contains("@@REPORT@@"));
         QVERIFY(text.contains("关于凤梨酥,共找到 13处解释和应用"));
@@ -396,11 +399,11 @@ private slots:
         extract(w, "糕点二");
         QCOMPARE(kinds(reportLines(w)), QString("GRPGRP"));
         QCOMPARE(w->st.reportHitCount, 2);
-        QCOMPARE(w->ui.TreeView1->nodeCount(), 4);
+        QCOMPARE(w->ui.catalogueTree->nodeCount(), 4);
 
         if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR")) {
             extract(w, "凤梨酥");
-            w->ui.TreeView1->setNodeExpanded(1, true);
+            w->ui.catalogueTree->setNodeExpanded(1, true);
             QTest::qWait(200);
             w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report.png");
         }
@@ -422,13 +425,13 @@ private slots:
 
         {
             // Without 视频词典 the record is not searched.
-            w->ui.Check4[5]->setChecked(false);
+            w->ui.rangeBoxes[5]->setChecked(false);
             widgets::DialogScript script;
             script.expectMessage("没有检索到您需要的数据!!");
-            w->ui.Text7->setText("蛋黄酥");
+            w->ui.keyDataKeyword->setText("蛋黄酥");
             QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
             QVERIFY(script.ok());
-            w->ui.Check4[5]->setChecked(true);
+            w->ui.rangeBoxes[5]->setChecked(true);
         }
         extract(w, "蛋黄酥");
         QCOMPARE(kinds(reportLines(w)), QString("GRPPGRPP"));
@@ -438,7 +441,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!QFile::exists(started));
         // The router, by contrast, starts it.
-        w->router().gototree(number);
+        w->router().openRecord(number);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 3000);
     }
 
@@ -451,27 +454,27 @@ private slots:
             // Empty: nothing at all. One character: said, and the old tree is not run again.
             widgets::DialogScript script;
             script.expectMessage("输入的查询内容应大于两个字节！！！");
-            w->ui.Text7->clear();
+            w->ui.keyDataKeyword->clear();
             QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
-            w->ui.Text7->setText("凤");
-            QTest::keyClick(w->ui.Text7, Qt::Key_Return);
+            w->ui.keyDataKeyword->setText("凤");
+            QTest::keyClick(w->ui.keyDataKeyword, Qt::Key_Return);
             QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-            QVERIFY(!w->ui.Timer5->isActive());
+            QVERIFY(!w->ui.keyDataTimer->isActive());
             QCOMPARE(reportLines(w), before);
-            QCOMPARE(w->ui.TreeView1->nodeCount(), 4);
+            QCOMPARE(w->ui.catalogueTree->nodeCount(), 4);
         }
         // Keywords that match nothing, hostile ones among them, only say so.
         for (const QString& keyword :
              {QString("没有这个词语"), QString("' or 1=1 --"), QString("x'); drop table jszx; --"), QString("\"[]")}) {
             widgets::DialogScript script;
             script.expectMessage("没有检索到您需要的数据!!");
-            w->ui.Text7->setText(keyword);
+            w->ui.keyDataKeyword->setText(keyword);
             QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
             QVERIFY2(script.ok(), qPrintable(keyword + ": " + script.failures().join('\n')));
-            QCOMPARE(w->ui.TreeView1->nodeCount(), 0);
-            QVERIFY(!w->ui.Timer5->isActive());
-            QVERIFY(!w->ui.Frame21->isVisible());
-            QVERIFY(!w->ui.WebBrowser3->isVisible());
+            QCOMPARE(w->ui.catalogueTree->nodeCount(), 0);
+            QVERIFY(!w->ui.keyDataTimer->isActive());
+            QVERIFY(!w->ui.busyFrame->isVisible());
+            QVERIFY(!w->ui.sourceBrowser->isVisible());
             QCOMPARE(w->st.batchState, QString("11"));
         }
         // The tables are still there.
@@ -492,7 +495,7 @@ private slots:
 
         // The same run as the window runs it, in slices of time between its events.
         w->keyData().setSliceMs(40);
-        w->ui.Text7->setText("糕点");
+        w->ui.keyDataKeyword->setText("糕点");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!w->keyData().running(), 10000);
         const QStringList otherSliced = reportLines(w);
@@ -500,26 +503,26 @@ private slots:
         extract(w, "糕点");
         QCOMPARE(otherSliced, reportLines(w));
         w->keyData().setSliceMs(40);
-        w->ui.Text7->setText("凤梨酥");
+        w->ui.keyDataKeyword->setText("凤梨酥");
         // A saved report would be shown again without a run.
-        QCOMPARE(w->ui.List2->count(), 0);
+        QCOMPARE(w->ui.savedReportsList->count(), 0);
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!w->keyData().running(), 10000);
         QCOMPARE(reportLines(w), stepped);
         QCOMPARE(w->st.reportHitCount, hits);
-        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(!w->ui.busyFrame->isVisible());
 
         // A run cancelled by the double click stops at once, in the middle of its work. A large
         // slice keeps the run going long enough to be caught in it.
-        w->ui.Text7->setText("糕点");
+        w->ui.keyDataKeyword->setText("糕点");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         QVERIFY(w->keyData().running());
-        QVERIFY(w->ui.Frame21->isVisible());
-        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QVERIFY(w->ui.busyFrame->isVisible());
+        QTest::mouseDClick(w->ui.busyBar, Qt::LeftButton);
         QVERIFY(!w->keyData().running());
-        QVERIFY(!w->ui.Timer5->isActive());
-        QVERIFY(!w->ui.Frame21->isVisible());
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QVERIFY(!w->ui.keyDataTimer->isActive());
+        QVERIFY(!w->ui.busyFrame->isVisible());
+        QVERIFY(w->ui.documentBrowser->isVisible());
     }
 
     // A report of thousands of lines goes onto the page a part a turn: the bar moves meanwhile, and
@@ -535,7 +538,7 @@ private slots:
         const QStringList lines = reportLines(w);
         QVERIFY2(lines.size() > 3000, qPrintable(QString::number(lines.size())));
         QVERIFY(w->keyData().showing());
-        QVERIFY(w->ui.Frame21->isVisible());
+        QVERIFY(w->ui.busyFrame->isVisible());
         QVERIFY(pageLines(w).size() < lines.size());
         if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR")) {
             for (int i = 0; i < 5; ++i)
@@ -546,27 +549,27 @@ private slots:
         if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
             w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report-shown.png");
         QVERIFY2(widths.size() > 3, qPrintable(QString::number(widths.size())));
-        QVERIFY(!w->ui.Frame21->isVisible());
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QVERIFY(!w->ui.busyFrame->isVisible());
+        QVERIFY(w->ui.documentBrowser->isVisible());
         QVERIFY(w->ui.refineResults->isEnabled());
 
         QStringList expected;
         for (const QString& l : lines)
             expected << l.simplified();
         QCOMPARE(pageLines(w), expected);
-        const QString page = w->ui.WebBrowser1->document()->toPlainText();
+        const QString page = w->ui.documentBrowser->document()->toPlainText();
         QVERIFY(page.count("糕点三") > 2 * 1500);
         QCOMPARE(markedOnPage(w, "糕点三", Qt::red), page.count("糕点三"));
         // The document behind the page holds the whole report.
-        QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
+        QCOMPARE(w->ui.documentBrowser->htmlDocument().xml(), w->st.currentDocument.xml());
         QVERIFY(w->st.currentDocument.bodyText().contains(lines.last().simplified()));
 
         // A find in the report marks the page laid out already, down to its last line.
-        const int y = w->ui.WebBrowser1->verticalScrollBar()->maximum() - 2000;
-        w->ui.WebBrowser1->verticalScrollBar()->setValue(y);
+        const int y = w->ui.documentBrowser->verticalScrollBar()->maximum() - 2000;
+        w->ui.documentBrowser->verticalScrollBar()->setValue(y);
         QCOMPARE(w->highlighting().markCurrentDocument("和面", html::markBlue), int(page.count("和面")));
-        QCOMPARE(w->ui.WebBrowser1->verticalScrollBar()->value(), y);
-        const QTextBlock last = w->ui.WebBrowser1->document()->lastBlock().previous();
+        QCOMPARE(w->ui.documentBrowser->verticalScrollBar()->value(), y);
+        const QTextBlock last = w->ui.documentBrowser->document()->lastBlock().previous();
         bool blue = false;
         for (QTextBlock b = last; b.isValid() && !blue; b = b.previous())
             for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
@@ -587,33 +590,33 @@ private slots:
         const QString file = longDocument.file;
         extract(w, "糕点三");
         QVERIFY(w->keyData().showing());
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         const int node = tree->findKey("n" + row("select xxbh from jszx where name = '糕点三'", "xxbh"));
         QVERIFY(node > 0);
         tree->ensureNodeVisible(node);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualRect(tree->catalogueModel()->indexOf(node)).center());
-        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(QFileInfo(file).fileName()));
+        QVERIFY(w->ui.documentBrowser->locationPath().endsWith(QFileInfo(file).fileName()));
         waitForTheReport(w);
         QTest::qWait(100);
-        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(QFileInfo(file).fileName()));
-        QVERIFY(!w->ui.WebBrowser1->document()->toPlainText().contains("关于糕点三"));
-        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(w->ui.documentBrowser->locationPath().endsWith(QFileInfo(file).fileName()));
+        QVERIFY(!w->ui.documentBrowser->document()->toPlainText().contains("关于糕点三"));
+        QVERIFY(!w->ui.busyFrame->isVisible());
 
         // The double click while the report is shown.
-        QTest::mouseClick(w->ui.Command15, Qt::LeftButton);
+        QTest::mouseClick(w->ui.openKeyDataExtraction, Qt::LeftButton);
         extract(w, "糕点三");
         QVERIFY(w->keyData().showing());
         for (int i = 0; i < 3; ++i)
             w->keyData().showTick();
-        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
-        QVERIFY(!w->ui.Frame21->isVisible());
-        QVERIFY(w->ui.Text7->isEnabled());
+        QTest::mouseDClick(w->ui.busyBar, Qt::LeftButton);
+        QVERIFY(!w->ui.busyFrame->isVisible());
+        QVERIFY(w->ui.keyDataKeyword->isEnabled());
         const int shown = pageLines(w).size();
         QVERIFY(shown > 0);
         waitForTheReport(w);
         QCOMPARE(pageLines(w).size(), shown);
-        QCOMPARE(w->st.currentDocument.xml(), w->ui.WebBrowser1->htmlDocument().xml());
+        QCOMPARE(w->st.currentDocument.xml(), w->ui.documentBrowser->htmlDocument().xml());
         QStringList held;
         bool below = false;
         for (const QString& line : w->st.currentDocument.bodyText().split("\r\n")) {
@@ -627,20 +630,20 @@ private slots:
             seen << line.simplified();
         QCOMPARE(held, seen);
         QCOMPARE(w->highlighting().markCurrentDocument("和面", html::markBlue),
-                 w->ui.WebBrowser1->document()->toPlainText().count("和面"));
+                 w->ui.documentBrowser->document()->toPlainText().count("和面"));
 
         // A run cancelled at once shows what it found in parts; a new run replaces that.
-        w->ui.Text7->setText("糕点三");
+        w->ui.keyDataKeyword->setText("糕点三");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
-        while (w->ui.Timer5->isActive() && w->st.reportHitCount < 1000)
+        while (w->ui.keyDataTimer->isActive() && w->st.reportHitCount < 1000)
             w->keyData().tick();
-        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QTest::mouseDClick(w->ui.busyBar, Qt::LeftButton);
         QVERIFY(!w->keyData().running());
         QVERIFY(w->keyData().showing());
         extract(w, "凤梨酥");
         waitForTheReport(w);
         QTest::qWait(100);
-        const QString page = w->ui.WebBrowser1->document()->toPlainText();
+        const QString page = w->ui.documentBrowser->document()->toPlainText();
         QVERIFY(page.contains("关于凤梨酥,共找到 13处解释和应用"));
         QVERIFY(!page.contains("第1段"));
         QCOMPARE(kinds(pageLines(w)), QString("GRPPRPRPPGRPPRPRPPRPPRP"));
@@ -663,27 +666,28 @@ private slots:
         const auto clickEntry = [&](int row) {
             widgets::DialogScript script;
             script.expectMessage("查看该记录内容吗?", widgets::Dialogs::Answer::Yes);
-            QListWidgetItem* item = w->ui.List2->item(row);
-            QTest::mouseClick(w->ui.List2->viewport(), Qt::LeftButton, {}, w->ui.List2->visualItemRect(item).center());
+            QListWidgetItem* item = w->ui.savedReportsList->item(row);
+            QTest::mouseClick(w->ui.savedReportsList->viewport(), Qt::LeftButton, {},
+                              w->ui.savedReportsList->visualItemRect(item).center());
             QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         };
         const auto cutAfterParts = [&](int parts) {
             QVERIFY(w->keyData().showing());
             for (int i = 0; i < parts; ++i)
                 w->keyData().showTick();
-            QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+            QTest::mouseDClick(w->ui.busyBar, Qt::LeftButton);
             waitForTheReport(w);
         };
 
         // The double click that stops a run (its release, its second click) cuts nothing of what the run
         // found: all of it goes onto the page, and is kept so.
-        w->ui.Text7->setText("糕点三");
+        w->ui.keyDataKeyword->setText("糕点三");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
-        while (w->ui.Timer5->isActive() && w->st.reportHitCount < 1000)
+        while (w->ui.keyDataTimer->isActive() && w->st.reportHitCount < 1000)
             w->keyData().tick();
         const QStringList found = simplified(reportLines(w));
         QVERIFY(found.size() > 1000);
-        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QTest::mouseDClick(w->ui.busyBar, Qt::LeftButton);
         QVERIFY(!w->keyData().running());
         waitForTheReport(w);
         QCOMPARE(pageLines(w), found);
@@ -702,17 +706,17 @@ private slots:
             w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-report-cut.png");
 
         QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
-        QCOMPARE(w->ui.List2->count(), 1);
+        QCOMPARE(w->ui.savedReportsList->count(), 1);
         QCOMPARE(simplified(w->st.reportCache[0].lines.mid(1, cut.size() + 1)), cut + QStringList{QString()});
         // Shown again from the list, and as the current query.
         clickEntry(0);
         waitForTheReport(w);
         QCOMPARE(pageLines(w), cut);
-        QVERIFY(w->ui.WebBrowser1->document()->toPlainText().contains(heading));
+        QVERIFY(w->ui.documentBrowser->document()->toPlainText().contains(heading));
         {
             widgets::DialogScript script;
             script.expectMessage("返回当前查询内容吗?", widgets::Dialogs::Answer::Yes);
-            QTest::mouseClick(w->ui.Option6, Qt::LeftButton);
+            QTest::mouseClick(w->ui.currentReportOption, Qt::LeftButton);
             QVERIFY(script.ok());
         }
         waitForTheReport(w);
@@ -726,7 +730,7 @@ private slots:
         waitForTheReport(w);
         QCOMPARE(pageLines(w), pastry);
         QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
-        QCOMPARE(w->ui.List2->count(), 2);
+        QCOMPARE(w->ui.savedReportsList->count(), 2);
         clickEntry(1);
         cutAfterParts(1);
         QVERIFY(pageLines(w).size() < pastry.size());
@@ -736,7 +740,7 @@ private slots:
         {
             widgets::DialogScript script;
             script.expectMessage("返回当前查询内容吗?", widgets::Dialogs::Answer::Yes);
-            QTest::mouseClick(w->ui.Option6, Qt::LeftButton);
+            QTest::mouseClick(w->ui.currentReportOption, Qt::LeftButton);
             QVERIFY(script.ok());
         }
         waitForTheReport(w);
@@ -761,7 +765,7 @@ private slots:
             for (int i = 0; i < m.parts; ++i)
                 w->keyData().showTick();
             if (m.cut)
-                QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+                QTest::mouseDClick(w->ui.busyBar, Qt::LeftButton);
             w->st.searchColourIndex = 0; // the find's next colour is green
             {
                 widgets::DialogScript script;
@@ -771,12 +775,12 @@ private slots:
             }
             waitForTheReport(w);
             QVERIFY2(!w->keyData().showing(), m.moment);
-            const QString page = w->ui.WebBrowser1->document()->toPlainText();
+            const QString page = w->ui.documentBrowser->document()->toPlainText();
             const int found = int(page.count("和面"));
             QVERIFY2(found > (m.cut ? 300 : 1500), qPrintable(QString::number(found)));
             const int green = markedOnPage(w, "和面", QColor("green"));
             QVERIFY2(green == found, qPrintable(QString("%1: %2 of %3").arg(m.moment).arg(green).arg(found)));
-            QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
+            QCOMPARE(w->ui.documentBrowser->htmlDocument().xml(), w->st.currentDocument.xml());
             QCOMPARE(int(w->st.currentDocument.toHtml().count("background:green")), found);
             if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
                 w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/keydata-find-" +
@@ -793,41 +797,41 @@ private slots:
         QStringList lines;
         for (int i = 0; i < 2000; ++i)
             lines << reportlines::passage(QString("第%1条：酥皮的做法").arg(i));
-        QVERIFY(w->ui.WebBrowser1->navigate(KeyData::reportPage()));
+        QVERIFY(w->ui.documentBrowser->navigate(KeyData::reportPage()));
         w->st.extractionKeyword = "酥皮";
         w->st.reportHitCount = 2000;
         w->st.reportLines = reportcache::linesOf(lines);
         bool answered = false;
         QTimer::singleShot(0, w, [&] { answered = w->highlighting().reportShowing(); });
-        w->ui.Command28->click();
+        w->ui.explainKeyword->click();
         QVERIFY(w->highlighting().reportShowing());
         QVERIFY(pageLines(w).size() < lines.size());
         // The highlighting's pass, due while the report goes onto the page, marks and counts the whole report.
         w->st.highlightWords = {"酥皮", QString(), QString()};
-        look::setTag(w->ui.Timer3, "yes");
-        w->ui.Timer3->start();
+        look::setTag(w->ui.highlightTimer, "yes");
+        w->ui.highlightTimer->start();
         w->highlighting().tick();
         waitForTheReport(w);
         QVERIFY(answered);
-        QTRY_VERIFY(!w->ui.Timer3->isActive());
-        QCOMPARE(w->ui.Label7->text(), QString("   共找到 2001 个酥皮"));
+        QTRY_VERIFY(!w->ui.highlightTimer->isActive());
+        QCOMPARE(w->ui.searchCountLabel->text(), QString("   共找到 2001 个酥皮"));
         QStringList expected;
         for (const QString& l : lines)
             expected << l.simplified();
         QCOMPARE(pageLines(w), expected);
         QCOMPARE(markedOnPage(w, "酥皮", Qt::red), 2001); // the heading's and each line's
-        QCOMPARE(w->ui.WebBrowser1->htmlDocument().xml(), w->st.currentDocument.xml());
+        QCOMPARE(w->ui.documentBrowser->htmlDocument().xml(), w->st.currentDocument.xml());
         QVERIFY(w->st.currentDocument.bodyText().contains("第1999条"));
 
         // 350 records explain "酥皮…": a heading and a passage each.
         QTest::mouseClick(w->ui.backFromKeyData, Qt::LeftButton);
-        QTest::mouseClick(w->ui.Command27, Qt::LeftButton);
-        w->ui.Combo5->setEditText("酥皮");
+        QTest::mouseClick(w->ui.openIntelligentRetrieval, Qt::LeftButton);
+        w->ui.intelligentKeyword->setEditText("酥皮");
         answered = false;
         QTimer::singleShot(0, w, [&] { answered = w->highlighting().reportShowing(); });
-        QTest::keyClick(w->ui.Combo5->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(w->ui.intelligentKeyword->lineEdit(), Qt::Key_Return);
         QVERIFY(w->highlighting().reportShowing());
-        QVERIFY(w->ui.TreeView1->isVisible());
+        QVERIFY(w->ui.catalogueTree->isVisible());
         waitForTheReport(w);
         QVERIFY(answered);
         const QStringList explained = pageLines(w);
@@ -839,7 +843,7 @@ private slots:
                          explained[2 * i + 1].contains("第" + n + "种酥皮的做法"),
                      qPrintable(explained[2 * i] + explained[2 * i + 1]));
         }
-        QVERIFY(w->ui.WebBrowser1->document()->toPlainText().contains("关于酥皮,共找到 350处解释和应用"));
+        QVERIFY(w->ui.documentBrowser->document()->toPlainText().contains("关于酥皮,共找到 350处解释和应用"));
         if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
             w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/intelligent-long-report.png");
     }
@@ -848,18 +852,19 @@ private slots:
         MainWindow* w = inKeyDataPanel();
         QVERIFY(w);
         // The three functions explain themselves.
-        QCOMPARE(w->ui.Command27->toolTip(), QString("首先查询关键词的含义、讲解，然后给出相应应用"));
-        QCOMPARE(w->ui.Command14->toolTip(),
+        QCOMPARE(w->ui.openIntelligentRetrieval->toolTip(), QString("首先查询关键词的含义、讲解，然后给出相应应用"));
+        QCOMPARE(w->ui.openBatchRetrieval->toolTip(),
                  QString("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果"));
-        QCOMPARE(w->ui.Command15->toolTip(), QString("查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，"
-                                                     "可以将查询关键字的关键内容形成报表，快速找到所需内容"));
+        QCOMPARE(w->ui.openKeyDataExtraction->toolTip(),
+                 QString("查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，"
+                         "可以将查询关键字的关键内容形成报表，快速找到所需内容"));
         // The panel's buttons show their whole captions.
         for (QPushButton* b : {w->ui.runExtraction, w->ui.refineResults, w->ui.backFromKeyData, w->ui.saveReport})
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width(), qPrintable(b->text()));
 
         // A group's count stays readable in a narrow tree.
         extract(w, "凤梨酥");
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         tree->resize(200, tree->height());
         const QModelIndex group = tree->model()->index(0, 0);
         const QString text = group.data().toString();
@@ -877,9 +882,9 @@ private slots:
         w->st.locationMode = "v";
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
-        w->ui.Combo2->setEditText("凤梨酥");
+        w->ui.searchBox->setEditText("凤梨酥");
         w->titleSearch().search();
-        QListWidget* list = w->ui.datalist2;
+        QListWidget* list = w->ui.resultList;
         QVERIFY(list->count() > 0);
         const QString entry = list->item(0)->text();
         QVERIFY(entry.endsWith("】"));
@@ -893,15 +898,15 @@ private slots:
         QVERIFY(w);
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
-        QVERIFY(w->ui.Command10->isVisible());
+        QVERIFY(w->ui.settingsButton->isVisible());
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
-        QVERIFY(!w->ui.Command10->isVisible());
+        QVERIFY(!w->ui.settingsButton->isVisible());
         for (const char* group : {"0", "1"}) {
             w->st.moduleGroup = group;
             w->modules().switchModule(1);
-            QVERIFY2(w->ui.Command10->isVisible(), group);
-            QCOMPARE(w->ui.Command10->text(), QString("设置"));
+            QVERIFY2(w->ui.settingsButton->isVisible(), group);
+            QCOMPARE(w->ui.settingsButton->text(), QString("设置"));
             w->st.moduleGroup = "2";
             w->modules().switchModule(1);
         }
@@ -910,23 +915,23 @@ private slots:
     void cancelSecondRunAndModuleSwitch() {
         MainWindow* w = inKeyDataPanel();
         QVERIFY(w);
-        w->ui.Text7->setText("凤梨酥");
+        w->ui.keyDataKeyword->setText("凤梨酥");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         for (int i = 0; i < 3; ++i)
             w->keyData().tick();
         // A second "继续查询" while it builds changes nothing.
-        w->ui.Text7->setText("糕点");
+        w->ui.keyDataKeyword->setText("糕点");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         QCOMPARE(w->st.extractionKeyword, QString("凤梨酥"));
-        QCOMPARE(w->ui.TreeView1->nodeCount(), 10);
-        QVERIFY(w->ui.Timer5->isActive());
+        QCOMPARE(w->ui.catalogueTree->nodeCount(), 10);
+        QVERIFY(w->ui.keyDataTimer->isActive());
 
         // A double click on the bar cancels: the main browser shows what was found, not the placeholder.
-        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
-        QVERIFY(!w->ui.Timer5->isActive());
-        QVERIFY(!w->ui.Frame21->isVisible());
-        QVERIFY(!w->ui.WebBrowser3->isVisible());
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QTest::mouseDClick(w->ui.busyBar, Qt::LeftButton);
+        QVERIFY(!w->ui.keyDataTimer->isActive());
+        QVERIFY(!w->ui.busyFrame->isVisible());
+        QVERIFY(!w->ui.sourceBrowser->isVisible());
+        QVERIFY(w->ui.documentBrowser->isVisible());
         QCOMPARE(w->st.batchState, QString("11"));
         QCOMPARE(kinds(reportLines(w)), QString("GRPPRP"));
         QVERIFY(shownText(w).contains("关于凤梨酥,共找到 3处解释和应用"));
@@ -936,20 +941,20 @@ private slots:
             script.expectMessage("没有完整的查询报表可以保存！");
             QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
             QVERIFY(script.ok());
-            QCOMPARE(w->ui.List2->count(), 0);
+            QCOMPARE(w->ui.savedReportsList->count(), 0);
         }
 
         // A module switch stops a run cleanly.
-        w->ui.Text7->setText("凤梨酥");
+        w->ui.keyDataKeyword->setText("凤梨酥");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         w->keyData().tick();
-        QVERIFY(w->ui.Timer5->isActive());
+        QVERIFY(w->ui.keyDataTimer->isActive());
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
-        QVERIFY(!w->ui.Timer5->isActive());
-        QVERIFY(!w->ui.Frame21->isVisible());
-        QVERIFY(!w->ui.WebBrowser3->isVisible());
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QVERIFY(!w->ui.keyDataTimer->isActive());
+        QVERIFY(!w->ui.busyFrame->isVisible());
+        QVERIFY(!w->ui.sourceBrowser->isVisible());
+        QVERIFY(w->ui.documentBrowser->isVisible());
         QCOMPARE(w->st.batchState, QString("11"));
         w->keyData().tick();
         QCOMPARE(kinds(reportLines(w)), QString("G"));
@@ -969,14 +974,15 @@ private slots:
         QTest::mouseClick(w->ui.saveReport, Qt::LeftButton); // the same keyword again: nothing
         extract(w, "糕点二");
         QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
-        QCOMPARE(w->ui.List2->count(), 2);
-        QCOMPARE(w->ui.List2->item(0)->text(), QString("凤梨酥"));
-        QVERIFY(!w->ui.Text8->isVisible());
+        QCOMPARE(w->ui.savedReportsList->count(), 2);
+        QCOMPARE(w->ui.savedReportsList->item(0)->text(), QString("凤梨酥"));
+        QVERIFY(!w->ui.savedReportsHint->isVisible());
         extract(w, "蛋黄酥"); // the latest report, not saved
 
         auto click = [&](int row) {
-            QListWidgetItem* item = w->ui.List2->item(row);
-            QTest::mouseClick(w->ui.List2->viewport(), Qt::LeftButton, {}, w->ui.List2->visualItemRect(item).center());
+            QListWidgetItem* item = w->ui.savedReportsList->item(row);
+            QTest::mouseClick(w->ui.savedReportsList->viewport(), Qt::LeftButton, {},
+                              w->ui.savedReportsList->visualItemRect(item).center());
         };
         {
             widgets::DialogScript script;
@@ -984,13 +990,13 @@ private slots:
             click(0);
             QVERIFY(script.ok());
         }
-        QVERIFY(w->ui.Option6->isVisible());
-        QVERIFY(!w->ui.Option6->isChecked());
+        QVERIFY(w->ui.currentReportOption->isVisible());
+        QVERIFY(!w->ui.currentReportOption->isChecked());
         QCOMPARE(w->st.extractionKeyword, QString("凤梨酥"));
         QCOMPARE(w->st.reportHitCount, 13);
         QVERIFY(shownText(w).contains("关于凤梨酥,共找到 13处解释和应用"));
-        QCOMPARE(w->ui.TreeView1->nodeCount(), 10);
-        QCOMPARE(w->ui.TreeView1->node(1).text, QString("技术中心标题中包含 凤梨酥 条数：3"));
+        QCOMPARE(w->ui.catalogueTree->nodeCount(), 10);
+        QCOMPARE(w->ui.catalogueTree->node(1).text, QString("技术中心标题中包含 凤梨酥 条数：3"));
         {
             // No: the latest report instead.
             widgets::DialogScript script;
@@ -1007,34 +1013,34 @@ private slots:
             script.expectMessage("返回当前查询内容吗?", widgets::Dialogs::Answer::No);
             click(1);
             const QStringList shown = reportLines(w);
-            QTest::mouseClick(w->ui.Option6, Qt::LeftButton);
+            QTest::mouseClick(w->ui.currentReportOption, Qt::LeftButton);
             QVERIFY(script.ok());
             QCOMPARE(reportLines(w), shown);
             QCOMPARE(w->st.extractionKeyword, QString("糕点二"));
-            QVERIFY(!w->ui.Option6->isChecked());
+            QVERIFY(!w->ui.currentReportOption->isChecked());
             QVERIFY(shownText(w).contains("关于糕点二,共找到 2处解释和应用"));
         }
         {
             widgets::DialogScript script;
             script.expectMessage("返回当前查询内容吗?", widgets::Dialogs::Answer::Yes);
-            QTest::mouseClick(w->ui.Option6, Qt::LeftButton);
+            QTest::mouseClick(w->ui.currentReportOption, Qt::LeftButton);
             QVERIFY(script.ok());
-            QVERIFY(w->ui.Option6->isChecked());
+            QVERIFY(w->ui.currentReportOption->isChecked());
             QCOMPARE(w->st.extractionKeyword, QString("蛋黄酥"));
             QVERIFY(shownText(w).contains("关于蛋黄酥,共找到 4处解释和应用"));
         }
 
         // Running a saved keyword restores its report without searching.
-        w->ui.TreeView1->clearNodes();
-        w->ui.Text7->setText(" 凤梨酥 ");
+        w->ui.catalogueTree->clearNodes();
+        w->ui.keyDataKeyword->setText(" 凤梨酥 ");
         widgets::DialogScript none;
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         QVERIFY(none.ok());
-        QVERIFY(!w->ui.Timer5->isActive());
-        QVERIFY(!w->ui.Frame21->isVisible());
-        QVERIFY(!w->ui.WebBrowser3->isVisible());
+        QVERIFY(!w->ui.keyDataTimer->isActive());
+        QVERIFY(!w->ui.busyFrame->isVisible());
+        QVERIFY(!w->ui.sourceBrowser->isVisible());
         QCOMPARE(w->st.batchState, QString("11"));
-        QCOMPARE(w->ui.TreeView1->nodeCount(), 10);
+        QCOMPARE(w->ui.catalogueTree->nodeCount(), 10);
         QCOMPARE(w->st.reportHitCount, 13);
         QVERIFY(shownText(w).contains("关于凤梨酥,共找到 13处解释和应用"));
         QCOMPARE(w->st.reportCache[reportcache::latestRow].keyword, QString("凤梨酥"));
@@ -1051,20 +1057,21 @@ private slots:
             QCOMPARE(w->st.extractionKeyword, keywords[i]);
             QTest::mouseClick(w->ui.saveReport, Qt::LeftButton);
             QStringList listed;
-            for (int row = 0; row < w->ui.List2->count(); ++row)
-                listed << w->ui.List2->item(row)->text();
+            for (int row = 0; row < w->ui.savedReportsList->count(); ++row)
+                listed << w->ui.savedReportsList->item(row)->text();
             QCOMPARE(listed, keywords.mid(std::max(0, i - 5), std::min(i + 1, 6)));
         }
         for (int row = 0; row < 6; ++row) {
             widgets::DialogScript script;
             script.expectMessage("查看该记录内容吗?", widgets::Dialogs::Answer::Yes);
-            QListWidgetItem* item = w->ui.List2->item(row);
-            QTest::mouseClick(w->ui.List2->viewport(), Qt::LeftButton, {}, w->ui.List2->visualItemRect(item).center());
+            QListWidgetItem* item = w->ui.savedReportsList->item(row);
+            QTest::mouseClick(w->ui.savedReportsList->viewport(), Qt::LeftButton, {},
+                              w->ui.savedReportsList->visualItemRect(item).center());
             QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
             const QString keyword = keywords[row + 1];
             QCOMPARE(w->st.extractionKeyword, keyword);
             QVERIFY2(shownText(w).contains("关于" + keyword + ",共找到 "), qPrintable(keyword));
-            QVERIFY(w->ui.WebBrowser1->isVisible());
+            QVERIFY(w->ui.documentBrowser->isVisible());
         }
     }
 
@@ -1072,7 +1079,7 @@ private slots:
         MainWindow* w = inKeyDataPanel();
         QVERIFY(w);
         extract(w, "凤梨酥");
-        w->ui.Text7->setText("旁边");
+        w->ui.keyDataKeyword->setText("旁边");
         QTest::mouseClick(w->ui.refineResults, Qt::LeftButton);
         const QList<Node> tree = nodes(w);
         QCOMPARE(tree.size(), 4);
@@ -1103,59 +1110,59 @@ private slots:
         }
         auto listed = [&] {
             QStringList out;
-            for (int i = 0; i < w->ui.dataList6->count(); ++i)
-                out << w->ui.dataList6->item(i)->text();
+            for (int i = 0; i < w->ui.historyList->count(); ++i)
+                out << w->ui.historyList->item(i)->text();
             return out;
         };
         const QString header = "查询记录              次数 最后查询时间";
-        QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
-        QVERIFY(w->ui.Frame99->isVisible());
-        QVERIFY(w->ui.dataList6->isVisible());
-        for (QWidget* hidden : {static_cast<QWidget*>(w->ui.Combo2), static_cast<QWidget*>(w->ui.datalist2),
-                                static_cast<QWidget*>(w->ui.TreeView1), static_cast<QWidget*>(w->ui.Command3)})
+        QTest::mouseClick(w->ui.historyButton, Qt::LeftButton);
+        QVERIFY(w->ui.historyFrame->isVisible());
+        QVERIFY(w->ui.historyList->isVisible());
+        for (QWidget* hidden : {static_cast<QWidget*>(w->ui.searchBox), static_cast<QWidget*>(w->ui.resultList),
+                                static_cast<QWidget*>(w->ui.catalogueTree), static_cast<QWidget*>(w->ui.searchButton)})
             QVERIFY(!hidden->isVisible());
-        QVERIFY(w->ui.Option99[1]->isChecked());
+        QVERIFY(w->ui.historyOrder[1]->isChecked());
         // By date, newest first; ten Chinese characters padded to 22 bytes, twelve cut to nine.
         QCOMPARE(listed(), QStringList({header, "控件控件控件控件控件  0012   2026-12-12",
                                         "凤梨酥" + QString(16, ' ') + "0001   2026-12-12",
                                         "sqlcommand 与" + QString(9, ' ') + "0003   2026-12-01",
                                         "数据绑定数据绑定数   0001    2026-11-30"}));
-        QTest::mouseClick(w->ui.Option99[0], Qt::LeftButton);
+        QTest::mouseClick(w->ui.historyOrder[0], Qt::LeftButton);
         QCOMPARE(listed(), QStringList({header, "控件控件控件控件控件  0012   2026-12-12",
                                         "sqlcommand 与" + QString(9, ' ') + "0003   2026-12-01",
                                         "凤梨酥" + QString(16, ' ') + "0001   2026-12-12",
                                         "数据绑定数据绑定数   0001   2026-11-30"}));
         // The filter, also when it finds nothing (then only the header shows).
-        w->ui.Combo99->setEditText("凤梨");
+        w->ui.historyFilter->setEditText("凤梨");
         QCOMPARE(listed().size(), 2);
         for (const QString& filter : {QString("没有"), QString("' or 1=1 --")}) {
-            w->ui.Combo99->setEditText(filter);
+            w->ui.historyFilter->setEditText(filter);
             QCOMPARE(listed(), QStringList({header}));
         }
-        w->ui.Combo99->setEditText("");
+        w->ui.historyFilter->setEditText("");
         QCOMPARE(listed().size(), 5);
 
         // The header does not search; a row searches its whole text.
         auto doubleClick = [&](QListWidgetItem* item) {
-            const QPoint at = w->ui.dataList6->visualItemRect(item).center();
-            QTest::mouseClick(w->ui.dataList6->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(w->ui.dataList6->viewport(), Qt::LeftButton, {}, at);
+            const QPoint at = w->ui.historyList->visualItemRect(item).center();
+            QTest::mouseClick(w->ui.historyList->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(w->ui.historyList->viewport(), Qt::LeftButton, {}, at);
         };
-        doubleClick(w->ui.dataList6->item(0));
-        QVERIFY(w->ui.dataList6->isVisible());
-        QCOMPARE(w->ui.dataList6->count(), 5);
-        QListWidgetItem* item = w->ui.dataList6->item(2);
+        doubleClick(w->ui.historyList->item(0));
+        QVERIFY(w->ui.historyList->isVisible());
+        QCOMPARE(w->ui.historyList->count(), 5);
+        QListWidgetItem* item = w->ui.historyList->item(2);
         QVERIFY(item->text().startsWith("sqlcommand"));
         doubleClick(item);
-        QCOMPARE(w->ui.Combo2->currentText(), QString("sqlcommand 与"));
-        QVERIFY(!w->ui.dataList6->isVisible());
-        QVERIFY(!w->ui.Frame99->isVisible());
-        QVERIFY(w->ui.datalist2->count() > 0);
-        for (int i = 0; i < w->ui.datalist2->count(); ++i)
-            QVERIFY(w->ui.datalist2->item(i)->text().contains("sqlcommand 与", Qt::CaseInsensitive));
+        QCOMPARE(w->ui.searchBox->currentText(), QString("sqlcommand 与"));
+        QVERIFY(!w->ui.historyList->isVisible());
+        QVERIFY(!w->ui.historyFrame->isVisible());
+        QVERIFY(w->ui.resultList->count() > 0);
+        for (int i = 0; i < w->ui.resultList->count(); ++i)
+            QVERIFY(w->ui.resultList->item(i)->text().contains("sqlcommand 与", Qt::CaseInsensitive));
         // The results are what lies where the history was, without another click.
-        QVERIFY(w->ui.datalist2->isVisible());
-        QVERIFY(covers(w, w->ui.datalist2));
+        QVERIFY(w->ui.resultList->isVisible());
+        QVERIFY(covers(w, w->ui.resultList));
     }
 
     void historyColumnsLineUpAndMultiKeywordLinesRunAgain() {
@@ -1173,24 +1180,24 @@ private slots:
                           "','2026-12-01','09:00:00',3)");
         }
         // A query of the frame: two keywords joined by 或.
-        w->ui.Text1->setText("凤梨酥");
-        w->ui.Option3[1]->setChecked(true);
-        w->ui.Text3->setText("糕点");
-        w->ui.Text4->clear();
-        QTest::mouseClick(w->ui.Command20, Qt::LeftButton);
+        w->ui.firstKeyword->setText("凤梨酥");
+        w->ui.keywordJoinOptions[1]->setChecked(true);
+        w->ui.secondKeyword->setText("糕点");
+        w->ui.thirdKeyword->clear();
+        QTest::mouseClick(w->ui.runMultiKeyword, Qt::LeftButton);
         QStringList expected;
-        for (int i = 0; i < w->ui.datalist2->count(); ++i)
-            expected << w->ui.datalist2->item(i)->text();
+        for (int i = 0; i < w->ui.resultList->count(); ++i)
+            expected << w->ui.resultList->item(i)->text();
         QVERIFY(expected.size() > 3);
 
-        w->ui.Text1->setText("别的");
-        w->ui.Option3[0]->setChecked(true);
-        w->ui.Text3->clear();
-        QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
-        QListWidget* list = w->ui.dataList6;
+        w->ui.firstKeyword->setText("别的");
+        w->ui.keywordJoinOptions[0]->setChecked(true);
+        w->ui.secondKeyword->clear();
+        QTest::mouseClick(w->ui.historyButton, Qt::LeftButton);
+        QListWidget* list = w->ui.historyList;
         QVERIFY(list->isVisible());
         // By count: the counts stand in one column, whatever characters the texts before them have.
-        QTest::mouseClick(w->ui.Option99[0], Qt::LeftButton);
+        QTest::mouseClick(w->ui.historyOrder[0], Qt::LeftButton);
         QVERIFY(list->count() >= 6);
         list->setCurrentRow(0);
         const QImage image = list->viewport()->grab().toImage();
@@ -1222,14 +1229,14 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QStringList again;
-        for (int i = 0; i < w->ui.datalist2->count(); ++i)
-            again << w->ui.datalist2->item(i)->text();
+        for (int i = 0; i < w->ui.resultList->count(); ++i)
+            again << w->ui.resultList->item(i)->text();
         QCOMPARE(again, expected);
-        QVERIFY(w->ui.datalist2->isVisible());
-        QVERIFY(covers(w, w->ui.datalist2));
-        QCOMPARE(w->ui.Text1->text(), QString("凤梨酥"));
-        QCOMPARE(w->ui.Text3->text(), QString("糕点"));
-        QVERIFY(w->ui.Option3[1]->isChecked());
+        QVERIFY(w->ui.resultList->isVisible());
+        QVERIFY(covers(w, w->ui.resultList));
+        QCOMPARE(w->ui.firstKeyword->text(), QString("凤梨酥"));
+        QCOMPARE(w->ui.secondKeyword->text(), QString("糕点"));
+        QVERIFY(w->ui.keywordJoinOptions[1]->isChecked());
     }
 
     void intelligentRetrievalExplainsThenLists() {
@@ -1237,11 +1244,11 @@ private slots:
         QVERIFY(w);
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
-        QTest::mouseClick(w->ui.Command27, Qt::LeftButton);
+        QTest::mouseClick(w->ui.openIntelligentRetrieval, Qt::LeftButton);
         const QString number = row("select xxbh from fazx where jbmc = 'OutputCache'", "xxbh");
         QVERIFY(number.startsWith("101251"));
-        w->ui.Combo5->setEditText("OutputCache");
-        QTest::keyClick(w->ui.Combo5->lineEdit(), Qt::Key_Return);
+        w->ui.intelligentKeyword->setEditText("OutputCache");
+        QTest::keyClick(w->ui.intelligentKeyword->lineEdit(), Qt::Key_Return);
 
         const QList<Node> tree = nodes(w);
         QVERIFY(tree.size() > 3);
@@ -1253,15 +1260,15 @@ private slots:
             if (n.parent == 0)
                 groups << n.key;
         QVERIFY(groups.contains("a2627") || groups.contains("a2628"));
-        QVERIFY(w->ui.TreeView1->isVisible());
+        QVERIFY(w->ui.catalogueTree->isVisible());
         const QString text = shownText(w);
         QVERIFY(text.contains("关于OutputCache,共找到 1处解释和应用"));
         QVERIFY(text.contains("OutputCache 指令把页面或用户控件生成的 HTML 缓存起来"));
-        QCOMPARE(w->ui.Combo5->findText("OutputCache"), 0);
+        QCOMPARE(w->ui.intelligentKeyword->findText("OutputCache"), 0);
         QCOMPARE(w->st.highlightWords[0], QString("OutputCache"));
 
         // The explained record opens as a search result does.
-        auto* view = w->ui.TreeView1;
+        auto* view = w->ui.catalogueTree;
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->catalogueModel()->indexOf(2)).center());
         QVERIFY2(w->st.documentPath.endsWith(number + ".htm"), qPrintable(w->st.documentPath));
@@ -1269,14 +1276,14 @@ private slots:
         {
             widgets::DialogScript script;
             script.expectMessage("没有检索到您需要的数据!!");
-            w->ui.Combo5->setEditText("没有这个词语");
+            w->ui.intelligentKeyword->setEditText("没有这个词语");
             QTest::mouseClick(w->ui.runIntelligent, Qt::LeftButton);
             QVERIFY(script.ok());
         }
         QTest::mouseClick(w->ui.backFromIntelligent, Qt::LeftButton);
-        QVERIFY(!w->ui.Frame19->isVisible());
-        QVERIFY(w->ui.Frame15->isVisible());
-        QVERIFY(w->ui.Combo5->currentText().isEmpty());
+        QVERIFY(!w->ui.intelligentPanel->isVisible());
+        QVERIFY(w->ui.multiKeywordPanel->isVisible());
+        QVERIFY(w->ui.intelligentKeyword->currentText().isEmpty());
     }
 
     // Suggestions left open by the search box close when the user clicks into the intelligent retrieval's box.
@@ -1285,22 +1292,22 @@ private slots:
         QVERIFY(w);
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
-        QTest::mouseClick(w->ui.Command27, Qt::LeftButton);
-        QVERIFY(w->ui.Frame19->isVisible());
+        QTest::mouseClick(w->ui.openIntelligentRetrieval, Qt::LeftButton);
+        QVERIFY(w->ui.intelligentPanel->isVisible());
         w->st.indexSuggestSwitch = "3";
         w->st.sideView = 2;
-        w->ui.Combo2->setEditText("s");
-        QVERIFY(w->ui.List5->isVisible());
-        QVERIFY(w->ui.List5->count() > 0);
+        w->ui.searchBox->setEditText("s");
+        QVERIFY(w->ui.indexList->isVisible());
+        QVERIFY(w->ui.indexList->count() > 0);
         // The box is what the user sees and clicks, the list does not lie over it.
-        QLineEdit* box = w->ui.Combo5->lineEdit();
+        QLineEdit* box = w->ui.intelligentKeyword->lineEdit();
         QWidget* seen = w->childAt(box->mapTo(w, box->rect().center()));
         QVERIFY2(seen == box || box->isAncestorOf(seen), seen ? qPrintable(seen->objectName()) : "nothing");
         QTest::mouseClick(box, Qt::LeftButton);
-        QVERIFY(!w->ui.List5->isVisible());
-        QVERIFY(w->ui.Frame19->isVisible());
+        QVERIFY(!w->ui.indexList->isVisible());
+        QVERIFY(w->ui.intelligentPanel->isVisible());
         QTest::keyClicks(box, "Cache");
-        QCOMPARE(w->ui.Combo5->currentText(), QString("Cache"));
+        QCOMPARE(w->ui.intelligentKeyword->currentText(), QString("Cache"));
     }
 
     void batchRetrievalOneGroupPerKeyword() {
@@ -1308,9 +1315,9 @@ private slots:
         QVERIFY(w);
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
-        QTest::mouseClick(w->ui.Command14, Qt::LeftButton);
-        QVERIFY(w->ui.Frame18->isVisible());
-        QVERIFY(w->ui.Option5[0]->isChecked());
+        QTest::mouseClick(w->ui.openBatchRetrieval, Qt::LeftButton);
+        QVERIFY(w->ui.batchPanel->isVisible());
+        QVERIFY(w->ui.batchFieldOptions[0]->isChecked());
         auto groups = [&] {
             QStringList out;
             for (const Node& n : nodes(w))
@@ -1324,7 +1331,7 @@ private slots:
                                         "3. 标题中包含 没有这个词语 条数：0"}));
         QCOMPARE(w->st.highlightWords, QStringList({"糕点", "凤梨酥", "没有这个词语"}));
 
-        QTest::mouseClick(w->ui.Option5[1], Qt::LeftButton);
+        QTest::mouseClick(w->ui.batchFieldOptions[1], Qt::LeftButton);
         w->ui.batchKeywords->setText("旁边 凤梨酥");
         QTest::keyClick(w->ui.batchKeywords, Qt::Key_Return);
         QCOMPARE(groups(), QStringList({"1. 内容中包含 旁边 条数：1", "2. 内容中包含 凤梨酥 条数：5"}));
@@ -1338,7 +1345,7 @@ private slots:
                 second = i + 1;
         QVERIFY(second > 0);
         QCOMPARE(tree[second - 1].key, "m" + number + "#2");
-        auto* view = w->ui.TreeView1;
+        auto* view = w->ui.catalogueTree;
         view->setNodeExpanded(3, true);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->catalogueModel()->indexOf(second)).center());

@@ -162,32 +162,32 @@ private slots:
         widgets::DialogScript script;
         MainWindow* w = fx.start();
         QVERIFY(w);
-        for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
+        for (QTimer* t : {w->ui.pollTimer, w->ui.autoRunTimer, w->ui.highlightTimer, w->ui.clipboardGuardTimer})
             t->stop();
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
 
         // The history lists its rows under its header.
-        QTest::mouseClick(w->ui.Command9, Qt::LeftButton);
-        QVERIFY(w->ui.dataList6->isVisible());
-        QCOMPARE(w->ui.dataList6->count(), 2);
-        QCOMPARE(w->ui.dataList6->item(0)->text(), QString("查询记录              次数 最后查询时间"));
-        QVERIFY(w->ui.dataList6->item(1)->text().startsWith("gridview"));
+        QTest::mouseClick(w->ui.historyButton, Qt::LeftButton);
+        QVERIFY(w->ui.historyList->isVisible());
+        QCOMPARE(w->ui.historyList->count(), 2);
+        QCOMPARE(w->ui.historyList->item(0)->text(), QString("查询记录              次数 最后查询时间"));
+        QVERIFY(w->ui.historyList->item(1)->text().startsWith("gridview"));
 
         // Searches find what they find; that they cannot be counted is said once.
-        QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
+        QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
         script.expectMessage("查询历史数据库只能读取,查询次数不再记录!!");
         for (const char* text : {"sql", "sql", "控件"}) {
-            w->ui.Combo2->setEditText(text);
-            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
-            QVERIFY(w->ui.datalist2->count() > 0);
+            w->ui.searchBox->setEditText(text);
+            QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
+            QVERIFY(w->ui.resultList->count() > 0);
         }
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
 
         // The favourites read, and a favourite that cannot be added is said as any failed write is.
         w->favourites().showPanel();
-        QVERIFY(w->ui.List3->isVisible());
+        QVERIFY(w->ui.favouritesList->isVisible());
         w->router().route(w->st.resultCodes.value(0));
         script.expectInput("请输入要收藏的内容名称", "只读");
         script.expectMessage("收藏数据库无法打开或写入,收藏没有改变!!");
@@ -203,10 +203,10 @@ private slots:
         ReaderFixture fx;
         MainWindow* w = fx.start();
         QVERIFY(w);
-        for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
+        for (QTimer* t : {w->ui.pollTimer, w->ui.autoRunTimer, w->ui.highlightTimer, w->ui.clipboardGuardTimer})
             t->stop();
-        w->ui.Combo2->setEditText("sql");
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        w->ui.searchBox->setEditText("sql");
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
         QVERIFY(w->st.resultCount >= 2);
         const QString first = w->st.resultCodes.value(0), second = w->st.resultCodes.value(1);
         w->router().route(first);
@@ -218,12 +218,12 @@ private slots:
         w->router().route(second);
         w->router().route(first);
         QCoreApplication::processEvents();
-        QCOMPARE(w->ui.WebBrowser1->locationPath(), path);
-        QVERIFY(w->ui.WebBrowser1->refused());
-        QVERIFY(w->ui.WebBrowser1->htmlDocument().bodyText().contains("该文档无法读取"));
+        QCOMPARE(w->ui.documentBrowser->locationPath(), path);
+        QVERIFY(w->ui.documentBrowser->refused());
+        QVERIFY(w->ui.documentBrowser->htmlDocument().bodyText().contains("该文档无法读取"));
         w->router().route(second);
         QCoreApplication::processEvents();
-        QVERIFY(!w->ui.WebBrowser1->refused());
+        QVERIFY(!w->ui.documentBrowser->refused());
         QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
         QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner);
     }

@@ -93,7 +93,7 @@ class ReferenceLinks : public QObject {
         w->modules().switchModule(0);
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
-        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
+        QVERIFY(w->ui.catalogueTree->nodeCount() > 0);
     }
 
     void click(widgets::WebBrowser* browser, const QPoint& at) {
@@ -127,8 +127,8 @@ private slots:
     void aCrefLinkOpensItsPageAsTheCatalogueWould() {
         MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         // The class library is a branch of the technology centre: namespace, type, member groups.
         const int widget = nodeTitled(tree, "Widget 类");
         const int methods = nodeTitled(tree, "Widget 方法");
@@ -169,8 +169,8 @@ private slots:
     void aMemberBelowTheCatalogueSelectsItsGroup() {
         MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         const int widget = nodeTitled(tree, "Widget 类");
         const int methods = nodeTitled(tree, "Widget 方法");
         tree->selectNode(widget);
@@ -195,7 +195,7 @@ private slots:
     void aBranchBuiltWhenItOpensHoldsWhatAWholeBuildShows() {
         MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         const int wholeNamespace = nodeTitled(tree, "Demo.Web");
         QVERIFY(wholeNamespace);
         const QStringList whole = shownBelow(tree, tree->catalogueModel()->indexOf(wholeNamespace));
@@ -226,7 +226,7 @@ private slots:
         const int widget = nodeTitled(tree, "Widget 类");
         tree->selectNode(widget);
         w->router().nodeClick(widget);
-        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith(tree->node(widget).key.mid(1) + ".htm"));
+        QVERIFY(w->ui.documentBrowser->locationPath().endsWith(tree->node(widget).key.mid(1) + ".htm"));
     }
 
     // A link into a branch nobody has opened yet opens it, and the record's node (or, below the levels
@@ -234,7 +234,7 @@ private slots:
     void aLinkIntoAnUnopenedBranchSelectsItsNode() {
         MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         const QString widgetNumber = tree->node(nodeTitled(tree, "Widget 类")).key.mid(1);
         const QString gadgetNumber = tree->node(nodeTitled(tree, "Gadget 类")).key.mid(1);
         const QString methodsNumber = tree->node(nodeTitled(tree, "Widget 方法")).key.mid(1);
@@ -243,7 +243,7 @@ private slots:
         switchAgainByBranch(w);
         QCOMPARE(nodeTitled(tree, "Gadget 类"), 0);
         // The Widget page, opened as the history or a favourite opens it: the catalogue stays as it was.
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         w->router().route(widgetNumber);
         QVERIFY(browser->locationPath().endsWith(widgetNumber + ".htm"));
         QCOMPARE(nodeTitled(tree, "Gadget 类"), 0);

@@ -59,8 +59,8 @@ QList<Hit> recordsHolding(const QString& keyword, In in = In::Either) {
 
 QList<Hit> shown(const MainWindow* w) {
     QList<Hit> out;
-    for (int i = 0; i < w->ui.datalist2->count(); ++i)
-        out << Hit{w->ui.datalist2->item(i)->text(), w->st.resultCodes.value(i)};
+    for (int i = 0; i < w->ui.resultList->count(); ++i)
+        out << Hit{w->ui.resultList->item(i)->text(), w->st.resultCodes.value(i)};
     return out;
 }
 
@@ -82,7 +82,7 @@ class ScaleTest : public QObject {
             return nullptr;
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
-        QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
+        QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
         w->st.rangeMode = "s";
         w->st.locationMode = "n";
         w->st.fieldMode = "a";
@@ -90,8 +90,8 @@ class ScaleTest : public QObject {
     }
 
     static void search(MainWindow* w, const QString& text) {
-        w->ui.Combo2->setEditText(text);
-        QTest::keyClick(w->ui.Combo2, Qt::Key_Return);
+        w->ui.searchBox->setEditText(text);
+        QTest::keyClick(w->ui.searchBox, Qt::Key_Return);
     }
 
 private slots:
@@ -109,7 +109,7 @@ private slots:
     void manyHitsShowAtOnceAndFillWhileTheWindowRuns() {
         MainWindow* w = inCentreList();
         QVERIFY(w);
-        QListWidget* list = w->ui.datalist2;
+        QListWidget* list = w->ui.resultList;
         const QList<Hit> expected = recordsHolding("Session");
         QVERIFY2(expected.size() > 3 * ResultFeed::firstScreen, qPrintable(QString::number(expected.size())));
 
@@ -119,9 +119,9 @@ private slots:
         QVERIFY(w->searchCentre().feed().filling());
         QCOMPARE(list->count(), ResultFeed::firstScreen);
         QVERIFY(list->isVisible());
-        QVERIFY(!w->ui.List5->isVisible());
+        QVERIFY(!w->ui.indexList->isVisible());
         const QPoint middle = list->viewport()->rect().center();
-        QCOMPARE(w->ui.frmmain->childAt(list->viewport()->mapTo(w->ui.frmmain, middle)), list->viewport());
+        QCOMPARE(w->ui.mainWindow->childAt(list->viewport()->mapTo(w->ui.mainWindow, middle)), list->viewport());
         QCOMPARE(rowAt(list, 2), 0);
         const int lastOnScreen = rowAt(list, list->viewport()->height() - 2);
         QVERIFY2(lastOnScreen > 5, qPrintable(QString::number(lastOnScreen)));
@@ -180,8 +180,8 @@ private slots:
         QVERIFY(w);
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
-        QTest::mouseClick(w->ui.Command15, Qt::LeftButton);
-        w->ui.Text7->setText("Session");
+        QTest::mouseClick(w->ui.openKeyDataExtraction, Qt::LeftButton);
+        w->ui.keyDataKeyword->setText("Session");
         QTest::mouseClick(w->ui.runExtraction, Qt::LeftButton);
         QVERIFY(w->keyData().running());
 
@@ -189,7 +189,7 @@ private slots:
         const QStringList counts = {QString::number(recordsHolding("Session", In::Titles).size()),
                                     QString::number(recordsHolding("Session", In::Contents).size())};
         QVERIFY(recordsHolding("Session", In::Contents).size() > ResultFeed::firstScreen);
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         QVERIFY(tree->isVisible());
         QCOMPARE(tree->model()->rowCount(), 2);
         for (int row = 0; row < 2; ++row) {
@@ -203,9 +203,9 @@ private slots:
         }
 
         // The double click on the bar stops the run.
-        QTest::mouseDClick(w->ui.Picture4, Qt::LeftButton);
+        QTest::mouseDClick(w->ui.busyBar, Qt::LeftButton);
         QVERIFY(!w->keyData().running());
-        QVERIFY(!w->ui.Frame21->isVisible());
+        QVERIFY(!w->ui.busyFrame->isVisible());
     }
 };
 

@@ -49,15 +49,15 @@ QList<Entry> rows(const QString& sql, const QString& connection = {}) {
 
 QList<Entry> shown(const MainWindow* w) {
     QList<Entry> out;
-    for (int i = 0; i < w->ui.datalist2->count(); ++i)
-        out << Entry{w->ui.datalist2->item(i)->text(), w->st.resultCodes.value(i)};
+    for (int i = 0; i < w->ui.resultList->count(); ++i)
+        out << Entry{w->ui.resultList->item(i)->text(), w->st.resultCodes.value(i)};
     return out;
 }
 
 QStringList suggestionsShown(const MainWindow* w) {
     QStringList out;
-    for (int i = 0; i < w->ui.List5->count(); ++i)
-        out << w->ui.List5->item(i)->text();
+    for (int i = 0; i < w->ui.indexList->count(); ++i)
+        out << w->ui.indexList->item(i)->text();
     return out;
 }
 
@@ -107,8 +107,8 @@ private slots:
             const QList<Entry> expected = titlesHolding(w, text);
             QVERIFY2(!expected.isEmpty(), qPrintable(text));
             widgets::DialogScript script;
-            w->ui.Combo2->setEditText(text);
-            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            w->ui.searchBox->setEditText(text);
+            QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
             QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
             QCOMPARE(shown(w), expected);
             QCOMPARE(w->st.resultCount, expected.size());
@@ -116,7 +116,7 @@ private slots:
             QVERIFY(!w->mainRecords->isOpen());
             QCOMPARE(w->st.centreListQuery, "select name,xxbh,link  from " + w->st.currentTable);
             QCOMPARE(w->st.centreSortedQuery, "select name,xxbh,link  from " + w->st.currentTable + " order by name");
-            QVERIFY(w->ui.WebBrowser1->locationPath().endsWith("\\orvane\\1999282828\\001.jpg"));
+            QVERIFY(w->ui.documentBrowser->locationPath().endsWith("\\orvane\\1999282828\\001.jpg"));
         }
         // The whole text is one phrase: "sql" alone finds more than "sql 读取".
         QVERIFY(titlesHolding(w, "sql").size() > titlesHolding(w, "sql 读取").size());
@@ -129,19 +129,19 @@ private slots:
         const QStringList texts = {"'", "' or 1=1 --", "\"", "没有这个标题",
                                    "x' union select name,xxbh,link from jszx --"};
         for (const QString& text : texts) {
-            w->ui.Combo2->setEditText("Sql");
+            w->ui.searchBox->setEditText("Sql");
             w->titleSearch().search();
-            QVERIFY(w->ui.datalist2->count() > 0);
+            QVERIFY(w->ui.resultList->count() > 0);
             widgets::DialogScript script;
             script.expectMessage("标题中没有检索到您需要的数据!!");
-            w->ui.Combo2->setEditText(text);
-            QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+            w->ui.searchBox->setEditText(text);
+            QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
             QVERIFY2(script.ok(), qPrintable(text + ": " + script.failures().join('\n')));
-            QCOMPARE(w->ui.datalist2->count(), 0);
+            QCOMPARE(w->ui.resultList->count(), 0);
             QCOMPARE(w->st.highlightWords[0], text);
         }
         // A percent sign is a wildcard of the pattern, as the dialect's LIKE defines it.
-        w->ui.Combo2->setEditText("%");
+        w->ui.searchBox->setEditText("%");
         w->titleSearch().search();
         QCOMPARE(shown(w), titlesHolding(w, ""));
     }
@@ -153,19 +153,19 @@ private slots:
         Program::instance().connection().close();
         Program::instance().connection().open(indexConnection("\\orvane\\5656666666\\S.mdb"));
         widgets::DialogScript script;
-        w->ui.Combo2->setEditText("Sql");
-        QTest::keyClick(w->ui.Combo2, Qt::Key_Return);
+        w->ui.searchBox->setEditText("Sql");
+        QTest::keyClick(w->ui.searchBox, Qt::Key_Return);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QVERIFY(w->ui.datalist2->count() > 0);
+        QVERIFY(w->ui.resultList->count() > 0);
         QCOMPARE(shown(w), titlesHolding(w, "Sql"));
     }
 
     void resultClickOpensTheEntry() {
         MainWindow* w = inCentre();
         QVERIFY(w);
-        w->ui.Combo2->setEditText("Sql");
+        w->ui.searchBox->setEditText("Sql");
         w->titleSearch().search();
-        QVERIFY(w->ui.datalist2->count() >= 2);
+        QVERIFY(w->ui.resultList->count() >= 2);
         struct Case {
             const char* clickOpens;
             int row;
@@ -174,19 +174,19 @@ private slots:
             w->st.clickOpens = c.clickOpens;
             w->st.documentPath.clear();
             w->st.currentKey.clear();
-            QListWidgetItem* item = w->ui.datalist2->item(c.row);
+            QListWidgetItem* item = w->ui.resultList->item(c.row);
             const QString code = w->st.resultCodes[c.row];
-            QTest::mouseClick(w->ui.datalist2->viewport(), Qt::LeftButton, {},
-                              w->ui.datalist2->visualItemRect(item).center());
-            QCOMPARE(w->ui.datalist2->currentRow(), c.row);
+            QTest::mouseClick(w->ui.resultList->viewport(), Qt::LeftButton, {},
+                              w->ui.resultList->visualItemRect(item).center());
+            QCOMPARE(w->ui.resultList->currentRow(), c.row);
             QVERIFY2(w->st.documentPath.endsWith(code + ".htm"), qPrintable(w->st.documentPath));
             if (QString(c.clickOpens) == "1") {
                 QCOMPARE(w->st.currentKey, code);
                 QCOMPARE(w->st.currentTitle, item->text());
-                QCOMPARE(w->ui.datalist2->toolTip(), item->text());
+                QCOMPARE(w->ui.resultList->toolTip(), item->text());
             } else {
                 QVERIFY(w->st.currentKey.isEmpty());
-                QCOMPARE(w->ui.datalist2->toolTip(), QString("双击列表选项,查看选定内容"));
+                QCOMPARE(w->ui.resultList->toolTip(), QString("双击列表选项,查看选定内容"));
             }
         }
     }
@@ -200,16 +200,16 @@ private slots:
                                             Program::instance().mainConnectionString());
         QVERIFY(!interface.isEmpty());
         QVERIFY(interface[0].code.startsWith("220121"));
-        w->ui.datalist2->clear();
-        w->ui.datalist2->addItem(interface[0].name);
+        w->ui.resultList->clear();
+        w->ui.resultList->addItem(interface[0].name);
         w->st.resultCodes = {interface[0].code};
         w->st.clickOpens = "0";
         w->st.documentPath.clear();
-        w->ui.datalist2->setToolTip("");
-        w->ui.datalist2->setCurrentRow(0);
+        w->ui.resultList->setToolTip("");
+        w->ui.resultList->setCurrentRow(0);
         w->titleSearch().resultClick();
         QVERIFY(w->st.documentPath.isEmpty());
-        QCOMPARE(w->ui.datalist2->toolTip(), QString("双击列表选项,查看选定内容"));
+        QCOMPARE(w->ui.resultList->toolTip(), QString("双击列表选项,查看选定内容"));
         w->st.clickOpens = "1";
         w->titleSearch().resultClick();
         QVERIFY2(w->st.documentPath.endsWith(interface[0].code + ".jpg"), qPrintable(w->st.documentPath));
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(w);
         w->st.moduleGroup = "0";
         w->modules().switchModule(0);
-        QCOMPARE(w->ui.Label5->text(), QString("我的代码"));
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("我的代码"));
         const QString table = jet::externalTable(Program::instance().dataRoot + "\\个人资源管理\\per.mdb",
                                                  jet::Passwords::instance().personal, "percode");
         struct Record {
@@ -248,28 +248,28 @@ private slots:
                 if (r.name.contains(text, Qt::CaseInsensitive) || markHit)
                     expected << Entry{r.name, r.code};
             }
-            w->ui.datalist2->clear();
-            w->ui.Combo2->setEditText(text);
+            w->ui.resultList->clear();
+            w->ui.searchBox->setEditText(text);
             QList<Entry> got = shown(w);
             std::sort(got.begin(), got.end());
             std::sort(expected.begin(), expected.end());
             QCOMPARE(got, expected);
         }
-        w->ui.Combo2->setEditText("模板");
-        QVERIFY(w->ui.datalist2->count() >= 2);
+        w->ui.searchBox->setEditText("模板");
+        QVERIFY(w->ui.resultList->count() >= 2);
         bool sawShown = false, sawHanded = false;
-        for (int row = 0; row < w->ui.datalist2->count(); ++row) {
+        for (int row = 0; row < w->ui.resultList->count(); ++row) {
             const auto [kind, file] = files.value(w->st.resultCodes[row]);
-            w->ui.WebBrowser1->navigate(Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg");
-            w->ui.datalist2->setCurrentRow(row);
+            w->ui.documentBrowser->navigate(Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg");
+            w->ui.resultList->setCurrentRow(row);
             w->titleSearch().resultClick();
             if (kind.endsWith('1')) {
                 sawShown = true;
-                QVERIFY2(w->ui.WebBrowser1->locationPath().endsWith("\\个人资源管理\\" + file),
-                         qPrintable(w->ui.WebBrowser1->locationPath()));
+                QVERIFY2(w->ui.documentBrowser->locationPath().endsWith("\\个人资源管理\\" + file),
+                         qPrintable(w->ui.documentBrowser->locationPath()));
             } else {
                 sawHanded = true;
-                QVERIFY(w->ui.WebBrowser1->locationPath().endsWith("\\orvane\\1999282828\\0000001.jpg"));
+                QVERIFY(w->ui.documentBrowser->locationPath().endsWith("\\orvane\\1999282828\\0000001.jpg"));
             }
         }
         QVERIFY(sawShown && sawHanded);
@@ -278,25 +278,25 @@ private slots:
     void panelTitleClickBuildsTheFilteredTree() {
         MainWindow* w = inCentre();
         QVERIFY(w);
-        w->ui.Combo2->setEditText("SqlCommand");
-        const QString before = w->ui.Label5->text();
-        QTest::mouseClick(w->ui.Label5, Qt::RightButton);
-        QCOMPARE(w->ui.Label5->text(), before);
-        QTest::mouseClick(w->ui.Label5, Qt::LeftButton);
-        QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
+        w->ui.searchBox->setEditText("SqlCommand");
+        const QString before = w->ui.catalogueCaption->text();
+        QTest::mouseClick(w->ui.catalogueCaption, Qt::RightButton);
+        QCOMPARE(w->ui.catalogueCaption->text(), before);
+        QTest::mouseClick(w->ui.catalogueCaption, Qt::LeftButton);
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("实例中心"));
         QCOMPARE(w->st.currentTable, QString("jszx"));
         QVERIFY(w->st.treeSql.contains("name like '%SqlCommand%' or mark like '%SqlCommand%'"));
-        const int withText = w->ui.TreeView1->nodeCount();
+        const int withText = w->ui.catalogueTree->nodeCount();
         QVERIFY(withText > 0);
-        QVERIFY(w->ui.WebBrowser1->locationPath().endsWith("\\orvane\\1999282828\\0000001.jpg"));
+        QVERIFY(w->ui.documentBrowser->locationPath().endsWith("\\orvane\\1999282828\\0000001.jpg"));
         bool found = false;
         for (int i = 1; i <= withText; ++i)
-            found = found || w->ui.TreeView1->node(i).text.contains("SqlCommand");
+            found = found || w->ui.catalogueTree->node(i).text.contains("SqlCommand");
         QVERIFY(found);
         // A text in no record leaves only the catalogue rows.
-        w->ui.Combo2->setEditText("没有这个词");
+        w->ui.searchBox->setEditText("没有这个词");
         w->titleSearch().panelTitleClick();
-        QVERIFY(w->ui.TreeView1->nodeCount() < withText);
+        QVERIFY(w->ui.catalogueTree->nodeCount() < withText);
     }
 
     void allCentreFilterListsTitlesBeginningWithTheText() {
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(w);
         w->st.moduleGroup = "2";
         w->modules().switchModule(2);
-        QCOMPARE(w->ui.Label5->text(), QString(" 检索 "));
+        QCOMPARE(w->ui.catalogueCaption->text(), QString(" 检索 "));
         const QStringList tables = {"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx"};
         for (const QString& text : {QString("sq"), QString("Sql"), QString("页")}) {
             QList<Entry> expected;
@@ -313,18 +313,18 @@ private slots:
                     if (e.name.startsWith(text, Qt::CaseInsensitive) && !expected.contains(e))
                         expected << e;
             QVERIFY2(!expected.isEmpty(), qPrintable(text));
-            w->ui.datalist2->hide();
-            w->ui.Combo2->setEditText(text);
+            w->ui.resultList->hide();
+            w->ui.searchBox->setEditText(text);
             QList<Entry> got = shown(w);
             std::sort(got.begin(), got.end());
             std::sort(expected.begin(), expected.end());
             QCOMPARE(got, expected);
-            QVERIFY(!w->ui.datalist2->isHidden());
-            QVERIFY(w->ui.List5->isHidden());
+            QVERIFY(!w->ui.resultList->isHidden());
+            QVERIFY(w->ui.indexList->isHidden());
         }
         // No match leaves the list as it was.
         const QList<Entry> before = shown(w);
-        w->ui.Combo2->setEditText("' or 1=1 --");
+        w->ui.searchBox->setEditText("' or 1=1 --");
         QCOMPARE(shown(w), before);
     }
 
@@ -348,12 +348,12 @@ private slots:
                 if (e.name.startsWith(prefix, Qt::CaseInsensitive))
                     expected << e.name;
             QVERIFY2(!expected.isEmpty(), c.text);
-            w->ui.Combo2->setEditText(QString::fromUtf8(c.text));
+            w->ui.searchBox->setEditText(QString::fromUtf8(c.text));
             QStringList got = suggestionsShown(w);
             QCOMPARE(got.size(), std::min<qsizetype>(expected.size(), 500));
             for (const QString& term : got)
                 QVERIFY2(expected.contains(term), qPrintable(term));
-            QVERIFY(!w->ui.List5->isHidden());
+            QVERIFY(!w->ui.indexList->isHidden());
             QVERIFY(!w->mainRecords->isOpen());
             QCOMPARE(Program::instance().connection().hostPath().section('/', -1).toLower(),
                      QString::fromUtf8(c.file).section('\\', -1).toLower());
@@ -361,17 +361,17 @@ private slots:
         // No match and an apostrophe leave the last suggestions; an empty box hides them.
         const QStringList before = suggestionsShown(w);
         for (const char* text : {"sqzzzz", "ab'cd", "\"", "%"}) {
-            w->ui.Combo2->setEditText(text);
+            w->ui.searchBox->setEditText(text);
             if (QString(text) != "%")
                 QCOMPARE(suggestionsShown(w), before);
         }
-        w->ui.Combo2->setEditText("   ");
-        QVERIFY(w->ui.List5->isHidden());
+        w->ui.searchBox->setEditText("   ");
+        QVERIFY(w->ui.indexList->isHidden());
         // Switched off, or with the catalogue shown as a tree, typing suggests nothing.
         w->st.sideView = 1;
-        w->ui.List5->clear();
-        w->ui.Combo2->setEditText("s");
-        QCOMPARE(w->ui.List5->count(), 0);
+        w->ui.indexList->clear();
+        w->ui.searchBox->setEditText("s");
+        QCOMPARE(w->ui.indexList->count(), 0);
     }
 
     // What lies on top at the middle of a widget, as the user sees the window.
@@ -390,21 +390,21 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         // The search row shows in the list view ("查询"); the catalogue covers it.
-        QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
-        QVERIFY(w->ui.Combo2->isVisible() && w->ui.Command3->isVisible());
+        QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
+        QVERIFY(w->ui.searchBox->isVisible() && w->ui.searchButton->isVisible());
         w->st.indexSuggestSwitch = "3";
         w->st.sideView = 2;
-        QLineEdit* box = w->ui.Combo2->lineEdit();
+        QLineEdit* box = w->ui.searchBox->lineEdit();
         // Each way of closing, after typing a word as the user does.
         const std::function<void()> closers[] = {
             [&] { QTest::keyClick(box, Qt::Key_Return); },
             [&] { QTest::keyClick(box, Qt::Key_Escape); },
             [&] {
                 QTest::keyClick(box, Qt::Key_Down);
-                QTest::keyClick(w->ui.List5, Qt::Key_Escape);
+                QTest::keyClick(w->ui.indexList, Qt::Key_Escape);
             },
-            [&] { QTest::mouseClick(w->ui.WebBrowser1, Qt::LeftButton); },
-            [&] { w->ui.datalist2->setFocus(); },
+            [&] { QTest::mouseClick(w->ui.documentBrowser, Qt::LeftButton); },
+            [&] { w->ui.resultList->setFocus(); },
         };
         int i = 0;
         for (const auto& close : closers) {
@@ -412,33 +412,33 @@ private slots:
             // Focus changes reach only the active window.
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
-            w->ui.datalist2->show();
-            w->ui.Combo2->setFocus();
-            w->ui.Combo2->clearEditText();
+            w->ui.resultList->show();
+            w->ui.searchBox->setFocus();
+            w->ui.searchBox->clearEditText();
             QTest::keyClicks(box, "Sql");
-            QVERIFY2(!w->ui.List5->isHidden(), qPrintable(QString::number(i)));
-            QVERIFY(covers(w, w->ui.List5));
+            QVERIFY2(!w->ui.indexList->isHidden(), qPrintable(QString::number(i)));
+            QVERIFY(covers(w, w->ui.indexList));
             close();
-            QVERIFY2(w->ui.List5->isHidden(), qPrintable(QString::number(i)));
+            QVERIFY2(w->ui.indexList->isHidden(), qPrintable(QString::number(i)));
             // What lies where the suggestions were is the result list.
-            QVERIFY2(covers(w, w->ui.datalist2), qPrintable(QString::number(i)));
+            QVERIFY2(covers(w, w->ui.resultList), qPrintable(QString::number(i)));
             // A prefix without terms does not bring the old ones back.
-            w->ui.Combo2->setFocus();
+            w->ui.searchBox->setFocus();
             QTest::keyClicks(box, "zzqq");
-            QVERIFY2(w->ui.List5->isHidden(), qPrintable(QString::number(i)));
+            QVERIFY2(w->ui.indexList->isHidden(), qPrintable(QString::number(i)));
             ++i;
         }
         // After Enter the results are what lies on top.
         widgets::DialogScript script;
-        w->ui.Combo2->clearEditText();
-        w->ui.Combo2->setFocus();
+        w->ui.searchBox->clearEditText();
+        w->ui.searchBox->setFocus();
         QTest::keyClicks(box, "Sql");
-        QVERIFY(!w->ui.List5->isHidden());
+        QVERIFY(!w->ui.indexList->isHidden());
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QVERIFY(w->ui.List5->isHidden());
-        QVERIFY(w->ui.datalist2->count() > 0);
-        QVERIFY(covers(w, w->ui.datalist2));
+        QVERIFY(w->ui.indexList->isHidden());
+        QVERIFY(w->ui.resultList->count() > 0);
+        QVERIFY(covers(w, w->ui.resultList));
     }
 
     void choosingASuggestionRunsTheTitleSearch() {
@@ -449,35 +449,35 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->st.indexSuggestSwitch = "3";
         w->st.sideView = 2;
-        w->ui.Combo2->setFocus();
-        w->ui.Combo2->setEditText("Sql");
-        QVERIFY(!w->ui.List5->isHidden());
-        QTest::keyClick(w->ui.Combo2->lineEdit(), Qt::Key_Down);
-        QVERIFY(w->ui.List5->hasFocus());
-        w->ui.List5->setCurrentRow(0);
-        const QString term = w->ui.List5->item(0)->text();
+        w->ui.searchBox->setFocus();
+        w->ui.searchBox->setEditText("Sql");
+        QVERIFY(!w->ui.indexList->isHidden());
+        QTest::keyClick(w->ui.searchBox->lineEdit(), Qt::Key_Down);
+        QVERIFY(w->ui.indexList->hasFocus());
+        w->ui.indexList->setCurrentRow(0);
+        const QString term = w->ui.indexList->item(0)->text();
         widgets::DialogScript script;
         if (titlesHolding(w, term).isEmpty())
             script.expectMessage("标题中没有检索到您需要的数据!!");
-        QTest::keyClick(w->ui.List5, Qt::Key_Return);
+        QTest::keyClick(w->ui.indexList, Qt::Key_Return);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QCOMPARE(w->ui.Combo2->currentText(), term);
+        QCOMPARE(w->ui.searchBox->currentText(), term);
         QCOMPARE(w->st.highlightWords[0], term);
-        QVERIFY(w->ui.List5->isHidden());
+        QVERIFY(w->ui.indexList->isHidden());
         QCOMPARE(shown(w), titlesHolding(w, term));
         // A double click does the same.
-        w->ui.Combo2->setEditText("Sql");
-        QVERIFY(!w->ui.List5->isHidden());
-        const int last = w->ui.List5->count() - 1;
-        w->ui.List5->setCurrentRow(last);
-        const QString other = w->ui.List5->item(last)->text();
+        w->ui.searchBox->setEditText("Sql");
+        QVERIFY(!w->ui.indexList->isHidden());
+        const int last = w->ui.indexList->count() - 1;
+        w->ui.indexList->setCurrentRow(last);
+        const QString other = w->ui.indexList->item(last)->text();
         widgets::DialogScript again;
         if (titlesHolding(w, other).isEmpty())
             again.expectMessage("标题中没有检索到您需要的数据!!");
         w->indexSearch().suggestionDoubleClick();
         QVERIFY2(again.ok(), qPrintable(again.failures().join('\n')));
         QCOMPARE(w->st.highlightWords[0], other);
-        QVERIFY(w->ui.List5->isHidden());
+        QVERIFY(w->ui.indexList->isHidden());
         QCOMPARE(shown(w), titlesHolding(w, other));
     }
 };

@@ -70,15 +70,15 @@ int countRows(const QString& sql) {
 
 QStringList codesShown(const MainWindow* w) {
     QStringList out;
-    for (int i = 0; i < w->ui.datalist2->count(); ++i)
+    for (int i = 0; i < w->ui.resultList->count(); ++i)
         out << w->st.resultCodes.value(i);
     return out;
 }
 
 QStringList textsShown(const MainWindow* w) {
     QStringList out;
-    for (int i = 0; i < w->ui.datalist2->count(); ++i)
-        out << w->ui.datalist2->item(i)->text();
+    for (int i = 0; i < w->ui.resultList->count(); ++i)
+        out << w->ui.resultList->item(i)->text();
     return out;
 }
 
@@ -128,7 +128,7 @@ class SearchCentreTest : public QObject {
     MainWindow* inCentreList() {
         MainWindow* w = inGroup("0", 1);
         if (w)
-            QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
+            QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
         return w;
     }
 
@@ -161,29 +161,31 @@ private slots:
         MainWindow* w = inSearchCentre();
         QVERIFY(w);
         Controls& ui = w->ui;
-        QCOMPARE(ui.Label5->text(), QString("查询中心"));
-        for (QWidget* x :
-             std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27, ui.Command14,
-                                             ui.Command15, ui.Text1, ui.Text3, ui.Text4, ui.Command20, ui.Command21})
+        QCOMPARE(ui.catalogueCaption->text(), QString("查询中心"));
+        for (QWidget* x : std::initializer_list<QWidget*>{
+                 ui.multiKeywordPanel, ui.rangeFrame, ui.typeFrame, ui.openIntelligentRetrieval, ui.openBatchRetrieval,
+                 ui.openKeyDataExtraction, ui.firstKeyword, ui.secondKeyword, ui.thirdKeyword, ui.runMultiKeyword,
+                 ui.viewMultiKeywordResults})
             QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.TreeView1, ui.datalist2, ui.Command25, ui.Frame8[0]})
+        for (QWidget* x :
+             std::initializer_list<QWidget*>{ui.catalogueTree, ui.resultList, ui.backToSearchView, ui.advancedMenu})
             QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
-        QCOMPARE(ui.Text1->text(), QString("group"));
+        QCOMPARE(ui.firstKeyword->text(), QString("group"));
         // What lies under the query frame does not show through it: the panel looks the same without it.
-        const QRect under = ui.Command3->geometry();
-        QVERIFY(ui.Frame15->geometry().contains(under));
-        const QImage covered = ui.Frame5->grab(under).toImage();
-        ui.Command3->hide();
-        QCOMPARE(ui.Frame5->grab(under).toImage(), covered);
-        ui.Command3->show();
-        QCOMPARE(ui.Frame15->findChild<QLabel*>()->text(), QString(" 多关键字查询"));
-        QCOMPARE(ui.Frame9->findChild<QLabel*>()->text(), QString("选择查询范围"));
-        QCOMPARE(ui.Frame10->findChild<QLabel*>()->text(), QString("选择内容所属类型"));
+        const QRect under = ui.searchButton->geometry();
+        QVERIFY(ui.multiKeywordPanel->geometry().contains(under));
+        const QImage covered = ui.learningFrame->grab(under).toImage();
+        ui.searchButton->hide();
+        QCOMPARE(ui.learningFrame->grab(under).toImage(), covered);
+        ui.searchButton->show();
+        QCOMPARE(ui.multiKeywordPanel->findChild<QLabel*>()->text(), QString(" 多关键字查询"));
+        QCOMPARE(ui.rangeFrame->findChild<QLabel*>()->text(), QString("选择查询范围"));
+        QCOMPARE(ui.typeFrame->findChild<QLabel*>()->text(), QString("选择内容所属类型"));
         const bool joins[] = {true, false, true, false};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(ui.Option3[i]->text(), QString(i % 2 == 0 ? "与" : "或"));
-            QCOMPARE(ui.Option3[i]->isChecked(), joins[i]);
-            QCOMPARE(ui.Option3[i]->parentWidget(), ui.Frame15);
+            QCOMPARE(ui.keywordJoinOptions[i]->text(), QString(i % 2 == 0 ? "与" : "或"));
+            QCOMPARE(ui.keywordJoinOptions[i]->isChecked(), joins[i]);
+            QCOMPARE(ui.keywordJoinOptions[i]->parentWidget(), ui.multiKeywordPanel);
         }
         struct Box {
             int index;
@@ -191,17 +193,17 @@ private slots:
             bool checked;
             bool enabled;
             QFrame* frame;
-        } boxes[] = {{0, "技术词典", true, true, ui.Frame9},     {1, "实例词典", true, true, ui.Frame9},
-                     {2, "项目词典", true, true, ui.Frame9},     {3, "方案词典", true, true, ui.Frame9},
-                     {4, "界面词典", true, true, ui.Frame9},     {5, "视频词典", true, true, ui.Frame9},
-                     {141, "入门学习", false, false, ui.Frame9}, {131, "入门训练", false, false, ui.Frame9},
-                     {121, "源码", false, false, ui.Frame9},     {111, "工具集", false, false, ui.Frame9},
-                     {101, "白宝箱", false, false, ui.Frame9},   {91, "英语词典", false, false, ui.Frame9},
-                     {8, "本词典", true, true, ui.Frame10},      {7, "辅助词典", false, false, ui.Frame10},
-                     {6, "个人资源", false, false, ui.Frame10}};
+        } boxes[] = {{0, "技术词典", true, true, ui.rangeFrame},     {1, "实例词典", true, true, ui.rangeFrame},
+                     {2, "项目词典", true, true, ui.rangeFrame},     {3, "方案词典", true, true, ui.rangeFrame},
+                     {4, "界面词典", true, true, ui.rangeFrame},     {5, "视频词典", true, true, ui.rangeFrame},
+                     {141, "入门学习", false, false, ui.rangeFrame}, {131, "入门训练", false, false, ui.rangeFrame},
+                     {121, "源码", false, false, ui.rangeFrame},     {111, "工具集", false, false, ui.rangeFrame},
+                     {101, "白宝箱", false, false, ui.rangeFrame},   {91, "英语词典", false, false, ui.rangeFrame},
+                     {8, "本词典", true, true, ui.typeFrame},        {7, "辅助词典", false, false, ui.typeFrame},
+                     {6, "个人资源", false, false, ui.typeFrame}};
         for (const Box& b : boxes) {
             QCheckBox* c = w->findChild<QCheckBox*>(arrayName("Check4", b.index));
-            QVERIFY2(c && c == ui.Check4[b.index], b.caption);
+            QVERIFY2(c && c == ui.rangeBoxes[b.index], b.caption);
             QCOMPARE(c->text(), QString(b.caption));
             QCOMPARE(c->isChecked(), b.checked);
             QCOMPARE(c->isEnabled(), b.enabled);
@@ -209,32 +211,34 @@ private slots:
             QVERIFY(c->isVisible());
         }
         // The frames and the three panel buttons follow one another without overlapping.
-        QVERIFY(G::top(ui.Frame9) >= G::top(ui.Frame15) + G::height(ui.Frame15));
-        QVERIFY(G::top(ui.Frame10) >= G::top(ui.Frame9) + G::height(ui.Frame9));
-        QVERIFY(G::top(ui.Command27) >= G::top(ui.Frame10) + G::height(ui.Frame10));
-        QVERIFY(G::top(ui.Command14) >= G::top(ui.Command27) + G::height(ui.Command27));
-        QVERIFY(G::top(ui.Command15) >= G::top(ui.Command14) + G::height(ui.Command14));
+        QVERIFY(G::top(ui.rangeFrame) >= G::top(ui.multiKeywordPanel) + G::height(ui.multiKeywordPanel));
+        QVERIFY(G::top(ui.typeFrame) >= G::top(ui.rangeFrame) + G::height(ui.rangeFrame));
+        QVERIFY(G::top(ui.openIntelligentRetrieval) >= G::top(ui.typeFrame) + G::height(ui.typeFrame));
+        QVERIFY(G::top(ui.openBatchRetrieval) >=
+                G::top(ui.openIntelligentRetrieval) + G::height(ui.openIntelligentRetrieval));
+        QVERIFY(G::top(ui.openKeyDataExtraction) >= G::top(ui.openBatchRetrieval) + G::height(ui.openBatchRetrieval));
         // The advanced menu holds its option groups and buttons.
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.Option8, ui.Option9, ui.Option1, ui.Option2, ui.Option4[0],
-                                                          ui.Option4[1], ui.Command13, ui.Command18, ui.Command19,
-                                                          ui.suggestionsOption})
-            QVERIFY2(ui.Frame8[0]->isAncestorOf(x), qPrintable(x->objectName()));
-        QCOMPARE(ui.Frame8[1]->findChild<QLabel*>()->text(), QString("设置范围选择"));
-        QCOMPARE(ui.Frame8[2]->findChild<QLabel*>()->text(), QString("查询结果包含关键字设置"));
-        QCOMPARE(ui.Frame8[3]->findChild<QLabel*>()->text(), QString("设置查询字段"));
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.techCentreOption, ui.allCentresOption,
+                                                          ui.showLocationOption, ui.hideLocationOption,
+                                                          ui.fieldOptions[0], ui.fieldOptions[1], ui.searchInResults,
+                                                          ui.showAllData, ui.closeAdvancedMenu, ui.suggestionsOption})
+            QVERIFY2(ui.advancedMenu->isAncestorOf(x), qPrintable(x->objectName()));
+        QCOMPARE(ui.rangeGroup->findChild<QLabel*>()->text(), QString("设置范围选择"));
+        QCOMPARE(ui.locationGroup->findChild<QLabel*>()->text(), QString("查询结果包含关键字设置"));
+        QCOMPARE(ui.fieldGroup->findChild<QLabel*>()->text(), QString("设置查询字段"));
     }
 
     void technologyRangeBoxCannotBeCleared() {
         MainWindow* w = inSearchCentre();
         QVERIFY(w);
-        QTest::mouseClick(w->ui.Check4[0], Qt::LeftButton);
-        QVERIFY(w->ui.Check4[0]->isChecked());
-        QTest::mouseClick(w->ui.Check4[3], Qt::LeftButton);
-        QVERIFY(!w->ui.Check4[3]->isChecked());
-        QTest::mouseClick(w->ui.Check4[3], Qt::LeftButton);
-        QVERIFY(w->ui.Check4[3]->isChecked());
-        QTest::mouseClick(w->ui.Check4[141], Qt::LeftButton);
-        QVERIFY(!w->ui.Check4[141]->isChecked());
+        QTest::mouseClick(w->ui.rangeBoxes[0], Qt::LeftButton);
+        QVERIFY(w->ui.rangeBoxes[0]->isChecked());
+        QTest::mouseClick(w->ui.rangeBoxes[3], Qt::LeftButton);
+        QVERIFY(!w->ui.rangeBoxes[3]->isChecked());
+        QTest::mouseClick(w->ui.rangeBoxes[3], Qt::LeftButton);
+        QVERIFY(w->ui.rangeBoxes[3]->isChecked());
+        QTest::mouseClick(w->ui.rangeBoxes[141], Qt::LeftButton);
+        QVERIFY(!w->ui.rangeBoxes[141]->isChecked());
     }
 
     void menuReplacesTheSearchBoxUntilClosed() {
@@ -242,45 +246,50 @@ private slots:
         QVERIFY(w);
         Controls& ui = w->ui;
         w->st.sideView = 2;
-        ui.Combo2->setEditText("s");
-        QVERIFY(ui.List5->isVisible());
-        QTest::mouseClick(ui.Command11, Qt::LeftButton);
+        ui.searchBox->setEditText("s");
+        QVERIFY(ui.indexList->isVisible());
+        QTest::mouseClick(ui.advancedButton, Qt::LeftButton);
         QCOMPARE(w->st.advancedMenuState, QString("111"));
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame8[0], ui.Command13, ui.Command18, ui.Command19})
+        for (QWidget* x :
+             std::initializer_list<QWidget*>{ui.advancedMenu, ui.searchInResults, ui.showAllData, ui.closeAdvancedMenu})
             QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.Combo2, ui.List5, ui.Command3, ui.Command11})
+        for (QWidget* x :
+             std::initializer_list<QWidget*>{ui.searchBox, ui.indexList, ui.searchButton, ui.advancedButton})
             QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
-        QCOMPARE(G::top(ui.Frame8[0]), G::top(ui.Command4) + G::height(ui.Command4) - 50);
-        const int menuBottom = G::top(ui.Frame8[0]) + G::height(ui.Frame8[0]);
-        QCOMPARE(G::top(ui.datalist2), menuBottom + 30);
-        QCOMPARE(G::height(ui.datalist2), G::height(ui.Picture2) - menuBottom - 770);
+        QCOMPARE(G::top(ui.advancedMenu), G::top(ui.treeButton) + G::height(ui.treeButton) - 50);
+        const int menuBottom = G::top(ui.advancedMenu) + G::height(ui.advancedMenu);
+        QCOMPARE(G::top(ui.resultList), menuBottom + 30);
+        QCOMPARE(G::height(ui.resultList), G::height(ui.leftPane) - menuBottom - 770);
         // Nothing of the list view lies over the menu.
-        const QRect menu = ui.Frame8[0]->geometry();
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.datalist2, ui.Check2[0], ui.Check3[0]})
+        const QRect menu = ui.advancedMenu->geometry();
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.resultList, ui.clickRunsBox, ui.manualExpandBox})
             QVERIFY2(!x->isVisible() || !x->geometry().intersects(menu), qPrintable(x->objectName()));
-        QVERIFY(ui.Frame5->childAt(ui.Option9->mapTo(ui.Frame5, QPoint(3, 3))) == ui.Option9 ||
-                ui.Option9->isAncestorOf(ui.Frame5->childAt(ui.Option9->mapTo(ui.Frame5, QPoint(3, 3)))));
+        QVERIFY(ui.learningFrame->childAt(ui.allCentresOption->mapTo(ui.learningFrame, QPoint(3, 3))) ==
+                    ui.allCentresOption ||
+                ui.allCentresOption->isAncestorOf(
+                    ui.learningFrame->childAt(ui.allCentresOption->mapTo(ui.learningFrame, QPoint(3, 3)))));
         // A small window leaves the list no height, never a negative one; a resize keeps it below the menu.
         w->resize(400, 300);
         QTest::qWait(10);
-        QCOMPARE(G::height(ui.datalist2), 0);
-        QCOMPARE(G::top(ui.datalist2), menuBottom + 30);
+        QCOMPARE(G::height(ui.resultList), 0);
+        QCOMPARE(G::top(ui.resultList), menuBottom + 30);
         w->resize(1280, 800);
         QTest::qWait(10);
-        QCOMPARE(G::top(ui.datalist2), menuBottom + 30);
-        QVERIFY(G::height(ui.datalist2) > 0);
+        QCOMPARE(G::top(ui.resultList), menuBottom + 30);
+        QVERIFY(G::height(ui.resultList) > 0);
 
         w->st.advancedCondition = "x";
-        QTest::mouseClick(ui.Command19, Qt::LeftButton);
+        QTest::mouseClick(ui.closeAdvancedMenu, Qt::LeftButton);
         QCOMPARE(w->st.advancedMenuState, QString("000"));
         QVERIFY(w->st.advancedCondition.isEmpty());
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame8[0], ui.Command13, ui.Command18, ui.Command19})
+        for (QWidget* x :
+             std::initializer_list<QWidget*>{ui.advancedMenu, ui.searchInResults, ui.showAllData, ui.closeAdvancedMenu})
             QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.Combo2, ui.Command3, ui.Command11})
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.searchBox, ui.searchButton, ui.advancedButton})
             QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
-        QCOMPARE(G::top(ui.datalist2), G::top(ui.Combo2) + G::height(ui.Combo2) + 20);
-        QCOMPARE(G::height(ui.datalist2), G::height(ui.Picture2) - 1270);
-        QCOMPARE(G::top(ui.HScroll1), G::top(ui.datalist2) + G::height(ui.datalist2) - 10);
+        QCOMPARE(G::top(ui.resultList), G::top(ui.searchBox) + G::height(ui.searchBox) + 20);
+        QCOMPARE(G::height(ui.resultList), G::height(ui.leftPane) - 1270);
+        QCOMPARE(G::top(ui.resultScroll), G::top(ui.resultList) + G::height(ui.resultList) - 10);
     }
 
     void optionsSetTheModesAndMirrorsAndAreSaved() {
@@ -295,13 +304,13 @@ private slots:
             QCheckBox* mirror;
             bool mirrored;
         } cases[] = {
-            {ui.Option8, &State::rangeMode, "s", "0\r\n\r\n\r\n\r\n", nullptr, false},
-            {ui.Option2, &State::locationMode, "n", "0\r\n1\r\n\r\n\r\n", ui.Check3[1], false},
-            {ui.Option4[0], &State::fieldMode, "m", "0\r\n1\r\n0\r\n\r\n", ui.Check2[1], true},
-            {ui.Option1, &State::locationMode, "v", "0\r\n0\r\n0\r\n\r\n", ui.Check3[1], true},
-            {ui.Option9, &State::rangeMode, "a", "1\r\n0\r\n0\r\n\r\n", nullptr, false},
-            {ui.Option4[1], &State::fieldMode, "a", "1\r\n0\r\n1\r\n\r\n", ui.Check2[1], false},
-            {ui.Option2, &State::locationMode, "n", "1\r\n1\r\n1\r\n\r\n", ui.Check3[1], false},
+            {ui.techCentreOption, &State::rangeMode, "s", "0\r\n\r\n\r\n\r\n", nullptr, false},
+            {ui.hideLocationOption, &State::locationMode, "n", "0\r\n1\r\n\r\n\r\n", ui.showRecordPlaceBox, false},
+            {ui.fieldOptions[0], &State::fieldMode, "m", "0\r\n1\r\n0\r\n\r\n", ui.titlesOnlyBox, true},
+            {ui.showLocationOption, &State::locationMode, "v", "0\r\n0\r\n0\r\n\r\n", ui.showRecordPlaceBox, true},
+            {ui.allCentresOption, &State::rangeMode, "a", "1\r\n0\r\n0\r\n\r\n", nullptr, false},
+            {ui.fieldOptions[1], &State::fieldMode, "a", "1\r\n0\r\n1\r\n\r\n", ui.titlesOnlyBox, false},
+            {ui.hideLocationOption, &State::locationMode, "n", "1\r\n1\r\n1\r\n\r\n", ui.showRecordPlaceBox, false},
         };
         for (const Case& c : cases) {
             w->st.advancedCondition = "x";
@@ -333,8 +342,8 @@ private slots:
         f.close();
         w = fx->start();
         QVERIFY(w);
-        QVERIFY(w->ui.Option2->isChecked() && !w->ui.Option1->isChecked());
-        QVERIFY(!w->ui.Check3[1]->isChecked());
+        QVERIFY(w->ui.hideLocationOption->isChecked() && !w->ui.showLocationOption->isChecked());
+        QVERIFY(!w->ui.showRecordPlaceBox->isChecked());
         QCOMPARE(w->st.locationMode, QString("n"));
         QVERIFY(!w->ui.suggestionsOption->isChecked());
         QCOMPARE(w->st.indexSuggestSwitch, QString("1"));
@@ -360,20 +369,20 @@ private slots:
         w->st.rangeMode = "s";
         w->st.fieldMode = "m";
         const int all = countRows("select name,xxbh,link  from " + w->st.listTable);
-        QCOMPARE(w->ui.datalist2->count(), all);
+        QCOMPARE(w->ui.resultList->count(), all);
         widgets::DialogScript script;
-        w->ui.Combo2->setEditText("Sql");
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
-        QVERIFY(w->ui.datalist2->count() < all);
-        QTest::mouseClick(w->ui.Command11, Qt::LeftButton);
+        w->ui.searchBox->setEditText("Sql");
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
+        QVERIFY(w->ui.resultList->count() < all);
+        QTest::mouseClick(w->ui.advancedButton, Qt::LeftButton);
         w->st.advancedCondition = "x";
-        QTest::mouseClick(w->ui.Command18, Qt::LeftButton);
+        QTest::mouseClick(w->ui.showAllData, Qt::LeftButton);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QCOMPARE(w->ui.datalist2->count(), all);
+        QCOMPARE(w->ui.resultList->count(), all);
         QCOMPARE(w->st.resultCount, all);
-        QVERIFY(w->ui.datalist2->isVisible());
-        QVERIFY(!w->ui.Frame8[0]->isVisible());
-        QVERIFY(w->ui.Combo2->isVisible());
+        QVERIFY(w->ui.resultList->isVisible());
+        QVERIFY(!w->ui.advancedMenu->isVisible());
+        QVERIFY(w->ui.searchBox->isVisible());
         QCOMPARE(w->st.advancedMenuState, QString("000"));
         QVERIFY(w->st.advancedCondition.isEmpty());
     }
@@ -485,23 +494,23 @@ private slots:
         };
         for (const Case& c : cases) {
             // The query frame is on view again for each query.
-            QTest::mouseClick(ui.Command25, Qt::LeftButton);
+            QTest::mouseClick(ui.backToSearchView, Qt::LeftButton);
             w->st.fieldMode = c.titlesOnly ? "m" : "a";
-            ui.Text1->setText(c.k1);
-            ui.Text3->setText(c.k2);
-            ui.Text4->setText(c.k3);
-            QTest::mouseClick(ui.Option3[c.and12 ? 0 : 1], Qt::LeftButton);
-            QTest::mouseClick(ui.Option3[c.and23 ? 2 : 3], Qt::LeftButton);
+            ui.firstKeyword->setText(c.k1);
+            ui.secondKeyword->setText(c.k2);
+            ui.thirdKeyword->setText(c.k3);
+            QTest::mouseClick(ui.keywordJoinOptions[c.and12 ? 0 : 1], Qt::LeftButton);
+            QTest::mouseClick(ui.keywordJoinOptions[c.and23 ? 2 : 3], Qt::LeftButton);
             // Each pair holds one choice; the pairs do not affect each other.
-            QCOMPARE(ui.Option3[0]->isChecked(), c.and12);
-            QCOMPARE(ui.Option3[1]->isChecked(), !c.and12);
-            QCOMPARE(ui.Option3[2]->isChecked(), c.and23);
-            QCOMPARE(ui.Option3[3]->isChecked(), !c.and23);
+            QCOMPARE(ui.keywordJoinOptions[0]->isChecked(), c.and12);
+            QCOMPARE(ui.keywordJoinOptions[1]->isChecked(), !c.and12);
+            QCOMPARE(ui.keywordJoinOptions[2]->isChecked(), c.and23);
+            QCOMPARE(ui.keywordJoinOptions[3]->isChecked(), !c.and23);
             for (int box = 1; box <= 5; ++box)
-                ui.Check4[box]->setChecked(!c.technologyOnly);
+                ui.rangeBoxes[box]->setChecked(!c.technologyOnly);
 
             widgets::DialogScript script;
-            QTest::mouseClick(ui.Command20, Qt::LeftButton);
+            QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
             QVERIFY2(script.ok(), qPrintable(QString(c.name) + ": " + script.failures().join('\n')));
             // Each entry names its centre; the results are on view, the query frames are not.
             QStringList expected;
@@ -509,9 +518,10 @@ private slots:
                 expected << title + "  【" + (title.contains("实例") ? "实例中心" : "技术中心") + "】";
             QVERIFY2(textsShown(w) == expected, qPrintable(QString(c.name) + ": " + textsShown(w).join(" | ")));
             QCOMPARE(w->st.resultCount, c.found.size());
-            QVERIFY(ui.datalist2->isVisible());
-            QVERIFY(ui.Command25->isVisible());
-            for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27})
+            QVERIFY(ui.resultList->isVisible());
+            QVERIFY(ui.backToSearchView->isVisible());
+            for (QWidget* x : std::initializer_list<QWidget*>{ui.multiKeywordPanel, ui.rangeFrame, ui.typeFrame,
+                                                              ui.openIntelligentRetrieval})
                 QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
             QCOMPARE(w->st.highlightWords[0], c.k1.isEmpty() ? c.k2 : c.k1);
         }
@@ -523,47 +533,48 @@ private slots:
         QVERIFY(w);
         Controls& ui = w->ui;
         // No keyword: nothing happens.
-        for (QLineEdit* t : {ui.Text1, ui.Text3, ui.Text4})
+        for (QLineEdit* t : {ui.firstKeyword, ui.secondKeyword, ui.thirdKeyword})
             t->setText("   ");
-        ui.datalist2->addItem("kept");
+        ui.resultList->addItem("kept");
         widgets::DialogScript quiet;
-        QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
         QVERIFY2(quiet.ok(), qPrintable(quiet.failures().join('\n')));
-        QCOMPARE(ui.datalist2->count(), 1);
-        QVERIFY(ui.Frame15->isVisible());
+        QCOMPARE(ui.resultList->count(), 1);
+        QVERIFY(ui.multiKeywordPanel->isVisible());
         // No match: the user is told, the list is emptied.
-        ui.Text1->setText("没有这个词' or 1=1 --");
+        ui.firstKeyword->setText("没有这个词' or 1=1 --");
         widgets::DialogScript script;
         script.expectMessage("没有检索到您需要的数据!!");
-        QTest::mouseClick(ui.Command20, Qt::LeftButton);
+        QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QCOMPARE(ui.datalist2->count(), 0);
-        QVERIFY(ui.Frame15->isVisible());
+        QCOMPARE(ui.resultList->count(), 0);
+        QVERIFY(ui.multiKeywordPanel->isVisible());
         // A match shows the results; "返回查询界面" brings the query back, "查看结果" the results again.
-        ui.Text1->setText("sql");
-        QTest::mouseClick(ui.Command20, Qt::LeftButton);
-        const int found = ui.datalist2->count();
+        ui.firstKeyword->setText("sql");
+        QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
+        const int found = ui.resultList->count();
         QVERIFY(found > 0);
-        QVERIFY(ui.datalist2->isVisible());
-        QVERIFY(ui.Command4->isEnabled() && ui.Command8->isEnabled() && ui.Command9->isEnabled());
-        QVERIFY(!ui.Command3->isVisible());
-        QTest::mouseClick(ui.Command25, Qt::LeftButton);
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27, ui.Command14,
-                                                          ui.Command15})
+        QVERIFY(ui.resultList->isVisible());
+        QVERIFY(ui.treeButton->isEnabled() && ui.listButton->isEnabled() && ui.historyButton->isEnabled());
+        QVERIFY(!ui.searchButton->isVisible());
+        QTest::mouseClick(ui.backToSearchView, Qt::LeftButton);
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.multiKeywordPanel, ui.rangeFrame, ui.typeFrame,
+                                                          ui.openIntelligentRetrieval, ui.openBatchRetrieval,
+                                                          ui.openKeyDataExtraction})
             QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
-        for (QWidget* x :
-             std::initializer_list<QWidget*>{ui.datalist2, ui.TreeView1, ui.Command25, ui.Frame19, ui.HScroll1})
+        for (QWidget* x : std::initializer_list<QWidget*>{ui.resultList, ui.catalogueTree, ui.backToSearchView,
+                                                          ui.intelligentPanel, ui.resultScroll})
             QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
-        QVERIFY(!ui.Command4->isEnabled() && !ui.Command8->isEnabled() && !ui.Command9->isEnabled());
-        QTest::mouseClick(ui.Command21, Qt::LeftButton);
-        QVERIFY(ui.datalist2->isVisible());
-        QCOMPARE(ui.datalist2->count(), found);
-        QVERIFY(!ui.Frame15->isVisible());
+        QVERIFY(!ui.treeButton->isEnabled() && !ui.listButton->isEnabled() && !ui.historyButton->isEnabled());
+        QTest::mouseClick(ui.viewMultiKeywordResults, Qt::LeftButton);
+        QVERIFY(ui.resultList->isVisible());
+        QCOMPARE(ui.resultList->count(), found);
+        QVERIFY(!ui.multiKeywordPanel->isVisible());
         // An entry opens its document.
         w->st.clickOpens = "1";
         w->st.centreListQuery = "x";
-        QListWidgetItem* item = ui.datalist2->item(0);
-        QTest::mouseClick(ui.datalist2->viewport(), Qt::LeftButton, {}, ui.datalist2->visualItemRect(item).center());
+        QListWidgetItem* item = ui.resultList->item(0);
+        QTest::mouseClick(ui.resultList->viewport(), Qt::LeftButton, {}, ui.resultList->visualItemRect(item).center());
         QVERIFY2(w->st.documentPath.contains(w->st.resultCodes[0]), qPrintable(w->st.documentPath));
         QVERIFY(!w->st.currentTitle.contains("【"));
     }
@@ -583,29 +594,31 @@ private slots:
         QVERIFY(w->st.clickOpens.isEmpty());
         widgets::DialogScript script;
         if (searchCentre) {
-            ui.Text1->setText("sql");
-            QTest::mouseClick(ui.Command20, Qt::LeftButton);
+            ui.firstKeyword->setText("sql");
+            QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
         } else {
-            ui.Combo2->setEditText("sql");
-            QTest::mouseClick(ui.Command3, Qt::LeftButton);
+            ui.searchBox->setEditText("sql");
+            QTest::mouseClick(ui.searchButton, Qt::LeftButton);
         }
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QVERIFY(ui.datalist2->isVisible());
-        QVERIFY(ui.datalist2->count() > 1);
+        QVERIFY(ui.resultList->isVisible());
+        QVERIFY(ui.resultList->count() > 1);
         const int row = 1;
         const QString code = w->st.resultCodes[row];
-        QListWidgetItem* item = ui.datalist2->item(row);
-        QTest::mouseClick(ui.datalist2->viewport(), Qt::LeftButton, {}, ui.datalist2->visualItemRect(item).center());
+        QListWidgetItem* item = ui.resultList->item(row);
+        QTest::mouseClick(ui.resultList->viewport(), Qt::LeftButton, {}, ui.resultList->visualItemRect(item).center());
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         QCOMPARE(w->st.clickOpens, QString("1"));
         QCOMPARE(w->st.currentKey, code);
         QVERIFY2(!w->st.currentTitle.isEmpty() && !w->st.currentTitle.contains("【"), qPrintable(w->st.currentTitle));
-        QVERIFY2(ui.WebBrowser1->locationPath().endsWith(code + ".htm"), qPrintable(ui.WebBrowser1->locationPath()));
-        QVERIFY(ui.WebBrowser1->isVisible());
-        QWidget* seen = ui.frmmain->childAt(ui.WebBrowser1->mapTo(ui.frmmain, ui.WebBrowser1->rect().center()));
-        QVERIFY2(seen == ui.WebBrowser1 || ui.WebBrowser1->isAncestorOf(seen),
+        QVERIFY2(ui.documentBrowser->locationPath().endsWith(code + ".htm"),
+                 qPrintable(ui.documentBrowser->locationPath()));
+        QVERIFY(ui.documentBrowser->isVisible());
+        QWidget* seen =
+            ui.mainWindow->childAt(ui.documentBrowser->mapTo(ui.mainWindow, ui.documentBrowser->rect().center()));
+        QVERIFY2(seen == ui.documentBrowser || ui.documentBrowser->isAncestorOf(seen),
                  seen ? qPrintable(seen->objectName()) : "");
-        QVERIFY(ui.datalist2->toolTip() != "双击列表选项,查看选定内容");
+        QVERIFY(ui.resultList->toolTip() != "双击列表选项,查看选定内容");
         if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR"))
             w->grab().save(qEnvironmentVariable("DEX_SCREENSHOT_DIR") + "/search-first-click-" +
                            (searchCentre ? "centre" : "title") + ".png");
@@ -651,11 +664,11 @@ private slots:
         w->st.fieldMode = "a";
         const auto search = [&] {
             if (searchCentre) {
-                ui.Text1->setText("sql");
-                QTest::mouseClick(ui.Command20, Qt::LeftButton);
+                ui.firstKeyword->setText("sql");
+                QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
             } else {
-                ui.Combo2->setEditText("sql");
-                QTest::mouseClick(ui.Command3, Qt::LeftButton);
+                ui.searchBox->setEditText("sql");
+                QTest::mouseClick(ui.searchButton, Qt::LeftButton);
             }
         };
         const auto technology = [&] {
@@ -667,8 +680,8 @@ private slots:
         script.expectMessage("技术中心的查询数据无法读取，请检查数据文件是否完整。");
         search();
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QVERIFY(ui.datalist2->isVisible());
-        QVERIFY(ui.datalist2->count() > 0);
+        QVERIFY(ui.resultList->isVisible());
+        QVERIFY(ui.resultList->count() > 0);
         QCOMPARE(technology(), 0);
 
         write(whole);
@@ -685,37 +698,38 @@ private slots:
         QVERIFY(w);
         Controls& ui = w->ui;
         w->modules().openModule("0", 1);
-        const QString caption = ui.Label5->text();
+        const QString caption = ui.catalogueCaption->text();
         QStringList bar;
-        for (QLabel* l : ui.Label1)
+        for (QLabel* l : ui.moduleEntries)
             bar << l->text();
         w->modules().openModule("2", 1);
-        QCOMPARE(ui.Label5->text(), QString("查询中心"));
+        QCOMPARE(ui.catalogueCaption->text(), QString("查询中心"));
         const auto closeShown = [&] {
-            QWidget* seen =
-                ui.frmmain->childAt(ui.closeSearchCentre->mapTo(ui.frmmain, ui.closeSearchCentre->rect().center()));
+            QWidget* seen = ui.mainWindow->childAt(
+                ui.closeSearchCentre->mapTo(ui.mainWindow, ui.closeSearchCentre->rect().center()));
             return ui.closeSearchCentre->isVisible() && seen == ui.closeSearchCentre;
         };
         QVERIFY(closeShown());
         QCOMPARE(ui.closeSearchCentre->text(), QString("关闭"));
-        ui.Text1->setText("sql");
-        QTest::mouseClick(ui.Command20, Qt::LeftButton);
-        QVERIFY(ui.datalist2->isVisible());
+        ui.firstKeyword->setText("sql");
+        QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
+        QVERIFY(ui.resultList->isVisible());
         QVERIFY(!ui.closeSearchCentre->isVisible());
-        QTest::mouseClick(ui.Command25, Qt::LeftButton);
+        QTest::mouseClick(ui.backToSearchView, Qt::LeftButton);
         QVERIFY(closeShown());
 
         QTest::mouseClick(ui.closeSearchCentre, Qt::LeftButton);
-        QCOMPARE(ui.Label5->text(), caption);
+        QCOMPARE(ui.catalogueCaption->text(), caption);
         QCOMPARE(w->st.moduleGroup, QString("0"));
         QStringList barNow;
-        for (QLabel* l : ui.Label1)
+        for (QLabel* l : ui.moduleEntries)
             barNow << l->text();
         QCOMPARE(barNow, bar);
-        QVERIFY(ui.TreeView1->isVisible());
-        QVERIFY(ui.TreeView1->nodeCount() > 0);
-        for (QWidget* x : std::initializer_list<QWidget*>{ui.Frame15, ui.Frame9, ui.Frame10, ui.Command27, ui.Command14,
-                                                          ui.Command15, ui.Command25, ui.closeSearchCentre})
+        QVERIFY(ui.catalogueTree->isVisible());
+        QVERIFY(ui.catalogueTree->nodeCount() > 0);
+        for (QWidget* x : std::initializer_list<QWidget*>{
+                 ui.multiKeywordPanel, ui.rangeFrame, ui.typeFrame, ui.openIntelligentRetrieval, ui.openBatchRetrieval,
+                 ui.openKeyDataExtraction, ui.backToSearchView, ui.closeSearchCentre})
             QVERIFY2(!x->isVisible(), qPrintable(x->objectName()));
         if (qEnvironmentVariableIsSet("DEX_SCREENSHOT_DIR")) {
             w->modules().openModule("2", 1);
@@ -727,11 +741,11 @@ private slots:
         MainWindow* w = inSearchCentre();
         QVERIFY(w);
         Controls& ui = w->ui;
-        ui.datalist2->clear();
-        QVERIFY(!ui.Command13->isEnabled());
-        ui.Text1->setText("sql");
-        QTest::mouseClick(ui.Command20, Qt::LeftButton);
-        QVERIFY(ui.Command13->isEnabled());
+        ui.resultList->clear();
+        QVERIFY(!ui.searchInResults->isEnabled());
+        ui.firstKeyword->setText("sql");
+        QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
+        QVERIFY(ui.searchInResults->isEnabled());
         const QStringList before = codesShown(w);
         keywordsql::Query both{{"sql", "数据"}, {Join::And}, false};
         QStringList expected;
@@ -744,24 +758,24 @@ private slots:
         // Cancelled, and with a keyword found nowhere in the results, the list stays.
         widgets::DialogScript cancel;
         cancel.expectInputCancelled("请输入要在结果中查询的关键字:");
-        QTest::mouseClick(ui.Command13, Qt::LeftButton);
+        QTest::mouseClick(ui.searchInResults, Qt::LeftButton);
         QVERIFY2(cancel.ok(), qPrintable(cancel.failures().join('\n')));
         QCOMPARE(codesShown(w), before);
         widgets::DialogScript none;
         none.expectInput("请输入要在结果中查询的关键字:", "没有这个词");
         none.expectMessage("结果中没有检索到您需要的数据!!");
-        QTest::mouseClick(ui.Command13, Qt::LeftButton);
+        QTest::mouseClick(ui.searchInResults, Qt::LeftButton);
         QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
         QCOMPARE(codesShown(w), before);
         widgets::DialogScript script;
         script.expectInput("请输入要在结果中查询的关键字:", "数据");
-        QTest::mouseClick(ui.Command13, Qt::LeftButton);
+        QTest::mouseClick(ui.searchInResults, Qt::LeftButton);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         QCOMPARE(codesShown(w), expected);
         QCOMPARE(w->st.resultCount, expected.size());
-        QVERIFY(ui.Command13->isEnabled());
-        ui.datalist2->clear();
-        QVERIFY(!ui.Command13->isEnabled());
+        QVERIFY(ui.searchInResults->isEnabled());
+        ui.resultList->clear();
+        QVERIFY(!ui.searchInResults->isEnabled());
     }
 
     void titleSearchFollowsTheModes_data() {
@@ -810,8 +824,8 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
         widgets::DialogScript script;
-        w->ui.Combo2->setEditText(text);
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        w->ui.searchBox->setEditText(text);
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         QCOMPARE(codesShown(w), expected);
         for (const QString& entry : textsShown(w))
@@ -826,41 +840,41 @@ private slots:
         widgets::DialogScript script;
         script.expectMessage("标题中没有检索到您需要的数据!!");
         script.expectMessage("标题中没有检索到您需要的数据!!");
-        w->ui.Combo2->setEditText(title);
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        w->ui.searchBox->setEditText(title);
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
         const QDate today = QDate::currentDate();
-        QTest::mouseClick(w->ui.Command3, Qt::LeftButton);
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         const HistoryRow row = historyRow(title);
         QCOMPARE(row.count, before.count + 2);
         QVERIFY(row.date == today.toString("yyyy-MM-dd") || row.date == QDate::currentDate().toString("yyyy-MM-dd"));
         QVERIFY2(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(row.time).hasMatch(), qPrintable(row.time));
         // A blank search is not kept.
-        w->ui.Combo2->setEditText("   ");
+        w->ui.searchBox->setEditText("   ");
         w->titleSearch().search();
         QCOMPARE(historyRow("   ").count, 0);
 
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
-        w->ui.Text1->setText("sql");
-        w->ui.Text3->setText("");
-        w->ui.Text4->setText("数据");
+        w->ui.firstKeyword->setText("sql");
+        w->ui.secondKeyword->setText("");
+        w->ui.thirdKeyword->setText("数据");
         // Kept with its join, so that the history runs the same query again.
         const int queries = historyRow("多关键字：sql 与 数据").count;
-        QTest::mouseClick(w->ui.Command20, Qt::LeftButton);
+        QTest::mouseClick(w->ui.runMultiKeyword, Qt::LeftButton);
         QCOMPARE(historyRow("多关键字：sql 与 数据").count, queries + 1);
     }
 
     void moduleSwitchWorksWhereverSearchesLeftTheConnection() {
         MainWindow* w = inCentreList();
         QVERIFY(w);
-        auto treeShown = [&] { return w->ui.TreeView1->isVisible() && w->ui.TreeView1->nodeCount() > 0; };
+        auto treeShown = [&] { return w->ui.catalogueTree->isVisible() && w->ui.catalogueTree->nodeCount() > 0; };
         auto suggest = [&] {
             w->st.indexSuggestSwitch = "3";
             w->st.sideView = 2;
-            w->ui.Combo2->setEditText({});
-            w->ui.Combo2->setEditText("s");
-            return w->ui.List5->count() > 0 &&
+            w->ui.searchBox->setEditText({});
+            w->ui.searchBox->setEditText("s");
+            return w->ui.indexList->count() > 0 &&
                    Program::instance().connection().hostPath().endsWith("s.mdb", Qt::CaseInsensitive);
         };
         widgets::DialogScript script;
@@ -872,18 +886,18 @@ private slots:
         QVERIFY(treeShown());
         QVERIFY(suggest());
         w->st.sideView = 1; // the catalogue as a tree: "查询" reads the list
-        QTest::mouseClick(w->ui.Command8, Qt::LeftButton);
-        QCOMPARE(w->ui.datalist2->count(), countRows("select name from slzx"));
+        QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
+        QCOMPARE(w->ui.resultList->count(), countRows("select name from slzx"));
         // After a multi-keyword query.
         w->st.moduleGroup = "2";
         w->modules().switchModule(1);
-        w->ui.Text1->setText("sql");
-        QTest::mouseClick(w->ui.Command20, Qt::LeftButton);
-        QVERIFY(w->ui.datalist2->count() > 0);
+        w->ui.firstKeyword->setText("sql");
+        QTest::mouseClick(w->ui.runMultiKeyword, Qt::LeftButton);
+        QVERIFY(w->ui.resultList->count() > 0);
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
         QVERIFY(treeShown());
-        QCOMPARE(w->ui.Label5->text(), QString("技术中心"));
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("技术中心"));
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
     }
 
@@ -930,7 +944,7 @@ private slots:
 
         Controls& ui = w->ui;
         for (int box = 1; box <= 5; ++box)
-            ui.Check4[box]->setChecked(box == 3);
+            ui.rangeBoxes[box]->setChecked(box == 3);
         w->st.fieldMode = "a";
         const QStringList keywords = {
             "'", "\"",  "[",    "]",      "[x]", "' or 1=1 --", "x' union select", "100%", "%",
@@ -938,17 +952,17 @@ private slots:
         for (const QString& k : keywords) {
             // The box's blanks around a keyword do not count.
             const QStringList expected = expectedCodes({&keywordsql::centres()[0], &fazx}, {{k.trimmed()}, {}, false});
-            ui.Text1->setText(k);
-            ui.Text3->clear();
-            ui.Text4->clear();
+            ui.firstKeyword->setText(k);
+            ui.secondKeyword->clear();
+            ui.thirdKeyword->clear();
             widgets::DialogScript script;
             if (expected.isEmpty())
                 script.expectMessage("没有检索到您需要的数据!!");
-            QTest::mouseClick(ui.Command20, Qt::LeftButton);
+            QTest::mouseClick(ui.runMultiKeyword, Qt::LeftButton);
             QVERIFY2(script.ok(), qPrintable(k.left(20) + ": " + script.failures().join('\n')));
             QVERIFY2(codesShown(w) == expected, qPrintable(k.left(20)));
             QVERIFY2(!expected.isEmpty(), qPrintable(k.left(20)));
-            QTest::mouseClick(ui.Command25, Qt::LeftButton);
+            QTest::mouseClick(ui.backToSearchView, Qt::LeftButton);
         }
         // The search changed nothing in the store.
         const int count = store({});

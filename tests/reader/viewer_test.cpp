@@ -76,7 +76,7 @@ class ViewerTest : public QObject {
 
     // Tests drive the timers themselves.
     void quiet() {
-        for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
+        for (QTimer* t : {w->ui.pollTimer, w->ui.autoRunTimer, w->ui.highlightTimer, w->ui.clipboardGuardTimer})
             t->stop();
     }
     // A document of our own below the content folder; its program path.
@@ -91,8 +91,8 @@ class ViewerTest : public QObject {
     }
     // Shows a document in the main browser and lets its document complete arrive.
     void show(const QString& path) {
-        QVERIFY(browse(w->ui.WebBrowser1, path));
-        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.WebBrowser1->htmlDocument().xml());
+        QVERIFY(browse(w->ui.documentBrowser, path));
+        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.documentBrowser->htmlDocument().xml());
         quiet();
     }
     QString number(const QString& sql) {
@@ -107,7 +107,7 @@ class ViewerTest : public QObject {
     }
     // The first node of the catalogue whose key starts with letter and that has a parent.
     int nodeWith(QChar letter) {
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         for (int n = 1; n <= tree->nodeCount(); ++n)
             if (tree->node(n).key.startsWith(letter) && tree->node(n).parent > 0)
                 return n;
@@ -151,33 +151,34 @@ private slots:
         const QString scratch = fx->file("orvane/5617890123/100378901021.htm");
         QFile::remove(scratch);
         w->st.documentButtonSet = 1;
-        w->ui.Command6[1]->setEnabled(true);
-        w->ui.Text15->show();
+        w->ui.documentButtons[1]->setEnabled(true);
+        w->ui.sourceCodeBox->show();
         w->st.documentPath = writeDocument("1.htm", document);
-        w->viewer().visibleweb();
-        QVERIFY(w->ui.Text15->isHidden());
+        w->viewer().extractSourceCode();
+        QVERIFY(w->ui.sourceCodeBox->isHidden());
         QCOMPARE(w->st.hasSourceCode, qint16(collected.isEmpty() ? 0 : 1));
-        QCOMPARE(w->ui.Command6[1]->isEnabled(), !collected.isEmpty());
+        QCOMPARE(w->ui.documentButtons[1]->isEnabled(), !collected.isEmpty());
         if (collected.isEmpty()) {
             QVERIFY(!QFile::exists(scratch));
             // Button 1 does nothing without source code.
             w->viewer().documentButton(1);
-            QVERIFY(w->ui.Text15->isHidden());
+            QVERIFY(w->ui.sourceCodeBox->isHidden());
             return;
         }
         QCOMPARE(readGbk(scratch), collected + "\r\n");
 
         // Button 1 puts the rendered source into the box, over the browser; button 0 goes back.
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         w->viewer().documentButton(1);
-        QVERIFY(!w->ui.Text15->isHidden());
+        QVERIFY(!w->ui.sourceCodeBox->isHidden());
         QVERIFY(browser->isHidden());
-        QCOMPARE(G::get(w->ui.Text15), G::get(browser));
-        QCOMPARE(w->ui.Text15->toPlainText(), w->ui.WebBrowser3->htmlDocument().bodyText().replace("\r\n", "\n"));
-        QVERIFY(
-            w->ui.Text15->toPlainText().contains(collected.contains("数据") ? "Dim s As String = \"数据\"" : "x = 1"));
+        QCOMPARE(G::get(w->ui.sourceCodeBox), G::get(browser));
+        QCOMPARE(w->ui.sourceCodeBox->toPlainText(),
+                 w->ui.sourceBrowser->htmlDocument().bodyText().replace("\r\n", "\n"));
+        QVERIFY(w->ui.sourceCodeBox->toPlainText().contains(collected.contains("数据") ? "Dim s As String = \"数据\""
+                                                                                       : "x = 1"));
         w->viewer().documentButton(0);
-        QVERIFY(w->ui.Text15->isHidden());
+        QVERIFY(w->ui.sourceCodeBox->isHidden());
         QVERIFY(!browser->isHidden());
     }
 
@@ -193,8 +194,8 @@ private slots:
             route(numbers[i]);
         QCOMPARE(w->st.hasSourceCode, qint16(1));
         w->viewer().loadSourceBrowser();
-        QTextDocument* source = w->ui.WebBrowser3->document();
-        QTextDocument* shown = w->ui.WebBrowser1->document();
+        QTextDocument* source = w->ui.sourceBrowser->document();
+        QTextDocument* shown = w->ui.documentBrowser->document();
         const QString shownText = shown->toPlainText();
         const QString sourceText = source->toPlainText();
         int lines = 0;
@@ -222,33 +223,33 @@ private slots:
     void onlyTheCentreLayoutControlsTheSourceButton() {
         // Study modules keep the captions' set 0: the router's tag alone decides about button 1.
         w->st.documentButtonSet = 0;
-        w->ui.Command6[1]->setEnabled(true);
+        w->ui.documentButtons[1]->setEnabled(true);
         w->st.documentPath = writeDocument("2.htm", "<html><body><p class=a1>x</p></body></html>");
-        w->viewer().visibleweb();
-        QVERIFY(w->ui.Command6[1]->isEnabled());
+        w->viewer().extractSourceCode();
+        QVERIFY(w->ui.documentButtons[1]->isEnabled());
         QCOMPARE(w->st.hasSourceCode, qint16(0));
     }
 
     void picturesAreSkippedAndUnreadableDocumentsFallBack() {
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         show(writeDocument("3.htm", "<html><body><p class=a2>x</p></body></html>"));
         w->st.documentPath = "C:\\app\\orvane\\1999282828\\0000001.jpg";
-        w->viewer().visibleweb();
+        w->viewer().extractSourceCode();
         QCOMPARE(w->st.hasSourceCode, qint16(0));
         QCOMPARE(browser->locationPath(), QString("C:\\app\\orvane\\7777777777\\3.htm"));
 
         w->st.documentPath = "C:\\app\\orvane\\7777777777\\missing.htm";
-        w->viewer().visibleweb();
+        w->viewer().extractSourceCode();
         QCOMPARE(w->st.hasSourceCode, qint16(0));
         QCOMPARE(browser->locationPath(), QString("C:\\app\\orvane\\1999282828\\001.jpg"));
     }
 
     void documentCompleteTakesTheDocumentAndSuppressesItsMenu() {
-        QVERIFY(browse(w->ui.WebBrowser1, writeDocument("4.htm", "<html><body><p>正文</p></body></html>")));
+        QVERIFY(browse(w->ui.documentBrowser, writeDocument("4.htm", "<html><body><p>正文</p></body></html>")));
         quiet();
         // The reading timer starts with the document complete that follows.
-        QTRY_VERIFY(w->ui.Timer4->isActive());
-        QVERIFY(w->ui.Timer4->isActive());
+        QTRY_VERIFY(w->ui.clipboardGuardTimer->isActive());
+        QVERIFY(w->ui.clipboardGuardTimer->isActive());
         QVERIFY(w->st.currentDocument.bodyText().contains("正文"));
 
         bool popped = false;
@@ -258,9 +259,9 @@ private slots:
                 popup->close();
             }
         });
-        QWidget* view = w->ui.WebBrowser1->viewport();
+        QWidget* view = w->ui.documentBrowser->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
-        QApplication::sendEvent(w->ui.WebBrowser1, &event);
+        QApplication::sendEvent(w->ui.documentBrowser, &event);
         QTest::qWait(300);
         QVERIFY(!popped);
     }
@@ -270,7 +271,7 @@ private slots:
         const QString code = number("select xxbh from slzx where nycd is not null order by xxbh");
         QVERIFY(!code.isEmpty());
         route(code);
-        QPushButton* folderButton = w->ui.Command6[2];
+        QPushButton* folderButton = w->ui.documentButtons[2];
         QVERIFY(folderButton->isEnabled());
         const QString nycd = look::tag(folderButton);
 
@@ -321,7 +322,7 @@ private slots:
         QVERIFY(!QFile::exists(opener + ".out"));
 
         // Button 3 starts the video program named by its tag; a missing or failing one is reported.
-        QPushButton* videoButton = w->ui.Command6[3];
+        QPushButton* videoButton = w->ui.documentButtons[3];
         const QString player = fx->file("orvane/1367490231/lesson99.exe");
         QDir().mkpath(fx->file("orvane/1367490231"));
         QFile p(player);
@@ -370,8 +371,8 @@ private slots:
         }
 
         // Button 4 of the standard layout is the forum: it never acts.
-        QCOMPARE(w->ui.Command6[4]->text(), QString("学习论坛"));
-        QVERIFY(!w->ui.Command6[4]->isEnabled());
+        QCOMPARE(w->ui.documentButtons[4]->text(), QString("学习论坛"));
+        QVERIFY(!w->ui.documentButtons[4]->isEnabled());
         widgets::DialogScript script;
         w->viewer().documentButton(4);
         QVERIFY(script.shown().isEmpty());
@@ -385,7 +386,7 @@ private slots:
     void selectionGuard() {
         QFETCH(bool, twoLines);
         show(writeDocument("5.htm", "<html><body><p>第一行文字</p><p>第二行文字</p></body></html>"));
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         QTextCursor cursor(browser->document());
         cursor.movePosition(QTextCursor::Start);
         cursor.movePosition(twoLines ? QTextCursor::End : QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -403,7 +404,7 @@ private slots:
 
     void listDoubleClickRoutesTheEntry() {
         const QString code = number("select xxbh from slzx where link is not null order by xxbh");
-        QListWidget* list = w->ui.datalist2;
+        QListWidget* list = w->ui.resultList;
         list->clear();
         const qint16 before = w->st.historyPosition;
         w->viewer().listDoubleClick();
@@ -417,14 +418,14 @@ private slots:
         QCOMPARE(w->st.historyPosition, before);
 
         w->st.centreListQuery = "select name,xxbh,link   from  slzx";
-        w->ui.WebBrowser1->hide();
+        w->ui.documentBrowser->hide();
         w->viewer().listDoubleClick();
         QCOMPARE(w->st.historyPosition, qint16(before + 1));
         QCOMPARE(w->st.currentKey, code);
         QCOMPARE(w->st.currentTitle, QString("分页"));
         QCOMPARE(w->st.historyCodes[1][w->st.historyPosition], QString("分页"));
         QVERIFY(w->st.documentPath.endsWith(code + ".htm"));
-        QVERIFY(!w->ui.WebBrowser1->isHidden());
+        QVERIFY(!w->ui.documentBrowser->isHidden());
     }
 
     void backAndForwardWalkTheHistory() {
@@ -468,13 +469,13 @@ private slots:
             QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         }
         show(writeDocument("6.htm", "<html><body><p>第一行文字</p><p>第二行文字</p></body></html>"));
-        w->ui.Text15->setPlainText("第一行文字\n第二行文字");
-        w->ui.Text15->show();
-        w->ui.Text15->selectAll();
+        w->ui.sourceCodeBox->setPlainText("第一行文字\n第二行文字");
+        w->ui.sourceCodeBox->show();
+        w->ui.sourceCodeBox->selectAll();
         w->toolbar().click(2);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("第一行文字\n第二行文字"));
         // The guard lets the source box's copy through although its lines are in the document.
-        w->ui.Text15->hide();
+        w->ui.sourceCodeBox->hide();
         w->autoScroll().readingTick();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("第一行文字\n第二行文字"));
     }
@@ -493,31 +494,31 @@ private slots:
         }
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         QCOMPARE(script.titles().value(1), QString("OrvaneDexlore"));
-        const QByteArray html = w->ui.WebBrowser1->htmlDocument().toHtml();
+        const QByteArray html = w->ui.documentBrowser->htmlDocument().toHtml();
         // Each search marks both occurrences again, inside the earlier marks.
         QCOMPARE(occurrences(html, "background:green"), 4);
         QCOMPARE(occurrences(html, "background:lime"), 10);
         QCOMPARE(occurrences(html, "background:Gray"), 2);
-        QVERIFY(w->ui.WebBrowser1->toHtml().contains("background-color:#008000"));
+        QVERIFY(w->ui.documentBrowser->toHtml().contains("background-color:#008000"));
     }
 
     void switchTwiceRestoresTheLayout() {
-        QWidget* pane = w->ui.Picture1;
+        QWidget* pane = w->ui.rightPane;
         const QRect before = G::get(pane);
         QVERIFY(before.left() > 500);
         w->toolbar().click(7);
         QCOMPARE(G::left(pane), 0);
-        QCOMPARE(G::width(pane), G::width(w->ui.usekz));
-        QVERIFY(w->ui.image1->isHidden());
-        QVERIFY(w->ui.Picture2->isHidden());
+        QCOMPARE(G::width(pane), G::width(w->ui.contentFrame));
+        QVERIFY(w->ui.splitter->isHidden());
+        QVERIFY(w->ui.leftPane->isHidden());
         w->toolbar().click(7);
         QCOMPARE(G::get(pane), before);
-        QVERIFY(!w->ui.image1->isHidden());
-        QVERIFY(!w->ui.Picture2->isHidden());
+        QVERIFY(!w->ui.splitter->isHidden());
+        QVERIFY(!w->ui.leftPane->isHidden());
     }
 
     void bookmarkIsCreatedAndRestored() {
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         // Bookmark a document of the first study module.
         const int node = nodeWith('m');
         QVERIFY(node > 0);
@@ -534,11 +535,11 @@ private slots:
 
         // Elsewhere in another group (the user clicks the tab 开发, then 实例中心), "yes" brings the
         // group, the module, the node and its document back.
-        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(40, 64));
-        QTest::mouseClick(w->ui.Label1[3], Qt::LeftButton);
+        QTest::mouseClick(w->ui.tabArea, Qt::LeftButton, {}, QPoint(40, 64));
+        QTest::mouseClick(w->ui.moduleEntries[3], Qt::LeftButton);
         quiet();
-        QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
-        QCOMPARE(w->ui.Picture13->pixmap().cacheKey(), widgets::Pictures::get(812).cacheKey());
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("实例中心"));
+        QCOMPARE(w->ui.tabStrip->pixmap().cacheKey(), widgets::Pictures::get(812).cacheKey());
         {
             widgets::DialogScript script;
             script.expectMessage("读取标签，请选择“yes”按钮　\n\n创建标签，请选择“no”按钮", Answer::Yes);
@@ -548,19 +549,19 @@ private slots:
         quiet();
         QCOMPARE(w->st.moduleGroup, QString("1"));
         QCOMPARE(w->st.lastModuleIndex, qint16(0));
-        QCOMPARE(w->ui.Label5->text(), QString("编程课堂"));
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("编程课堂"));
         // What the user sees at the top is the study group: its tab, its bar, its entries.
-        QCOMPARE(w->ui.Picture13->pixmap().cacheKey(), widgets::Pictures::get(811).cacheKey());
-        QCOMPARE(w->ui.Imagebar->pixmap().cacheKey(), widgets::Pictures::get(802).cacheKey());
-        QCOMPARE(w->ui.Label1[1]->text(), QString("实战训练"));
+        QCOMPARE(w->ui.tabStrip->pixmap().cacheKey(), widgets::Pictures::get(811).cacheKey());
+        QCOMPARE(w->ui.moduleBar->pixmap().cacheKey(), widgets::Pictures::get(802).cacheKey());
+        QCOMPARE(w->ui.moduleEntries[1]->text(), QString("实战训练"));
         QCOMPARE(w->st.lastBookmarkKey, key);
         QCOMPARE(tree->node(tree->selectedNode()).key, key);
         QVERIFY(w->st.documentPath.endsWith(key.mid(1) + ".htm"));
-        QCOMPARE(w->ui.WebBrowser1->locationPath(), w->st.documentPath);
+        QCOMPARE(w->ui.documentBrowser->locationPath(), w->st.documentPath);
     }
 
     void bookmarkInAnotherGroupAndItsRefusals() {
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         // A bookmark in the centre group, through "no".
         w->modules().showGroup("0");
         w->st.moduleGroup = "0";
@@ -610,9 +611,9 @@ private slots:
             QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         }
         QCOMPARE(w->st.moduleGroup, QString("0"));
-        QCOMPARE(w->ui.Label5->text(), QString("实例中心"));
-        QCOMPARE(w->ui.Picture13->pixmap().cacheKey(), widgets::Pictures::get(812).cacheKey());
-        QCOMPARE(w->ui.Imagebar->pixmap().cacheKey(), widgets::Pictures::get(801).cacheKey());
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("实例中心"));
+        QCOMPARE(w->ui.tabStrip->pixmap().cacheKey(), widgets::Pictures::get(812).cacheKey());
+        QCOMPARE(w->ui.moduleBar->pixmap().cacheKey(), widgets::Pictures::get(801).cacheKey());
         QCOMPARE(w->st.lastBookmarkKey, key);
 
         // A bookmark whose node is gone.
@@ -633,22 +634,22 @@ private slots:
         w->st.lastHoveredIndex = 1;
         w->st.hoverChanged = "no";
         bar.mouseMove(1); // the entry last hovered: nothing changes
-        QVERIFY(w->ui.Shape9->isHidden());
+        QVERIFY(w->ui.toolbarPressedFrame->isHidden());
         bar.mouseMove(3);
-        QVERIFY(!w->ui.Shape9->isHidden());
-        QCOMPARE(G::left(w->ui.Shape9), G::left(w->ui.Label2[3]));
-        QCOMPARE(look::foreColour(w->ui.Label30[3]), look::fromBgr(0x4E101A));
-        QVERIFY(!w->ui.Image6[3]->isHidden());
+        QVERIFY(!w->ui.toolbarPressedFrame->isHidden());
+        QCOMPARE(G::left(w->ui.toolbarPressedFrame), G::left(w->ui.toolbarEntries[3]));
+        QCOMPARE(look::foreColour(w->ui.toolbarCaptions[3]), look::fromBgr(0x4E101A));
+        QVERIFY(!w->ui.toolbarIcons[3]->isHidden());
         bar.mouseMove(5);
-        QCOMPARE(look::foreColour(w->ui.Label30[3]), QColor(Qt::white));
-        QVERIFY(w->ui.Image6[3]->isHidden());
-        QVERIFY(!w->ui.Image6[5]->isHidden());
+        QCOMPARE(look::foreColour(w->ui.toolbarCaptions[3]), QColor(Qt::white));
+        QVERIFY(w->ui.toolbarIcons[3]->isHidden());
+        QVERIFY(!w->ui.toolbarIcons[5]->isHidden());
         bar.mouseDown(5);
-        QCOMPARE(look::foreColour(w->ui.Label2[5]), look::fromBgr(0xFF0000));
-        QCOMPARE(look::backColour(w->ui.Shape9), look::fromBgr(0x404040));
+        QCOMPARE(look::foreColour(w->ui.toolbarEntries[5]), look::fromBgr(0xFF0000));
+        QCOMPARE(look::backColour(w->ui.toolbarPressedFrame), look::fromBgr(0x404040));
         bar.mouseUp(5);
-        QCOMPARE(look::foreColour(w->ui.Label2[5]), QColor(Qt::black));
-        QCOMPARE(look::backColour(w->ui.Shape9), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(look::foreColour(w->ui.toolbarEntries[5]), QColor(Qt::black));
+        QCOMPARE(look::backColour(w->ui.toolbarPressedFrame), QApplication::palette().color(QPalette::Button));
     }
 
     void highlightingPass_data() {
@@ -676,145 +677,148 @@ private slots:
         QFETCH(int, hides);
         show(writeDocument("8.htm", "<html><body><p>SQL 的 group by 子句</p><p class=a2>select sql, "
                                     "Sql from t GROUP by x</p></body></html>"));
-        w->ui.Label7->setText("unchanged");
+        w->ui.searchCountLabel->setText("unchanged");
         w->st.highlightWords = words;
-        look::setTag(w->ui.Timer3, "yes");
-        w->ui.Timer3->start();
-        w->ui.Frame12->show();
+        look::setTag(w->ui.highlightTimer, "yes");
+        w->ui.highlightTimer->start();
+        w->ui.highlightProgressStrip->show();
         HideCounter counter;
-        w->ui.WebBrowser1->installEventFilter(&counter);
+        w->ui.documentBrowser->installEventFilter(&counter);
         w->highlighting().tick();
-        w->ui.Timer3->stop();
-        QCOMPARE(w->ui.Label7->text(), label);
-        const QByteArray html = w->ui.WebBrowser1->htmlDocument().toHtml();
+        w->ui.highlightTimer->stop();
+        QCOMPARE(w->ui.searchCountLabel->text(), label);
+        const QByteArray html = w->ui.documentBrowser->htmlDocument().toHtml();
         QCOMPARE(occurrences(html, "background:RED"), marks[0]);
         QCOMPARE(occurrences(html, "background:blue"), marks[1]);
         QCOMPARE(occurrences(html, "background:green"), marks[2]);
         // The marks are on screen, and the browser shows again after the quick mode hid it.
-        QCOMPARE(w->ui.WebBrowser1->toHtml().contains("background-color:#ff0000"), marks[0] > 0);
-        QVERIFY(!w->ui.WebBrowser1->isHidden());
+        QCOMPARE(w->ui.documentBrowser->toHtml().contains("background-color:#ff0000"), marks[0] > 0);
+        QVERIFY(!w->ui.documentBrowser->isHidden());
         QCOMPARE(counter.hides, hides);
-        QVERIFY(w->ui.Frame12->isHidden());
-        QCOMPARE(G::width(w->ui.Frame12), 0);
+        QVERIFY(w->ui.highlightProgressStrip->isHidden());
+        QCOMPARE(G::width(w->ui.highlightProgressStrip), 0);
     }
 
     void highlightingModesAndTag() {
         show(writeDocument("9.htm", "<html><body><p>sql sql</p><p>more SQL</p></body></html>"));
         w->st.highlightWords = QStringList{"sql", "", ""};
         HideCounter counter;
-        w->ui.WebBrowser1->installEventFilter(&counter);
-        w->ui.Label7->setText("before");
-        w->ui.Frame13->hide();
-        auto shownMarks = [&] { return int(w->ui.WebBrowser1->toHtml().count("background-color:#ff0000")); };
+        w->ui.documentBrowser->installEventFilter(&counter);
+        w->ui.searchCountLabel->setText("before");
+        w->ui.searchCountStrip->hide();
+        auto shownMarks = [&] { return int(w->ui.documentBrowser->toHtml().count("background-color:#ff0000")); };
 
         // Tag "no": nothing is marked, the label and its strip stay as they were, the timer goes on.
-        look::setTag(w->ui.Timer3, "no");
-        w->ui.Timer3->start();
+        look::setTag(w->ui.highlightTimer, "no");
+        w->ui.highlightTimer->start();
         w->highlighting().tick();
-        QVERIFY(w->ui.Timer3->isActive());
-        QCOMPARE(w->ui.Label7->text(), QString("before"));
-        QVERIFY(w->ui.Frame13->isHidden());
-        QCOMPARE(occurrences(w->ui.WebBrowser1->htmlDocument().toHtml(), "background:RED"), 0);
+        QVERIFY(w->ui.highlightTimer->isActive());
+        QCOMPARE(w->ui.searchCountLabel->text(), QString("before"));
+        QVERIFY(w->ui.searchCountStrip->isHidden());
+        QCOMPARE(occurrences(w->ui.documentBrowser->htmlDocument().toHtml(), "background:RED"), 0);
 
         // 逐渐描红, chosen by its caption, marks in sight a slice per tick (here one mark a slice):
         // the count and the marks on screen grow tick by tick.
-        QTest::mouseClick(w->ui.Label25[1], Qt::LeftButton);
-        QVERIFY(!w->ui.check1[0]->isChecked());
-        QVERIFY(w->ui.check1[1]->isChecked());
+        QTest::mouseClick(w->ui.highlightModeLabels[1], Qt::LeftButton);
+        QVERIFY(!w->ui.highlightModes[0]->isChecked());
+        QVERIFY(w->ui.highlightModes[1]->isChecked());
         w->highlighting().setSliceMilliseconds(0);
-        look::setTag(w->ui.Timer3, "yes");
+        look::setTag(w->ui.highlightTimer, "yes");
         QStringList labels;
         QList<int> marks;
-        for (int i = 0; i < 10 && w->ui.Timer3->isActive(); ++i) {
+        for (int i = 0; i < 10 && w->ui.highlightTimer->isActive(); ++i) {
             w->highlighting().tick();
-            labels << w->ui.Label7->text();
+            labels << w->ui.searchCountLabel->text();
             marks << shownMarks();
-            QVERIFY(w->ui.Frame13->isVisible());
+            QVERIFY(w->ui.searchCountStrip->isVisible());
         }
         QCOMPARE(labels,
                  QStringList({"   共找到 1 个sql", "   共找到 2 个sql", "   共找到 3 个sql", "   共找到 3 个sql"}));
         // The count is in sight. In a wide window it stands at the end of the toolbar, above the
         // document, and covers neither; a narrow one has room for it only over the document's edge.
-        QWidget* form = w->ui.frmmain;
+        QWidget* form = w->ui.mainWindow;
         const auto seen = [&] {
-            return form->childAt(w->ui.Label7->mapTo(form, w->ui.Label7->rect().center())) == w->ui.Label7 &&
-                   w->ui.Label7->fontMetrics().horizontalAdvance(w->ui.Label7->text()) <= w->ui.Label7->width();
+            return form->childAt(w->ui.searchCountLabel->mapTo(form, w->ui.searchCountLabel->rect().center())) ==
+                       w->ui.searchCountLabel &&
+                   w->ui.searchCountLabel->fontMetrics().horizontalAdvance(w->ui.searchCountLabel->text()) <=
+                       w->ui.searchCountLabel->width();
         };
         const QSize size = form->size();
         for (const QSize& s : {QSize(800, 600), QSize(1600, 900)}) {
             form->resize(s);
             QVERIFY2(seen(), qPrintable(QString("%1x%2").arg(s.width()).arg(s.height())));
         }
-        const QRect strip(w->ui.Frame13->mapTo(form, QPoint(0, 0)), w->ui.Frame13->size());
-        for (QWidget* other : {static_cast<QWidget*>(w->ui.WebBrowser1), static_cast<QWidget*>(w->ui.check6label),
-                               static_cast<QWidget*>(w->ui.Label2[8]), static_cast<QWidget*>(w->ui.Label25[1])})
+        const QRect strip(w->ui.searchCountStrip->mapTo(form, QPoint(0, 0)), w->ui.searchCountStrip->size());
+        for (QWidget* other :
+             {static_cast<QWidget*>(w->ui.documentBrowser), static_cast<QWidget*>(w->ui.autoScrollLabel),
+              static_cast<QWidget*>(w->ui.toolbarEntries[8]), static_cast<QWidget*>(w->ui.highlightModeLabels[1])})
             QVERIFY2(!strip.intersects(QRect(other->mapTo(form, QPoint(0, 0)), other->size())),
                      qPrintable(other->objectName()));
-        QVERIFY(strip.bottom() < w->ui.WebBrowser1->mapTo(form, QPoint(0, 0)).y());
+        QVERIFY(strip.bottom() < w->ui.documentBrowser->mapTo(form, QPoint(0, 0)).y());
         form->resize(size);
         QCOMPARE(marks, QList<int>({1, 2, 3, 3}));
         QCOMPARE(counter.hides, 0);
 
         // A new document in the middle of a pass gets a pass of its own.
         show(writeDocument("9b.htm", "<html><body><p>sql</p><p>sql</p></body></html>"));
-        w->ui.Timer3->start();
+        w->ui.highlightTimer->start();
         w->highlighting().tick();
         show(writeDocument("9c.htm", "<html><body><p>only one sql here</p></body></html>"));
-        w->ui.Timer3->start();
-        while (w->ui.Timer3->isActive())
+        w->ui.highlightTimer->start();
+        while (w->ui.highlightTimer->isActive())
             w->highlighting().tick();
-        QCOMPARE(w->ui.Label7->text(), QString("   共找到 1 个sql"));
+        QCOMPARE(w->ui.searchCountLabel->text(), QString("   共找到 1 个sql"));
 
         // 快速描红 marks everything in one tick behind the hidden browser.
-        QTest::mouseClick(w->ui.check1[0], Qt::LeftButton);
-        QVERIFY(w->ui.check1[0]->isChecked());
-        QVERIFY(!w->ui.check1[1]->isChecked());
+        QTest::mouseClick(w->ui.highlightModes[0], Qt::LeftButton);
+        QVERIFY(w->ui.highlightModes[0]->isChecked());
+        QVERIFY(!w->ui.highlightModes[1]->isChecked());
         show(writeDocument("9.htm", "<html><body><p>sql sql</p><p>more SQL</p></body></html>"));
-        w->ui.Frame13->hide();
-        w->ui.Timer3->start();
+        w->ui.searchCountStrip->hide();
+        w->ui.highlightTimer->start();
         w->highlighting().tick();
-        QVERIFY(!w->ui.Timer3->isActive());
-        QCOMPARE(w->ui.Label7->text(), QString("   共找到 3 个sql"));
+        QVERIFY(!w->ui.highlightTimer->isActive());
+        QCOMPARE(w->ui.searchCountLabel->text(), QString("   共找到 3 个sql"));
         QCOMPARE(shownMarks(), 3);
-        QVERIFY(w->ui.Frame13->isVisible());
+        QVERIFY(w->ui.searchCountStrip->isVisible());
         QCOMPARE(counter.hides, 1);
-        QVERIFY(w->ui.WebBrowser1->isVisible());
+        QVERIFY(w->ui.documentBrowser->isVisible());
 
         // A node click hides the strip again.
         const int node = nodeWith('m');
         QVERIFY(node > 0);
-        w->ui.TreeView1->selectNode(node);
+        w->ui.catalogueTree->selectNode(node);
         w->router().nodeClick(node);
-        QVERIFY(w->ui.Frame13->isHidden());
+        QVERIFY(w->ui.searchCountStrip->isHidden());
     }
 
     void keywordExplanationRendersTheReport() {
         QCOMPARE(Highlighting::reportMarker, content::layout::reportMarker);
         show("C:\\app\\orvane\\5617890123\\453673655535.htm");
-        QVERIFY(w->ui.WebBrowser1->htmlDocument().bodyText().contains(Highlighting::reportMarker));
+        QVERIFY(w->ui.documentBrowser->htmlDocument().bodyText().contains(Highlighting::reportMarker));
         w->st.extractionKeyword = "DataSet";
         w->st.reportHitCount = 3;
         w->st.reportLines[1] = "应用类别:技术中心";
         w->st.reportLines[2] = "DataSet 是断开式的数据缓存";
         w->st.reportLines[3] = "用 dataset 填充 GridView";
         w->st.reportLines[5] = "never reached";
-        w->ui.Command15->show();
-        w->ui.Timer6->start();
-        w->ui.WebBrowser1->hide();
-        w->ui.Command28->click();
+        w->ui.openKeyDataExtraction->show();
+        w->ui.busyAnimationTimer->start();
+        w->ui.documentBrowser->hide();
+        w->ui.explainKeyword->click();
 
-        const QString text = w->ui.WebBrowser1->htmlDocument().bodyText();
+        const QString text = w->ui.documentBrowser->htmlDocument().bodyText();
         QVERIFY(!text.contains(Highlighting::reportMarker));
         QVERIFY(text.contains("关于DataSet,共找到 3处解释和应用"));
         QVERIFY(text.indexOf("应用类别:技术中心") < text.indexOf("用 dataset 填充 GridView"));
         QVERIFY(!text.contains("never reached"));
-        const QByteArray html = w->ui.WebBrowser1->htmlDocument().toHtml();
+        const QByteArray html = w->ui.documentBrowser->htmlDocument().toHtml();
         QCOMPARE(occurrences(html, "background:'") + occurrences(html, "background:\""), 4);
         // The keyword is red in the heading and in both passages, whatever its capitalisation.
         QCOMPARE(occurrences(html, "background:RED"), 1 + 3);
-        QVERIFY(!w->ui.WebBrowser1->isHidden());
-        QVERIFY(w->ui.Command15->isHidden());
-        QVERIFY(!w->ui.Timer6->isActive());
+        QVERIFY(!w->ui.documentBrowser->isHidden());
+        QVERIFY(w->ui.openKeyDataExtraction->isHidden());
+        QVERIFY(!w->ui.busyAnimationTimer->isActive());
     }
 
     void automaticScrollingGrowsAndStops() {
@@ -822,17 +826,17 @@ private slots:
         for (int i = 0; i < 196; ++i)
             body += "<p>第 " + QString::number(i) + " 段</p>\r\n";
         show(writeDocument("10.htm", "<html><head><title>t</title></head><body>" + body + "</body></html>"));
-        QCOMPARE(w->ui.WebBrowser1->htmlDocument().elementCount(), 200);
+        QCOMPARE(w->ui.documentBrowser->htmlDocument().elementCount(), 200);
 
-        QTest::mouseClick(w->ui.check6label, Qt::LeftButton);
-        QVERIFY(w->ui.Check6->isChecked());
+        QTest::mouseClick(w->ui.autoScrollLabel, Qt::LeftButton);
+        QVERIFY(w->ui.autoScrollBox->isChecked());
         QCOMPARE(w->st.autoRunMode, qint16(0));
-        QVERIFY(w->ui.Timer2->isActive());
+        QVERIFY(w->ui.autoRunTimer->isActive());
         w->st.scrollStep = 0;
-        QScrollBar* bar = w->ui.WebBrowser1->verticalScrollBar();
+        QScrollBar* bar = w->ui.documentBrowser->verticalScrollBar();
         bar->setValue(0);
         int ticks = 0;
-        while (w->ui.Timer2->isActive() && ticks < 100) {
+        while (w->ui.autoRunTimer->isActive() && ticks < 100) {
             w->autoScroll().scrollTick();
             ++ticks;
             if (ticks == 1)
@@ -844,17 +848,17 @@ private slots:
         // A small document is not scrolled: the timer stops at once.
         show(writeDocument("11.htm", "<html><body><p>短</p></body></html>"));
         w->st.scrollStep = 0;
-        w->ui.Timer2->start();
+        w->ui.autoRunTimer->start();
         w->autoScroll().scrollTick();
-        QVERIFY(!w->ui.Timer2->isActive());
+        QVERIFY(!w->ui.autoRunTimer->isActive());
         QCOMPARE(w->st.scrollStep, qint16(0));
 
         // The caption label unchecks again and stops the timer.
-        w->ui.Timer2->start();
-        QTest::mouseClick(w->ui.check6label, Qt::LeftButton);
-        QVERIFY(!w->ui.Check6->isChecked());
+        w->ui.autoRunTimer->start();
+        QTest::mouseClick(w->ui.autoScrollLabel, Qt::LeftButton);
+        QVERIFY(!w->ui.autoScrollBox->isChecked());
         QCOMPARE(w->st.autoRunMode, qint16(1));
-        QVERIFY(!w->ui.Timer2->isActive());
+        QVERIFY(!w->ui.autoRunTimer->isActive());
     }
 
     void clipboardGuard_data() {
@@ -893,10 +897,10 @@ private slots:
         const QString code = number("select xxbh from slzx where cc is not null order by xxbh");
         QVERIFY(!code.isEmpty());
         route(code);
-        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.WebBrowser1->htmlDocument().xml());
+        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.documentBrowser->htmlDocument().xml());
         quiet();
         w->viewer().documentButton(1);
-        QPlainTextEdit* box = w->ui.Text15;
+        QPlainTextEdit* box = w->ui.sourceCodeBox;
         QVERIFY(box->isVisible());
         box->setFocus();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -923,7 +927,7 @@ private slots:
 
         // A multi-line selection in the document itself leaves neither the copy nor the primary
         // selection behind.
-        widgets::WebBrowser* browser = w->ui.WebBrowser1;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
         QWidget* view = browser->viewport();
         browser->verticalScrollBar()->setValue(0);
         QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
@@ -958,14 +962,14 @@ private slots:
     }
 
     void readingTickRunsTheTickerAndFillsTheTable() {
-        w->ui.Label12->setText("1234567");
+        w->ui.tickerLabel->setText("1234567");
         w->st.tickerOn = "1";
         w->st.currentTable.clear();
         w->autoScroll().readingTick();
-        QCOMPARE(w->ui.Label12->text(), QString("4567"));
+        QCOMPARE(w->ui.tickerLabel->text(), QString("4567"));
         QCOMPARE(w->st.currentTable, QString("jszx"));
         w->autoScroll().readingTick();
-        QCOMPARE(w->ui.Label12->text(), QString());
+        QCOMPARE(w->ui.tickerLabel->text(), QString());
         QCOMPARE(w->st.tickerOn, QString("0"));
     }
 
@@ -983,7 +987,7 @@ private slots:
         w = fx->start();
         QVERIFY(w);
         quiet();
-        widgets::WebBrowser* view = w->ui.WebBrowser1;
+        widgets::WebBrowser* view = w->ui.documentBrowser;
         QCOMPARE(view->zoomFactor(), 1.0);
         route("1012101110011001");
         press(Qt::Key_Plus);
@@ -991,7 +995,7 @@ private slots:
         press(Qt::Key_Equal);
         QCOMPARE(view->zoomFactor(), 1.25);
         QCOMPARE(testsupport::readFile(stored), QByteArray("zoom=125\n"));
-        QPlainTextEdit* box = w->ui.Text15;
+        QPlainTextEdit* box = w->ui.sourceCodeBox;
         QVERIFY(QFontInfo(box->font()).fixedPitch());
         QCOMPARE(QFontMetrics(box->font()).horizontalAdvance("iiii"),
                  QFontMetrics(box->font()).horizontalAdvance("MMMM"));
@@ -1004,9 +1008,9 @@ private slots:
         w = fx->start();
         QVERIFY(w);
         quiet();
-        view = w->ui.WebBrowser1;
+        view = w->ui.documentBrowser;
         QCOMPARE(view->zoomFactor(), 1.25);
-        QCOMPARE(w->ui.Text15->font().pointSizeF(), 10.5 * 1.25);
+        QCOMPARE(w->ui.sourceCodeBox->font().pointSizeF(), 10.5 * 1.25);
         press(Qt::Key_Minus);
         QCOMPARE(view->zoomFactor(), 1.1);
         press(Qt::Key_0);
@@ -1019,17 +1023,17 @@ private slots:
         const QString folder = qEnvironmentVariable("DEX_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("DEX_SCREENSHOT_DIR not set");
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         const int node = nodeWith('m');
         QVERIFY(node > 0);
         tree->selectNode(node);
         w->st.currentTitle = tree->node(node).text;
         route(tree->node(node).key.mid(1));
-        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.WebBrowser1->htmlDocument().xml());
+        QTRY_VERIFY(w->st.currentDocument.xml() == w->ui.documentBrowser->htmlDocument().xml());
         w->st.highlightWords = QStringList{"runat", "form", "asp"};
-        look::setTag(w->ui.Timer3, "yes");
+        look::setTag(w->ui.highlightTimer, "yes");
         w->highlighting().tick();
-        QVERIFY(w->ui.Label7->text().startsWith("   共找到 "));
+        QVERIFY(w->ui.searchCountLabel->text().startsWith("   共找到 "));
         w->toolbar().mouseMove(4); // the pointer over 搜索
         w->activateWindow();
         QTest::qWait(500);

@@ -66,16 +66,16 @@ private slots:
         QCOMPARE(w->st.initDone, QString("ok"));
         QCOMPARE(w->st.moduleGroup, QString("1"));
         QCOMPARE(w->st.barTileIndex, QString("0"));
-        QCOMPARE(w->ui.Label5->text(), QString("编程课堂"));
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("编程课堂"));
         QCOMPARE(w->st.currentTable, QString("study"));
         QVERIFY(w->st.centreListQuery.startsWith("select name,xxbh,link  from study"));
-        QCOMPARE(w->ui.Picture13->pixmap().cacheKey(), widgets::Pictures::get(811).cacheKey());
-        QCOMPARE(w->ui.Imagebar->pixmap().cacheKey(), widgets::Pictures::get(802).cacheKey());
-        QCOMPARE(w->ui.Label1[0]->text(), QString("编程课堂"));
-        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
-        QVERIFY(w->ui.TreeView1->node(1).key.startsWith("l20510111"));
-        QVERIFY(w->ui.Timer1->isActive());
-        QVERIFY(w->ui.Text2->text().startsWith(QString(121, ' ')));
+        QCOMPARE(w->ui.tabStrip->pixmap().cacheKey(), widgets::Pictures::get(811).cacheKey());
+        QCOMPARE(w->ui.moduleBar->pixmap().cacheKey(), widgets::Pictures::get(802).cacheKey());
+        QCOMPARE(w->ui.moduleEntries[0]->text(), QString("编程课堂"));
+        QVERIFY(w->ui.catalogueTree->nodeCount() > 0);
+        QVERIFY(w->ui.catalogueTree->node(1).key.startsWith("l20510111"));
+        QVERIFY(w->ui.pollTimer->isActive());
+        QVERIFY(w->ui.tickerLine->text().startsWith(QString(121, ' ')));
         QCOMPARE(w->st.contentFolder, Program::instance().documentRoot + "\\orvane");
         QCOMPARE(Program::instance().dataRoot, QString("C:\\app"));
     }
@@ -145,7 +145,7 @@ private slots:
             QVERIFY(w);
             QCOMPARE(Program::instance().dataRoot, QString("E:"));
             QCOMPARE(w->st.contentFolder, QString("E:\\orvane"));
-            QVERIFY(w->ui.TreeView1->nodeCount() > 0);
+            QVERIFY(w->ui.catalogueTree->nodeCount() > 0);
             fx->closeAll();
         }
         platform::DriveTable::reload();
@@ -165,12 +165,12 @@ private slots:
         widgets::DialogScript script;
         MainWindow* w = fx->start("C:\\" + name);
         QVERIFY2(w, qPrintable(script.shown().join('\n')));
-        QVERIFY(w->ui.TreeView1->nodeCount() > 0);
+        QVERIFY(w->ui.catalogueTree->nodeCount() > 0);
         // 技术中心 reaches its table through the external reference, the router as well.
         w->st.moduleGroup = "0";
         w->modules().switchModule(1);
         QVERIFY(w->st.currentTable.startsWith("[;database=\"C:\\" + name + "\\orvane"));
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         int document = 0;
         for (int n = 1; n <= tree->nodeCount() && !document; ++n)
             if (tree->node(n).key.startsWith("m101210"))
@@ -179,7 +179,7 @@ private slots:
         tree->selectNode(document);
         w->router().nodeClick(document);
         QCOMPARE(w->st.documentPath.left(name.size() + 4), "C:\\" + name + "\\");
-        QCOMPARE(w->ui.WebBrowser1->locationPath(), w->st.documentPath);
+        QCOMPARE(w->ui.documentBrowser->locationPath(), w->st.documentPath);
         QVERIFY(script.shown().isEmpty());
         fx->closeAll();
         QDir(host).removeRecursively();
@@ -208,8 +208,8 @@ private slots:
         writeFile(fx->file("loginsys.ini"), module);
         MainWindow* w = fx->start();
         QVERIFY(w);
-        QCOMPARE(w->ui.Option7->isChecked(), checked);
-        QCOMPARE(w->ui.Label5->text(), caption);
+        QCOMPARE(w->ui.notesButtonOption->isChecked(), checked);
+        QCOMPARE(w->ui.catalogueCaption->text(), caption);
         QCOMPARE(w->st.moduleGroup, QString("1"));
         QCOMPARE(w->st.barTileIndex, QString::number(w->st.lastModuleIndex));
     }
@@ -219,9 +219,10 @@ private slots:
         MainWindow* w = fx->start();
         QVERIFY(w);
         QVERIFY(!QFile::exists(options));
-        QVERIFY(w->ui.Option9->isChecked() && w->ui.Option1->isChecked() && w->ui.Option4[1]->isChecked());
-        w->ui.Option8->setChecked(true);
-        w->ui.Option9->setChecked(true);
+        QVERIFY(w->ui.allCentresOption->isChecked() && w->ui.showLocationOption->isChecked() &&
+                w->ui.fieldOptions[1]->isChecked());
+        w->ui.techCentreOption->setChecked(true);
+        w->ui.allCentresOption->setChecked(true);
         // Range, location, fields and the index suggestions, a line each.
         QCOMPARE(testsupport::readFile(options), QByteArray("1\r\n\r\n\r\n\r\n"));
         fx->closeAll();
@@ -232,29 +233,29 @@ private slots:
         QCOMPARE(w->st.rangeMode, QString("a"));
         QCOMPARE(w->st.locationMode, QString("v"));
         QCOMPARE(w->st.fieldMode, QString("a"));
-        QVERIFY(w->ui.Option9->isChecked());
-        QVERIFY(w->ui.Option1->isChecked());
-        QVERIFY(w->ui.Check3[1]->isChecked());
-        QVERIFY(w->ui.Option4[1]->isChecked());
-        QVERIFY(!w->ui.Check2[1]->isChecked());
-        w->ui.Option4[0]->setChecked(true);
+        QVERIFY(w->ui.allCentresOption->isChecked());
+        QVERIFY(w->ui.showLocationOption->isChecked());
+        QVERIFY(w->ui.showRecordPlaceBox->isChecked());
+        QVERIFY(w->ui.fieldOptions[1]->isChecked());
+        QVERIFY(!w->ui.titlesOnlyBox->isChecked());
+        w->ui.fieldOptions[0]->setChecked(true);
         QCOMPARE(testsupport::readFile(options), QByteArray("1\r\n0\r\n0\r\n1\r\n"));
     }
 
     void optionFlagWriter() {
         MainWindow* w = fx->start();
         QVERIFY(w);
-        w->ui.Option7->setVisible(true);
-        w->ui.Option7->click();
+        w->ui.notesButtonOption->setVisible(true);
+        w->ui.notesButtonOption->click();
         QCOMPARE(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")), QByteArray("1\r\n"));
-        w->ui.Option7->click();
+        w->ui.notesButtonOption->click();
         QCOMPARE(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")), QByteArray("0\r\n"));
     }
 
     void searchHistorySurvivesARestart() {
         MainWindow* w = fx->start();
         QVERIFY(w);
-        w->ui.Combo2->addItems({"sql", "", "group", "数据绑定"});
+        w->ui.searchBox->addItems({"sql", "", "group", "数据绑定"});
         w->close();
         QCOMPARE(testsupport::readFile(fx->file("orvane/coolsys.ini")),
                  "\r\nsql\r\ngroup\r\n" + platform::gbk::encode("数据绑定") + "\r\n");
@@ -262,8 +263,8 @@ private slots:
         w = fx->start();
         QVERIFY(w);
         QStringList items;
-        for (int i = 0; i < w->ui.Combo2->count(); ++i)
-            items << w->ui.Combo2->itemText(i);
+        for (int i = 0; i < w->ui.searchBox->count(); ++i)
+            items << w->ui.searchBox->itemText(i);
         QCOMPARE(items, QStringList({"sql", "group", "数据绑定"}));
     }
 
@@ -288,23 +289,23 @@ private slots:
             w->st.moduleGroup = c.group;
             w->modules().switchModule(c.index);
             QVERIFY2(script.ok(), qPrintable(QString(c.caption) + ": " + script.failures().join('\n')));
-            QCOMPARE(w->ui.Label5->text(), QString(c.caption));
-            QVERIFY2(!c.tree || w->ui.TreeView1->nodeCount() > 0, c.caption);
+            QCOMPARE(w->ui.catalogueCaption->text(), QString(c.caption));
+            QVERIFY2(!c.tree || w->ui.catalogueTree->nodeCount() > 0, c.caption);
             QVERIFY(w->isEnabled());
             QCOMPARE(w->st.lastModuleIndex, qint16(c.index));
         }
         // 检索: one line per record of the six centres, numbers alongside.
         w->st.moduleGroup = "2";
         w->modules().switchModule(2);
-        QCOMPARE(w->ui.Label5->text(), QString(" 检索 "));
-        QVERIFY(w->ui.datalist2->count() > 20);
-        QCOMPARE(w->st.resultCount, w->ui.datalist2->count());
+        QCOMPARE(w->ui.catalogueCaption->text(), QString(" 检索 "));
+        QVERIFY(w->ui.resultList->count() > 20);
+        QCOMPARE(w->st.resultCount, w->ui.resultList->count());
         QVERIFY(!w->st.resultCodes[0].isEmpty());
         // 查询
         w->modules().switchModule(1);
-        QCOMPARE(w->ui.Label5->text(), QString("查询中心"));
-        QVERIFY(w->ui.TreeView1->isHidden());
-        QVERIFY(!w->ui.Frame15->isHidden());
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("查询中心"));
+        QVERIFY(w->ui.catalogueTree->isHidden());
+        QVERIFY(!w->ui.multiKeywordPanel->isHidden());
     }
 
     void documentButtonsFollowTheCentre() {
@@ -312,25 +313,25 @@ private slots:
         QVERIFY(w);
         w->st.moduleGroup = "0";
         w->modules().switchModule(2);
-        QCOMPARE(w->ui.Command6[0]->text(), QString("视频简介"));
-        QCOMPARE(w->ui.Command6[4]->text(), QString("视频论坛"));
+        QCOMPARE(w->ui.documentButtons[0]->text(), QString("视频简介"));
+        QCOMPARE(w->ui.documentButtons[4]->text(), QString("视频论坛"));
         QCOMPARE(w->st.documentButtonSet, qint16(2));
         w->modules().switchModule(7);
-        QCOMPARE(w->ui.Command6[0]->text(), QString("视频简介"));
+        QCOMPARE(w->ui.documentButtons[0]->text(), QString("视频简介"));
         QCOMPARE(w->st.documentButtonSet, qint16(2));
         w->modules().switchModule(6);
-        QCOMPARE(w->ui.Command6[1]->text(), QString("查看对应PSD文件"));
+        QCOMPARE(w->ui.documentButtons[1]->text(), QString("查看对应PSD文件"));
         QCOMPARE(w->st.documentButtonSet, qint16(3));
-        QVERIFY(!w->ui.Command48->isHidden());
+        QVERIFY(!w->ui.thumbnailsButton->isHidden());
         w->modules().switchModule(1);
-        QCOMPARE(w->ui.Command6[0]->text(), QString("显示文档"));
-        QCOMPARE(w->ui.Option8->text(), QString("技术中心"));
-        QCOMPARE(look::backColour(w->ui.Command4), look::fromBgr(0xBF9534));
+        QCOMPARE(w->ui.documentButtons[0]->text(), QString("显示文档"));
+        QCOMPARE(w->ui.techCentreOption->text(), QString("技术中心"));
+        QCOMPARE(look::backColour(w->ui.treeButton), look::fromBgr(0xBF9534));
         QVERIFY(w->st.currentTable.startsWith("[;database=C:\\app\\orvane\\9800990069\\ovjs.mdb;pwd="));
         QVERIFY(w->st.treeSql.startsWith("select  name  ,xxbh,link  from [;database="));
         QVERIFY(w->st.treeSql.endsWith("].jszx  order by xxbh "));
         QCOMPARE(w->st.tickerOn, QString("1"));
-        QVERIFY(w->ui.Label12->text().endsWith(QString(43, ' ')));
+        QVERIFY(w->ui.tickerLabel->text().endsWith(QString(43, ' ')));
     }
 
     // When the pointer leaves the bar, its tile goes back to the module shown, not to the first
@@ -345,30 +346,30 @@ private slots:
             int tile;
         } cases[] = {{40, 6, "界面中心", 926}, {100, 1, "查询中心", 951}, {6, 4, "项目实战", 824}};
         for (const Case& c : cases) {
-            QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(c.tabX, 64));
-            QTest::mouseClick(w->ui.Label1[c.entry], Qt::LeftButton);
-            QCOMPARE(w->ui.Label5->text(), QString(c.caption));
+            QTest::mouseClick(w->ui.tabArea, Qt::LeftButton, {}, QPoint(c.tabX, 64));
+            QTest::mouseClick(w->ui.moduleEntries[c.entry], Qt::LeftButton);
+            QCOMPARE(w->ui.catalogueCaption->text(), QString(c.caption));
             w->modules().barHover(0);
             w->modules().restoreTile();
-            QCOMPARE(w->ui.Image3->pixmap().cacheKey(), widgets::Pictures::get(c.tile).cacheKey());
-            QCOMPARE(G::left(w->ui.Image3), G::left(w->ui.Label1[c.entry]));
+            QCOMPARE(w->ui.moduleTile->pixmap().cacheKey(), widgets::Pictures::get(c.tile).cacheKey());
+            QCOMPARE(G::left(w->ui.moduleTile), G::left(w->ui.moduleEntries[c.entry]));
         }
     }
 
     void tabStripSwitchesGroups() {
         MainWindow* w = fx->start();
         QVERIFY(w);
-        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(40, 64)); // x 600, y 960 twips
+        QTest::mouseClick(w->ui.tabArea, Qt::LeftButton, {}, QPoint(40, 64)); // x 600, y 960 twips
         QCOMPARE(w->st.moduleGroup, QString("0"));
-        QCOMPARE(w->ui.Label5->text(), QString("技术中心"));
-        QCOMPARE(w->ui.Imagebar->pixmap().cacheKey(), widgets::Pictures::get(801).cacheKey());
-        QCOMPARE(w->ui.Label1[1]->text(), QString("技术中心"));
-        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(100, 64)); // x 1500
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("技术中心"));
+        QCOMPARE(w->ui.moduleBar->pixmap().cacheKey(), widgets::Pictures::get(801).cacheKey());
+        QCOMPARE(w->ui.moduleEntries[1]->text(), QString("技术中心"));
+        QTest::mouseClick(w->ui.tabArea, Qt::LeftButton, {}, QPoint(100, 64)); // x 1500
         QCOMPARE(w->st.moduleGroup, QString("2"));
-        QCOMPARE(w->ui.Label5->text(), QString(" 目录 "));
-        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(6, 64)); // x 90
+        QCOMPARE(w->ui.catalogueCaption->text(), QString(" 目录 "));
+        QTest::mouseClick(w->ui.tabArea, Qt::LeftButton, {}, QPoint(6, 64)); // x 90
         QCOMPARE(w->st.moduleGroup, QString("1"));
-        QCOMPARE(w->ui.Label5->text(), QString("编程课堂"));
+        QCOMPARE(w->ui.catalogueCaption->text(), QString("编程课堂"));
         QCOMPARE(w->st.barTileIndex, QString("0"));
     }
 
@@ -389,9 +390,9 @@ private slots:
             w->st.moduleGroup = s.group;
             w->modules().showGroup(s.group);
             w->modules().switchModule(s.index);
-            w->modules().buttonstate();
+            w->modules().showModuleTile();
             // Open the first document of the catalogue.
-            widgets::CatalogueTree* tree = w->ui.TreeView1;
+            widgets::CatalogueTree* tree = w->ui.catalogueTree;
             for (int i = 1; i <= tree->nodeCount(); ++i) {
                 if (tree->node(i).key.startsWith('m')) {
                     tree->selectNode(i);
@@ -415,9 +416,31 @@ private slots:
         w->st.moduleGroup = "0";
         w->modules().switchModule(0);
         QFile::rename(db + ".away", db);
-        QCOMPARE(w->ui.TreeView1->nodeCount(), 0);
+        QCOMPARE(w->ui.catalogueTree->nodeCount(), 0);
         QVERIFY(w->isEnabled());
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+    }
+    // Acceptance scripts find every control by its objectName: the whole list is a contract, kept in
+    // objectnames.txt. DEX_WRITE_OBJECTNAMES=path writes the current list for a deliberate change.
+    void everyObjectNameStays() {
+        MainWindow* w = fx->start();
+        QVERIFY(w);
+        QStringList names{w->objectName()};
+        for (const QObject* o : w->findChildren<QObject*>())
+            if (!o->objectName().isEmpty() && !o->objectName().startsWith("qt_"))
+                names << o->objectName();
+        names.sort();
+        const QByteArray listed = names.join('\n').toUtf8() + '\n';
+        if (const QByteArray out = qgetenv("DEX_WRITE_OBJECTNAMES"); !out.isEmpty())
+            writeFile(QString::fromLocal8Bit(out), listed);
+        QFile f(OBJECTNAMES_FILE);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList expected = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        for (const QString& name : expected)
+            QVERIFY2(names.contains(name), qPrintable("missing: " + name));
+        for (const QString& name : names)
+            QVERIFY2(expected.contains(name), qPrintable("not listed: " + name));
+        QCOMPARE(names, expected);
     }
 };
 

@@ -54,7 +54,7 @@ class WalkTest : public QObject {
     bool shots_ = false;
 
     void quiet() {
-        for (QTimer* t : {w->ui.Timer1, w->ui.Timer2, w->ui.Timer3, w->ui.Timer4})
+        for (QTimer* t : {w->ui.pollTimer, w->ui.autoRunTimer, w->ui.highlightTimer, w->ui.clipboardGuardTimer})
             t->stop();
     }
     // Checks the window as it is now; a state with a picture name is saved for the documentation
@@ -78,7 +78,7 @@ class WalkTest : public QObject {
         return true;
     }
     void openFirstDocument() {
-        widgets::CatalogueTree* tree = w->ui.TreeView1;
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
         if (tree->isHidden())
             return;
         for (int i = 1; i <= tree->nodeCount(); ++i) {
@@ -91,22 +91,22 @@ class WalkTest : public QObject {
         settle();
         quiet();
     }
-    void toolbar(int entry) { click(w->ui.Label2[entry]); }
+    void toolbar(int entry) { click(w->ui.toolbarEntries[entry]); }
 
     // Every module of the group, with its side views, a document and the two panels over it.
     void walkGroup(const QString& group, const QString& name, const QString& picture) {
         const int x = group == "1" ? 6 : group == "0" ? 40 : 100;
-        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(x, 64));
+        QTest::mouseClick(w->ui.tabArea, Qt::LeftButton, {}, QPoint(x, 64));
         settle();
         for (int i = 0; i < 8; ++i) {
-            click(w->ui.Label1[i]);
-            const QString module = name + "/" + w->ui.Label1[i]->text().trimmed();
+            click(w->ui.moduleEntries[i]);
+            const QString module = name + "/" + w->ui.moduleEntries[i]->text().trimmed();
             look(module, shots_ && group == "0" && i == 6 ? "reader-interface-centre" : QString());
-            if (press(w->ui.Command8))
+            if (press(w->ui.listButton))
                 look(module + "/查询");
-            if (press(w->ui.Command9))
+            if (press(w->ui.historyButton))
                 look(module + "/历史");
-            if (press(w->ui.Command4))
+            if (press(w->ui.treeButton))
                 look(module + "/目录");
             const bool first = i == 0 && shots_;
             openFirstDocument();
@@ -152,18 +152,19 @@ private slots:
 
         // The search centre and its panels.
         w->st.moduleGroup = "2";
-        QTest::mouseClick(w->ui.Label45, Qt::LeftButton, {}, QPoint(100, 64));
+        QTest::mouseClick(w->ui.tabArea, Qt::LeftButton, {}, QPoint(100, 64));
         settle();
-        click(w->ui.Label1[1]);
+        click(w->ui.moduleEntries[1]);
         look("查询中心", shots_ ? "reader-search-centre" : QString());
-        if (press(w->ui.Command11)) {
+        if (press(w->ui.advancedButton)) {
             look("查询中心/高级");
-            press(w->ui.Command19);
+            press(w->ui.closeAdvancedMenu);
         }
-        const std::pair<QPushButton*, const char*> panels[] = {{w->ui.Command27, "reader-intelligent-retrieval"},
-                                                               {w->ui.Command14, "reader-batch-retrieval"},
-                                                               {w->ui.Command15, "reader-key-data"},
-                                                               {w->ui.Command28, ""}};
+        const std::pair<QPushButton*, const char*> panels[] = {
+            {w->ui.openIntelligentRetrieval, "reader-intelligent-retrieval"},
+            {w->ui.openBatchRetrieval, "reader-batch-retrieval"},
+            {w->ui.openKeyDataExtraction, "reader-key-data"},
+            {w->ui.explainKeyword, ""}};
         for (const auto& [b, picture] : panels) {
             const QString caption = b->text();
             if (!press(b))

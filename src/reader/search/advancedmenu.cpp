@@ -28,28 +28,28 @@ using widgets::tryStep;
 
 void AdvancedMenu::connectControls() {
     Controls& ui = w_.ui;
-    QObject::connect(ui.Command11, &QPushButton::clicked, ui.frmmain, guarded([this] { open(); }));
-    QObject::connect(ui.Command19, &QPushButton::clicked, ui.frmmain, guarded([this] { close(); }));
-    QObject::connect(ui.Command18, &QPushButton::clicked, ui.frmmain, guarded([this] { allData(); }));
-    QObject::connect(ui.Command13, &QPushButton::clicked, ui.frmmain, guarded([this] { searchInResults(); }));
+    QObject::connect(ui.advancedButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { open(); }));
+    QObject::connect(ui.closeAdvancedMenu, &QPushButton::clicked, ui.mainWindow, guarded([this] { close(); }));
+    QObject::connect(ui.showAllData, &QPushButton::clicked, ui.mainWindow, guarded([this] { allData(); }));
+    QObject::connect(ui.searchInResults, &QPushButton::clicked, ui.mainWindow, guarded([this] { searchInResults(); }));
     struct Choice {
         QRadioButton* button;
         int group;
         int value;
     };
-    const Choice choices[] = {{ui.Option8, 0, 0}, {ui.Option9, 0, 1},    {ui.Option1, 1, 0},
-                              {ui.Option2, 1, 1}, {ui.Option4[0], 2, 0}, {ui.Option4[1], 2, 1}};
+    const Choice choices[] = {{ui.techCentreOption, 0, 0},   {ui.allCentresOption, 0, 1}, {ui.showLocationOption, 1, 0},
+                              {ui.hideLocationOption, 1, 1}, {ui.fieldOptions[0], 2, 0},  {ui.fieldOptions[1], 2, 1}};
     for (const Choice& c : choices)
-        QObject::connect(c.button, &QRadioButton::toggled, ui.frmmain, [this, c](bool on) {
+        QObject::connect(c.button, &QRadioButton::toggled, ui.mainWindow, [this, c](bool on) {
             if (on)
                 guarded([&] { optionClick(c.group, c.value); })();
         });
-    QObject::connect(ui.suggestionsOption, &QCheckBox::toggled, ui.frmmain,
+    QObject::connect(ui.suggestionsOption, &QCheckBox::toggled, ui.mainWindow,
                      [this](bool on) { guarded([&] { optionClick(3, on ? 1 : 0); })(); });
     // "在结果中查询" follows the result list's entries. The button is the context: while the window is
     // torn down, the list's model may still report its last reset.
-    QAbstractItemModel* model = ui.datalist2->model();
-    QPushButton* inResults = ui.Command13;
+    QAbstractItemModel* model = ui.resultList->model();
+    QPushButton* inResults = ui.searchInResults;
     const auto follow = [model, inResults] { inResults->setEnabled(model->rowCount() > 0); };
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         QObject::connect(model, signal, inResults, follow);
@@ -57,35 +57,35 @@ void AdvancedMenu::connectControls() {
 }
 
 void AdvancedMenu::updateInResultsButton() {
-    w_.ui.Command13->setEnabled(w_.ui.datalist2->count() > 0);
+    w_.ui.searchInResults->setEnabled(w_.ui.resultList->count() > 0);
 }
 
 void AdvancedMenu::placeResultList() {
     Controls& ui = w_.ui;
-    const int menuBottom = G::top(ui.Frame8[0]) + G::height(ui.Frame8[0]);
-    G::setTop(ui.datalist2, menuBottom + 30);
+    const int menuBottom = G::top(ui.advancedMenu) + G::height(ui.advancedMenu);
+    G::setTop(ui.resultList, menuBottom + 30);
     // A small window leaves no room below the menu: the list then has no height, never a negative one.
-    G::setHeight(ui.datalist2, std::max(0, G::height(ui.Picture2) - menuBottom - 420 - 350));
+    G::setHeight(ui.resultList, std::max(0, G::height(ui.leftPane) - menuBottom - 420 - 350));
 }
 
 void AdvancedMenu::open() {
     Controls& ui = w_.ui;
-    tryStep([&] { G::setTop(ui.Frame8[0], G::top(ui.Command4) + G::height(ui.Command4) - 50); });
-    tryStep([&] { G::setTop(ui.TreeView1, G::top(ui.Command8) + G::height(ui.Command8) + 40); });
+    tryStep([&] { G::setTop(ui.advancedMenu, G::top(ui.treeButton) + G::height(ui.treeButton) - 50); });
+    tryStep([&] { G::setTop(ui.catalogueTree, G::top(ui.listButton) + G::height(ui.listButton) + 40); });
     tryStep([&] { placeResultList(); });
     tryStep([&] {
-        for (QPushButton* b : {ui.Command13, ui.Command18, ui.Command19})
+        for (QPushButton* b : {ui.searchInResults, ui.showAllData, ui.closeAdvancedMenu})
             b->show();
         updateInResultsButton();
     });
     tryStep([&] {
-        for (QWidget* x : {static_cast<QWidget*>(ui.Command11), static_cast<QWidget*>(ui.Command3),
-                           static_cast<QWidget*>(ui.Combo2), static_cast<QWidget*>(ui.List5)})
+        for (QWidget* x : {static_cast<QWidget*>(ui.advancedButton), static_cast<QWidget*>(ui.searchButton),
+                           static_cast<QWidget*>(ui.searchBox), static_cast<QWidget*>(ui.indexList)})
             x->hide();
     });
     tryStep([&] {
-        ui.Frame8[0]->show();
-        ui.Frame8[0]->raise();
+        ui.advancedMenu->show();
+        ui.advancedMenu->raise();
     });
     w_.st.advancedMenuState = "111";
 }
@@ -94,29 +94,29 @@ void AdvancedMenu::close() {
     Controls& ui = w_.ui;
     w_.st.advancedCondition.clear();
     tryStep([&] {
-        ui.Frame8[0]->hide();
-        for (QPushButton* b : {ui.Command13, ui.Command18, ui.Command19})
+        ui.advancedMenu->hide();
+        for (QPushButton* b : {ui.searchInResults, ui.showAllData, ui.closeAdvancedMenu})
             b->hide();
     });
     tryStep([&] {
-        ui.Command11->show();
-        ui.Command3->show();
-        ui.Combo2->show();
+        ui.advancedButton->show();
+        ui.searchButton->show();
+        ui.searchBox->show();
     });
     tryStep([&] {
-        G::setTop(ui.datalist2, G::top(ui.Combo2) + G::height(ui.Combo2) + 20);
-        G::setHeight(ui.datalist2, std::max(0, G::height(ui.Picture2) - 1270));
+        G::setTop(ui.resultList, G::top(ui.searchBox) + G::height(ui.searchBox) + 20);
+        G::setHeight(ui.resultList, std::max(0, G::height(ui.leftPane) - 1270));
     });
     tryStep([&] {
-        G::setTop(ui.dataList6, G::top(ui.datalist2));
-        G::setHeight(ui.dataList6, std::max(0, G::height(ui.TreeView1) - 300));
+        G::setTop(ui.historyList, G::top(ui.resultList));
+        G::setHeight(ui.historyList, std::max(0, G::height(ui.catalogueTree) - 300));
     });
     tryStep([&] {
-        const int below = G::top(ui.TreeView1) + G::height(ui.TreeView1) + 30;
-        for (QCheckBox* c : {ui.Check2[0], ui.Check2[1], ui.Check3[0], ui.Check3[1]})
+        const int below = G::top(ui.catalogueTree) + G::height(ui.catalogueTree) + 30;
+        for (QCheckBox* c : {ui.clickRunsBox, ui.titlesOnlyBox, ui.manualExpandBox, ui.showRecordPlaceBox})
             G::setTop(c, below);
     });
-    tryStep([&] { G::setTop(ui.HScroll1, G::top(ui.datalist2) + G::height(ui.datalist2) - 10); });
+    tryStep([&] { G::setTop(ui.resultScroll, G::top(ui.resultList) + G::height(ui.resultList) - 10); });
     w_.st.advancedMenuState = "000";
 }
 
@@ -141,11 +141,11 @@ void AdvancedMenu::optionClick(int group, int value) {
         break;
     case 1:
         st.locationMode = value == 0 ? "v" : "n";
-        ui.Check3[1]->setChecked(value == 0);
+        ui.showRecordPlaceBox->setChecked(value == 0);
         break;
     case 2:
         st.fieldMode = value == 0 ? "m" : "a";
-        ui.Check2[1]->setChecked(value == 0);
+        ui.titlesOnlyBox->setChecked(value == 0);
         break;
     case 3:
         st.indexSuggestSwitch = value == 1 ? "3" : "1";
@@ -159,27 +159,27 @@ void AdvancedMenu::optionClick(int group, int value) {
 
 QString AdvancedMenu::rangeMode() const {
     const QString m = w_.st.rangeMode;
-    return m.isEmpty() ? (w_.ui.Option8->isChecked() ? "s" : "a") : m;
+    return m.isEmpty() ? (w_.ui.techCentreOption->isChecked() ? "s" : "a") : m;
 }
 
 QString AdvancedMenu::locationMode() const {
     const QString m = w_.st.locationMode;
-    return m.isEmpty() ? (w_.ui.Option2->isChecked() ? "n" : "v") : m;
+    return m.isEmpty() ? (w_.ui.hideLocationOption->isChecked() ? "n" : "v") : m;
 }
 
 QString AdvancedMenu::fieldMode() const {
     const QString m = w_.st.fieldMode;
-    return m.isEmpty() ? (w_.ui.Option4[0]->isChecked() ? "m" : "a") : m;
+    return m.isEmpty() ? (w_.ui.fieldOptions[0]->isChecked() ? "m" : "a") : m;
 }
 
 void AdvancedMenu::searchInResults() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    QListWidget* list = ui.datalist2;
+    QListWidget* list = ui.resultList;
     if (list->count() == 0)
         return;
     const QString keyword =
-        widgets::Dialogs::input("请输入要在结果中查询的关键字:", "在结果中查询", {}, {}, ui.frmmain);
+        widgets::Dialogs::input("请输入要在结果中查询的关键字:", "在结果中查询", {}, {}, ui.mainWindow);
     if (keyword.isEmpty())
         return;
     const keywordsql::Query query{{keyword}, {}, fieldMode() == "m", true};
@@ -208,7 +208,7 @@ void AdvancedMenu::searchInResults() {
         }
     }
     if (kept.isEmpty()) {
-        widgets::Dialogs::message("结果中没有检索到您需要的数据!!", {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        widgets::Dialogs::message("结果中没有检索到您需要的数据!!", {}, widgets::Dialogs::Buttons::Ok, ui.mainWindow);
         return;
     }
     st.highlightWords[1] = keyword;

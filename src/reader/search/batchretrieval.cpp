@@ -22,12 +22,12 @@ using widgets::tryStep;
 void BatchRetrieval::openPanel() {
     Controls& ui = w_.ui;
     w_.keyData().cancelled();
-    retrievalpanels::open(w_, ui.Frame18);
+    retrievalpanels::open(w_, ui.batchPanel);
     tryStep([&] { ui.batchKeywords->setFocus(); });
 }
 
 void BatchRetrieval::backToCentre() {
-    retrievalpanels::back(w_, w_.ui.Frame18);
+    retrievalpanels::back(w_, w_.ui.batchPanel);
 }
 
 void BatchRetrieval::search() {
@@ -40,7 +40,7 @@ void BatchRetrieval::search() {
         Dialogs::message("最多只能输入10个关键字，请用空格分开！", {}, Dialogs::Buttons::Ok, &w_);
         return;
     }
-    const bool titles = !ui.Option5[1]->isChecked();
+    const bool titles = !ui.batchFieldOptions[1]->isChecked();
     QList<resultgroups::Group> groups;
     bool found = false;
     for (int i = 0; i < keywords.size(); ++i) {
@@ -56,18 +56,18 @@ void BatchRetrieval::search() {
         return;
     }
     st.highlightWords = {keywords.value(0), keywords.value(1), keywords.value(2)};
-    ui.TreeView1->clearNodes();
-    resultgroups::addGroups(ui.TreeView1, groups);
-    retrievalpanels::showTree(w_, ui.Frame18);
+    ui.catalogueTree->clearNodes();
+    resultgroups::addGroups(ui.catalogueTree, groups);
+    retrievalpanels::showTree(w_, ui.batchPanel);
 }
 
 void BatchRetrieval::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.Command14, &QPushButton::clicked, ui.frmmain, guarded([this] { openPanel(); }));
-    QObject::connect(ui.backFromBatch, &QPushButton::clicked, ui.frmmain, guarded([this] { backToCentre(); }));
-    QObject::connect(ui.runBatch, &QPushButton::clicked, ui.frmmain, guarded([this] { search(); }));
-    QObject::connect(ui.batchKeywords, &QLineEdit::returnPressed, ui.frmmain, guarded([this] { search(); }));
+    QObject::connect(ui.openBatchRetrieval, &QPushButton::clicked, ui.mainWindow, guarded([this] { openPanel(); }));
+    QObject::connect(ui.backFromBatch, &QPushButton::clicked, ui.mainWindow, guarded([this] { backToCentre(); }));
+    QObject::connect(ui.runBatch, &QPushButton::clicked, ui.mainWindow, guarded([this] { search(); }));
+    QObject::connect(ui.batchKeywords, &QLineEdit::returnPressed, ui.mainWindow, guarded([this] { search(); }));
 }
 
 } // namespace reader

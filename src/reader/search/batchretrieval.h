@@ -5,7 +5,7 @@ namespace reader {
 class MainWindow;
 
 // "自动批量数据检索" (panel Frame18): up to ten keywords, one result group per keyword in the
-// order they were typed, searching titles or contents as Option5 chooses.
+// order they were typed, searching titles or contents as batchFieldOptions (Option5) chooses.
 class BatchRetrieval {
 public:
     explicit BatchRetrieval(MainWindow& w) : w_(w) {}

@@ -36,18 +36,19 @@ QString HistoryListing::historyDatabase() {
 
 void HistoryListing::open() {
     Controls& ui = w_.ui;
-    for (QWidget* x :
-         {static_cast<QWidget*>(ui.Combo2), static_cast<QWidget*>(ui.Command3), static_cast<QWidget*>(ui.Command11),
-          static_cast<QWidget*>(ui.List5), static_cast<QWidget*>(ui.datalist2), static_cast<QWidget*>(ui.HScroll1),
-          static_cast<QWidget*>(ui.TreeView1), static_cast<QWidget*>(ui.Frame8[0])})
+    for (QWidget* x : {static_cast<QWidget*>(ui.searchBox), static_cast<QWidget*>(ui.searchButton),
+                       static_cast<QWidget*>(ui.advancedButton), static_cast<QWidget*>(ui.indexList),
+                       static_cast<QWidget*>(ui.resultList), static_cast<QWidget*>(ui.resultScroll),
+                       static_cast<QWidget*>(ui.catalogueTree), static_cast<QWidget*>(ui.advancedMenu)})
         tryStep([&] { x->hide(); });
-    for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9, ui.Command10, ui.Command91})
-        tryStep([&] { look::setBackColour(b, b == ui.Command9 ? look::fromBgr(look::highlightColour) : QColor()); });
-    ui.Timer2->stop();
-    ui.Frame99->show();
-    ui.Frame99->raise();
-    ui.dataList6->show();
-    ui.dataList6->raise();
+    for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton, ui.settingsButton, ui.autoRunButton})
+        tryStep(
+            [&] { look::setBackColour(b, b == ui.historyButton ? look::fromBgr(look::highlightColour) : QColor()); });
+    ui.autoRunTimer->stop();
+    ui.historyFrame->show();
+    ui.historyFrame->raise();
+    ui.historyList->show();
+    ui.historyList->raise();
     combo299free();
 }
 
@@ -58,9 +59,9 @@ void HistoryListing::combo299free() {
         connection_ = std::make_unique<jet::Connection>();
     if (!connection_->isOpen())
         connection_->open(jet::connectionString(historyDatabase(), jet::Passwords::instance().index));
-    const bool byCount = ui.Option99[0]->isChecked();
+    const bool byCount = ui.historyOrder[0]->isChecked();
     jet::Recordset rs;
-    rs.open(historylines::query(ui.Combo99->currentText(), byCount), *connection_);
+    rs.open(historylines::query(ui.historyFilter->currentText(), byCount), *connection_);
     const QStringList names = rs.fieldNames();
     const int name = int(names.indexOf(QStringLiteral("name")));
     const int date = int(names.indexOf(QStringLiteral("datehow")));
@@ -75,7 +76,7 @@ void HistoryListing::combo299free() {
         texts << text;
     }
     rs.close();
-    QListWidget* list = ui.dataList6;
+    QListWidget* list = ui.historyList;
     // Columns that line up whatever the font makes of the padding.
     if (!dynamic_cast<HistoryColumns*>(list->itemDelegate()))
         list->setItemDelegate(new HistoryColumns(list));
@@ -93,10 +94,10 @@ void HistoryListing::combo299free() {
 void HistoryListing::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.Command9, &QPushButton::clicked, ui.frmmain, guarded([this] { open(); }));
-    QObject::connect(ui.Combo99, &QComboBox::editTextChanged, ui.frmmain, guarded([this] { combo299free(); }));
-    for (QRadioButton* o : ui.Option99)
-        QObject::connect(o, &QRadioButton::clicked, ui.frmmain, guarded([this] { combo299free(); }));
+    QObject::connect(ui.historyButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { open(); }));
+    QObject::connect(ui.historyFilter, &QComboBox::editTextChanged, ui.mainWindow, guarded([this] { combo299free(); }));
+    for (QRadioButton* o : ui.historyOrder)
+        QObject::connect(o, &QRadioButton::clicked, ui.mainWindow, guarded([this] { combo299free(); }));
 }
 
 } // namespace reader

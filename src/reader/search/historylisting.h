@@ -11,8 +11,8 @@ namespace reader {
 
 class MainWindow;
 
-// The search-history listing: howsearch listed in the catalogue list dataList6 by count or by
-// date, filtered by the text of Combo99; opened by the side button "历史".
+// The search-history listing: howsearch listed in the catalogue list historyList (dataList6) by count or by
+// date, filtered by the text of historyFilter (Combo99); opened by the side button "历史".
 class HistoryListing {
 public:
     explicit HistoryListing(MainWindow& w);

@@ -65,18 +65,18 @@ bool isEnter(int key) {
 void IndexSearch::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    ui.Combo2->setToolTip("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。");
-    QObject::connect(ui.Combo2, &QComboBox::editTextChanged, ui.frmmain, guarded([this] { textChanged(); }));
-    auto* boxKeys = new KeyFilter(ui.Combo2, [this](int key) { return boxKeyDown(key); });
-    ui.Combo2->installEventFilter(boxKeys);
-    if (ui.Combo2->lineEdit())
-        ui.Combo2->lineEdit()->installEventFilter(boxKeys);
-    QObject::connect(ui.List5, &QListWidget::itemDoubleClicked, ui.frmmain,
+    ui.searchBox->setToolTip("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。");
+    QObject::connect(ui.searchBox, &QComboBox::editTextChanged, ui.mainWindow, guarded([this] { textChanged(); }));
+    auto* boxKeys = new KeyFilter(ui.searchBox, [this](int key) { return boxKeyDown(key); });
+    ui.searchBox->installEventFilter(boxKeys);
+    if (ui.searchBox->lineEdit())
+        ui.searchBox->lineEdit()->installEventFilter(boxKeys);
+    QObject::connect(ui.indexList, &QListWidget::itemDoubleClicked, ui.mainWindow,
                      guarded([this] { suggestionDoubleClick(); }));
-    ui.List5->installEventFilter(new KeyFilter(ui.List5, [this](int key) {
+    ui.indexList->installEventFilter(new KeyFilter(ui.indexList, [this](int key) {
         if (key == Qt::Key_Escape) {
             closeSuggestions();
-            w_.ui.Combo2->setFocus();
+            w_.ui.searchBox->setFocus();
             return true;
         }
         if (!isEnter(key))
@@ -89,11 +89,11 @@ void IndexSearch::connectControls() {
     // Both end with this unit, which goes before the window's widgets.
     context_ = std::make_unique<QObject>();
     QObject::connect(qApp, &QApplication::focusChanged, context_.get(), [this](QWidget*, QWidget* now) {
-        if (!w_.ui.List5->isHidden() && !ownsSuggestions(now))
+        if (!w_.ui.indexList->isHidden() && !ownsSuggestions(now))
             closeSuggestions();
     });
     qApp->installEventFilter(new ClickOutside(context_.get(), [this](QObject* target) {
-        if (!w_.ui.List5->isHidden() && !ownsSuggestions(qobject_cast<QWidget*>(target)))
+        if (!w_.ui.indexList->isHidden() && !ownsSuggestions(qobject_cast<QWidget*>(target)))
             closeSuggestions();
     }));
 }
@@ -101,13 +101,13 @@ void IndexSearch::connectControls() {
 bool IndexSearch::ownsSuggestions(const QWidget* widget) const {
     const Controls& ui = w_.ui;
     for (const QWidget* x = widget; x; x = x->parentWidget())
-        if (x == ui.List5 || x == ui.Combo2)
+        if (x == ui.indexList || x == ui.searchBox)
             return true;
     return false;
 }
 
 void IndexSearch::closeSuggestions() {
-    w_.ui.List5->hide();
+    w_.ui.indexList->hide();
 }
 
 IndexSearch::IndexSearch(MainWindow& w) : w_(w) {}
@@ -116,8 +116,8 @@ IndexSearch::~IndexSearch() = default;
 void IndexSearch::textChanged() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const QString caption = ui.Label5->text();
-    const QString text = ui.Combo2->currentText();
+    const QString caption = ui.catalogueCaption->text();
+    const QString text = ui.searchBox->currentText();
     jet::Recordset& rs = *w_.mainRecords;
     if (caption == " 检索 ") {
         st.treeSql = searchsql::allCentres(text);
@@ -144,14 +144,14 @@ void IndexSearch::fillResults() {
         return;
     }
     ResultList::fill(w_, rs);
-    ui.datalist2->show();
+    ui.resultList->show();
 }
 
 void IndexSearch::suggest() {
     Controls& ui = w_.ui;
-    const QString text = ui.Combo2->currentText();
+    const QString text = ui.searchBox->currentText();
     if (text.trimmed().isEmpty()) {
-        ui.List5->hide();
+        ui.indexList->hide();
         return;
     }
     Program& p = Program::instance();
@@ -171,15 +171,15 @@ void IndexSearch::suggest() {
         QStringList terms;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             terms << rs.field("sy");
-        ui.List5->clear();
-        ui.List5->addItems(terms);
+        ui.indexList->clear();
+        ui.indexList->addItems(terms);
     }
     rs.close();
     // A prefix without terms leaves an open list as it is, but does not bring back a closed one with the
     // terms of an earlier prefix.
     if (found) {
-        ui.List5->show();
-        ui.List5->raise();
+        ui.indexList->show();
+        ui.indexList->raise();
     }
 }
 
@@ -190,14 +190,14 @@ bool IndexSearch::boxKeyDown(int key) {
         widgets::guarded([this] { w_.titleSearch().search(); })();
         return true;
     }
-    if (key == Qt::Key_Escape && !ui.List5->isHidden()) {
+    if (key == Qt::Key_Escape && !ui.indexList->isHidden()) {
         closeSuggestions();
         return true;
     }
-    if (key == Qt::Key_Down && !ui.List5->isHidden()) {
-        ui.List5->setFocus();
-        if (ui.List5->currentRow() < 0 && ui.List5->count() > 0)
-            ui.List5->setCurrentRow(0);
+    if (key == Qt::Key_Down && !ui.indexList->isHidden()) {
+        ui.indexList->setFocus();
+        if (ui.indexList->currentRow() < 0 && ui.indexList->count() > 0)
+            ui.indexList->setCurrentRow(0);
         return true;
     }
     return false;
@@ -205,26 +205,26 @@ bool IndexSearch::boxKeyDown(int key) {
 
 void IndexSearch::suggestionDoubleClick() {
     Controls& ui = w_.ui;
-    QListWidgetItem* item = ui.List5->currentItem();
-    ui.List5->hide();
+    QListWidgetItem* item = ui.indexList->currentItem();
+    ui.indexList->hide();
     if (!item)
         return;
     const QString term = item->text();
-    widgets::tryStep([&] { ui.Combo2->setEditText(term); });
+    widgets::tryStep([&] { ui.searchBox->setEditText(term); });
     // Putting the term in the box suggests again; the chosen term closes the list for good.
     widgets::tryStep([&] { w_.titleSearch().search(); });
-    ui.List5->hide();
+    ui.indexList->hide();
 }
 
 void IndexSearch::suggestionEnter() {
     Controls& ui = w_.ui;
-    QListWidgetItem* item = ui.List5->currentItem();
+    QListWidgetItem* item = ui.indexList->currentItem();
     if (item) {
         const QString term = item->text();
-        widgets::tryStep([&] { ui.Combo2->setEditText(term); });
+        widgets::tryStep([&] { ui.searchBox->setEditText(term); });
         widgets::tryStep([&] { w_.titleSearch().search(); });
     }
-    ui.List5->hide();
+    ui.indexList->hide();
 }
 
 } // namespace reader

@@ -31,33 +31,33 @@ void IntelligentRetrieval::openPanel() {
     Controls& ui = w_.ui;
     // The panels share the result tree: a key-data run that is building ends first.
     w_.keyData().cancelled();
-    retrievalpanels::open(w_, ui.Frame19);
-    tryStep([&] { ui.Combo5->setFocus(); });
+    retrievalpanels::open(w_, ui.intelligentPanel);
+    tryStep([&] { ui.intelligentKeyword->setFocus(); });
 }
 
 void IntelligentRetrieval::backToCentre() {
     Controls& ui = w_.ui;
-    retrievalpanels::back(w_, ui.Frame19);
-    tryStep([&] { ui.Combo5->setEditText(QString()); });
+    retrievalpanels::back(w_, ui.intelligentPanel);
+    tryStep([&] { ui.intelligentKeyword->setEditText(QString()); });
 }
 
 void IntelligentRetrieval::comboClick() {
-    w_.ui.List5->hide();
+    w_.ui.indexList->hide();
 }
 
 void IntelligentRetrieval::search() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const QString keyword = ui.Combo5->currentText().trimmed();
+    const QString keyword = ui.intelligentKeyword->currentText().trimmed();
     if (keyword.isEmpty())
         return;
     if (keyword.size() < 2) {
         Dialogs::message("输入的查询内容应大于两个字节！！！", {}, Dialogs::Buttons::Ok, &w_);
         return;
     }
-    ui.TreeView1->hide();
-    if (ui.Combo5->findText(keyword) < 0)
-        ui.Combo5->addItem(keyword);
+    ui.catalogueTree->hide();
+    if (ui.intelligentKeyword->findText(keyword) < 0)
+        ui.intelligentKeyword->addItem(keyword);
     st.highlightWords = {keyword, QString(), QString()};
 
     // What the keyword means: the records that explain it, in the centres that are ticked.
@@ -86,22 +86,24 @@ void IntelligentRetrieval::search() {
         Dialogs::message("没有检索到您需要的数据!!", {}, Dialogs::Buttons::Ok, &w_);
         return;
     }
-    ui.TreeView1->clearNodes();
-    resultgroups::addGroups(ui.TreeView1, groups);
-    tryStep([&] { ui.TreeView1->setNodeExpanded(1, true); });
-    tryStep([&] { browse(ui.WebBrowser1, KeyData::reportPage()); });
-    tryStep([&] { ui.WebBrowser3->hide(); });
+    ui.catalogueTree->clearNodes();
+    resultgroups::addGroups(ui.catalogueTree, groups);
+    tryStep([&] { ui.catalogueTree->setNodeExpanded(1, true); });
+    tryStep([&] { browse(ui.documentBrowser, KeyData::reportPage()); });
+    tryStep([&] { ui.sourceBrowser->hide(); });
     w_.highlighting().renderReport(keyword, int(explained.size()), reportcache::linesOf(lines));
-    retrievalpanels::showTree(w_, ui.Frame19);
+    retrievalpanels::showTree(w_, ui.intelligentPanel);
 }
 
 void IntelligentRetrieval::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.Command27, &QPushButton::clicked, ui.frmmain, guarded([this] { openPanel(); }));
-    QObject::connect(ui.backFromIntelligent, &QPushButton::clicked, ui.frmmain, guarded([this] { backToCentre(); }));
-    QObject::connect(ui.runIntelligent, &QPushButton::clicked, ui.frmmain, guarded([this] { search(); }));
-    QObject::connect(ui.Combo5->lineEdit(), &QLineEdit::returnPressed, ui.frmmain, guarded([this] { search(); }));
+    QObject::connect(ui.openIntelligentRetrieval, &QPushButton::clicked, ui.mainWindow,
+                     guarded([this] { openPanel(); }));
+    QObject::connect(ui.backFromIntelligent, &QPushButton::clicked, ui.mainWindow, guarded([this] { backToCentre(); }));
+    QObject::connect(ui.runIntelligent, &QPushButton::clicked, ui.mainWindow, guarded([this] { search(); }));
+    QObject::connect(ui.intelligentKeyword->lineEdit(), &QLineEdit::returnPressed, ui.mainWindow,
+                     guarded([this] { search(); }));
 }
 
 } // namespace reader

@@ -39,7 +39,7 @@ using widgets::tryStep;
 
 namespace {
 constexpr int barLimit = 20000;       // twips the progress bar never grows beyond
-constexpr int readingInterval = 2000; // Timer5's own interval, for the automatic reading it also steps
+constexpr int readingInterval = 2000; // the interval of keyDataTimer (Timer5), for the automatic reading it also steps
 const QString oneCharacter = QStringLiteral("输入的查询内容应大于两个字节！！！");
 const QString noMatch = QStringLiteral("没有检索到您需要的数据!!");
 
@@ -148,28 +148,28 @@ void KeyData::setzncx(const keydatasql::Source& source, const QString& keyword) 
         if (!g.children.isEmpty())
             groups.append(g);
     }
-    resultgroups::addGroups(w_.ui.TreeView1, groups);
+    resultgroups::addGroups(w_.ui.catalogueTree, groups);
 }
 
 void KeyData::openPanel() {
     Controls& ui = w_.ui;
-    retrievalpanels::open(w_, ui.Frame20);
+    retrievalpanels::open(w_, ui.keyDataPanel);
     // The panel comes back with the tree of its report (the other retrievals use the tree too).
     if (!active_ && !shown_.isEmpty()) {
         tryStep([&] {
-            ui.TreeView1->clearNodes();
-            resultgroups::addGroups(ui.TreeView1, shown_.tree);
+            ui.catalogueTree->clearNodes();
+            resultgroups::addGroups(ui.catalogueTree, shown_.tree);
         });
     }
     if (active_ || !shown_.isEmpty())
-        retrievalpanels::showTree(w_, ui.Frame20);
-    tryStep([&] { ui.Text7->setFocus(); });
+        retrievalpanels::showTree(w_, ui.keyDataPanel);
+    tryStep([&] { ui.keyDataKeyword->setFocus(); });
 }
 
 void KeyData::backToCentre() {
     // Leaving the panel ends a run: the other retrievals share its tree.
     cancelled();
-    retrievalpanels::back(w_, w_.ui.Frame20);
+    retrievalpanels::back(w_, w_.ui.keyDataPanel);
 }
 
 void KeyData::resetReport() {
@@ -192,19 +192,19 @@ void KeyData::addLine(const QString& line) {
 void KeyData::showProgress() {
     Controls& ui = w_.ui;
     tryStep([&] {
-        G::set(ui.Frame21, G::left(ui.usekz) + G::left(ui.Picture2) + G::width(ui.Picture2) / 2,
-               G::height(ui.frmmain) / 2, std::max(600, G::width(ui.Picture1) - 500), G::height(ui.Frame21));
-        G::setWidth(ui.Picture4, 100);
-        ui.Frame21->show();
-        ui.Frame21->raise();
+        G::set(ui.busyFrame, G::left(ui.contentFrame) + G::left(ui.leftPane) + G::width(ui.leftPane) / 2,
+               G::height(ui.mainWindow) / 2, std::max(600, G::width(ui.rightPane) - 500), G::height(ui.busyFrame));
+        G::setWidth(ui.busyBar, 100);
+        ui.busyFrame->show();
+        ui.busyFrame->raise();
     });
 }
 
 void KeyData::advanceProgress(int twips) {
     Controls& ui = w_.ui;
     tryStep([&] {
-        if (G::width(ui.Picture4) < barLimit)
-            G::setWidth(ui.Picture4, std::min(barLimit, G::width(ui.Picture4) + twips));
+        if (G::width(ui.busyBar) < barLimit)
+            G::setWidth(ui.busyBar, std::min(barLimit, G::width(ui.busyBar) + twips));
     });
 }
 
@@ -212,15 +212,15 @@ void KeyData::coverMainBrowser(bool cover) {
     Controls& ui = w_.ui;
     tryStep([&] {
         if (cover) {
-            G::set(ui.WebBrowser3, G::left(ui.WebBrowser1), G::top(ui.WebBrowser1), G::width(ui.WebBrowser1),
-                   G::height(ui.WebBrowser1));
-            browse(ui.WebBrowser3, placeholderPicture());
-            ui.WebBrowser3->show();
-            ui.WebBrowser3->raise();
-            setBrowserVisible(ui.WebBrowser1, false);
+            G::set(ui.sourceBrowser, G::left(ui.documentBrowser), G::top(ui.documentBrowser),
+                   G::width(ui.documentBrowser), G::height(ui.documentBrowser));
+            browse(ui.sourceBrowser, placeholderPicture());
+            ui.sourceBrowser->show();
+            ui.sourceBrowser->raise();
+            setBrowserVisible(ui.documentBrowser, false);
         } else {
-            ui.WebBrowser3->hide();
-            setBrowserVisible(ui.WebBrowser1, true);
+            ui.sourceBrowser->hide();
+            setBrowserVisible(ui.documentBrowser, true);
         }
     });
 }
@@ -231,7 +231,7 @@ void KeyData::run() {
     // The run that is building goes on undisturbed; a report still going onto the page gives way.
     if (active_)
         return;
-    const QString keyword = ui.Text7->text();
+    const QString keyword = ui.keyDataKeyword->text();
     if (keyword.isEmpty())
         return;
     if (keyword.size() < 2) {
@@ -240,10 +240,10 @@ void KeyData::run() {
     }
     stopShowing();
     letEventsRun();
-    look::setTag(ui.Timer3, "no");
+    look::setTag(ui.highlightTimer, "no");
     st.extractionKeyword = keyword;
 
-    const int saved = reportcache::find(savedEntries(ui.List2), keyword);
+    const int saved = reportcache::find(savedEntries(ui.savedReportsList), keyword);
     if (saved >= 0) {
         restoreSaved(saved);
         return;
@@ -253,44 +253,44 @@ void KeyData::run() {
     st.batchState = "00";
     active_ = true;
     showProgress();
-    ui.TreeView1->clearNodes();
-    retrievalpanels::showTree(w_, ui.Frame20);
+    ui.catalogueTree->clearNodes();
+    retrievalpanels::showTree(w_, ui.keyDataPanel);
     st.highlightWords[0] = keyword;
     try {
         const QList<resultgroups::Group> groups = matchGroups(keyword, [&] {
             letEventsRun();
             advanceProgress(50);
         });
-        resultgroups::addGroups(ui.TreeView1, groups);
+        resultgroups::addGroups(ui.catalogueTree, groups);
     } catch (const std::exception&) {
         // A search database that cannot be read gives no groups from it.
     }
-    look::setTag(ui.Option6, QString());
+    look::setTag(ui.currentReportOption, QString());
     if (!active_) // stopped while the databases were read
         return;
 
-    if (ui.TreeView1->nodeCount() == 0) {
+    if (ui.catalogueTree->nodeCount() == 0) {
         active_ = false;
         st.batchState = "11";
-        ui.Frame21->hide();
+        ui.busyFrame->hide();
         widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, &w_);
         return;
     }
-    ui.TreeView1->selectNode(1);
+    ui.catalogueTree->selectNode(1);
     st.reportLineCount = 0;
-    const int room = G::width(ui.Frame21) - G::width(ui.Picture4);
-    st.progressStep = room > 0 ? std::max(1, room / ui.TreeView1->nodeCount()) : 1;
+    const int room = G::width(ui.busyFrame) - G::width(ui.busyBar);
+    st.progressStep = room > 0 ? std::max(1, room / ui.catalogueTree->nodeCount()) : 1;
     nextNode_ = 1;
     // One slice after another, with the window's events between them.
-    ui.Timer5->setInterval(sliceMs_ > 0 ? 0 : readingInterval);
+    ui.keyDataTimer->setInterval(sliceMs_ > 0 ? 0 : readingInterval);
     pending_ = false;
 
-    browse(ui.WebBrowser1, reportPage());
-    retrievalpanels::open(w_, ui.Frame20);
-    retrievalpanels::showTree(w_, ui.Frame20);
+    browse(ui.documentBrowser, reportPage());
+    retrievalpanels::open(w_, ui.keyDataPanel);
+    retrievalpanels::showTree(w_, ui.keyDataPanel);
     coverMainBrowser(true);
-    barStart_ = G::width(ui.Picture4);
-    ui.Timer5->start();
+    barStart_ = G::width(ui.busyBar);
+    ui.keyDataTimer->start();
 }
 
 void KeyData::readRecord(const QString& number) {
@@ -333,13 +333,13 @@ void KeyData::tick() {
     if (st.docSourceMode == "00")
         return;
     if (!active_) {
-        ui.Timer5->stop();
+        ui.keyDataTimer->stop();
         return;
     }
-    tryStep([&] { ui.Frame13->hide(); });
+    tryStep([&] { ui.searchCountStrip->hide(); });
     // A record whose document-complete has not come yet is read now, before the next heading.
     tryStep([&] { recordComplete(); });
-    widgets::CatalogueTree* tree = ui.TreeView1;
+    widgets::CatalogueTree* tree = ui.catalogueTree;
     // As many nodes as a slice of time holds: the window's events, the cancel among them, run between
     // slices, so the run goes as fast as the machine reads without freezing the window.
     QElapsedTimer slice;
@@ -372,31 +372,31 @@ void KeyData::showProgress(int done, int total) {
     // a long run moves it visibly from its first nodes on.
     tryStep([&] {
         const int start = barStart_;
-        const int room = std::max(0, std::min(barLimit, G::width(ui.Frame21)) - start);
+        const int room = std::max(0, std::min(barLimit, G::width(ui.busyFrame)) - start);
         const int width = start + int(qint64(room) * done / std::max(1, total));
-        if (width > G::width(ui.Picture4))
-            G::setWidth(ui.Picture4, std::min(barLimit, width));
+        if (width > G::width(ui.busyBar))
+            G::setWidth(ui.busyBar, std::min(barLimit, width));
     });
 }
 
 void KeyData::finish() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    ui.Timer5->stop();
-    ui.Timer5->setInterval(readingInterval);
+    ui.keyDataTimer->stop();
+    ui.keyDataTimer->setInterval(readingInterval);
     active_ = false;
     st.batchState = "11";
     st.reportLines.resize(st.reportLineCount + 2);
     st.reportLines[st.reportLineCount + 1].clear();
     st.reportComplete = true;
     st.reportCache[reportcache::latestRow] = currentReport();
-    tryStep([&] { ui.Frame21->hide(); });
+    tryStep([&] { ui.busyFrame->hide(); });
     showReport(st.reportCache[reportcache::latestRow], false, reportcache::latestRow);
 }
 
 Report KeyData::currentReport() const {
     const State& st = w_.st;
-    return Report{st.extractionKeyword, st.reportHitCount, st.reportLines, resultgroups::groupsOf(w_.ui.TreeView1)};
+    return Report{st.extractionKeyword, st.reportHitCount, st.reportLines, resultgroups::groupsOf(w_.ui.catalogueTree)};
 }
 
 void KeyData::showReport(const Report& report, bool rebuildTree, int cacheRow) {
@@ -411,15 +411,15 @@ void KeyData::showReport(const Report& report, bool rebuildTree, int cacheRow) {
     st.reportLines = report.lines;
     st.reportLineCount = std::max<qint32>(0, qint32(report.lines.size()) - 2);
     shown_ = report;
-    tryStep([&] { ui.Frame21->hide(); });
+    tryStep([&] { ui.busyFrame->hide(); });
     if (rebuildTree) {
         tryStep([&] {
-            ui.TreeView1->clearNodes();
-            resultgroups::addGroups(ui.TreeView1, report.tree);
+            ui.catalogueTree->clearNodes();
+            resultgroups::addGroups(ui.catalogueTree, report.tree);
         });
     }
     // A fresh report page: its marker is where the report goes.
-    tryStep([&] { browse(ui.WebBrowser1, reportPage()); });
+    tryStep([&] { browse(ui.documentBrowser, reportPage()); });
     coverMainBrowser(false);
     w_.highlighting().beginReport(report.keyword, report.hits, report.lines, reportWatch());
     if (w_.highlighting().reportShowing())
@@ -432,7 +432,7 @@ Highlighting::ReportWatch KeyData::reportWatch() {
     Highlighting::ReportWatch watch;
     watch.stepped = [this] {
         const Highlighting& h = w_.highlighting();
-        if (showing_ && w_.ui.Frame21->isVisible())
+        if (showing_ && w_.ui.busyFrame->isVisible())
             showProgress(h.reportLinesShown(), std::max(1, h.reportLinesTotal()));
     };
     // Over by itself, or given up for another page or report: not by stopShowing, which has seen to it.
@@ -449,11 +449,11 @@ void KeyData::startShowing() {
     Controls& ui = w_.ui;
     // A long report goes onto the page a part a turn, with the bar starting again for it.
     showProgress();
-    barStart_ = G::width(ui.Picture4);
+    barStart_ = G::width(ui.busyBar);
     tryStep([&] { ui.refineResults->setEnabled(false); });
     showing_ = true;
-    if (ui.Frame20->isVisible())
-        retrievalpanels::showTree(w_, ui.Frame20);
+    if (ui.keyDataPanel->isVisible())
+        retrievalpanels::showTree(w_, ui.keyDataPanel);
 }
 
 void KeyData::setSliceMs(int ms) {
@@ -473,10 +473,10 @@ void KeyData::stopShowing() {
 
 void KeyData::shownWhole() {
     Controls& ui = w_.ui;
-    tryStep([&] { ui.Frame21->hide(); });
-    tryStep([&] { ui.refineResults->setEnabled(ui.TreeView1->nodeCount() > 0); });
-    if (ui.Frame20->isVisible())
-        retrievalpanels::showTree(w_, ui.Frame20);
+    tryStep([&] { ui.busyFrame->hide(); });
+    tryStep([&] { ui.refineResults->setEnabled(ui.catalogueTree->nodeCount() > 0); });
+    if (ui.keyDataPanel->isVisible())
+        retrievalpanels::showTree(w_, ui.keyDataPanel);
 }
 
 void KeyData::keepShownLines(int count) {
@@ -494,14 +494,14 @@ void KeyData::keepShownLines(int count) {
 void KeyData::restoreSaved(int index) {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    look::setTag(ui.Option6, QString::number(index));
+    look::setTag(ui.currentReportOption, QString::number(index));
     const Report report = st.reportCache.value(index);
     st.reportCache[reportcache::latestRow] = report;
     st.batchState = "11";
     st.reportComplete = true;
-    retrievalpanels::open(w_, ui.Frame20);
+    retrievalpanels::open(w_, ui.keyDataPanel);
     showReport(report, true, reportcache::latestRow);
-    retrievalpanels::showTree(w_, ui.Frame20);
+    retrievalpanels::showTree(w_, ui.keyDataPanel);
 }
 
 void KeyData::cancelled() {
@@ -516,7 +516,7 @@ void KeyData::cancelled() {
             const int shownLines = w_.highlighting().reportLinesShown();
             if (w_.highlighting().truncateReport())
                 keepShownLines(shownLines);
-            tryStep([&] { ui.Frame21->hide(); });
+            tryStep([&] { ui.busyFrame->hide(); });
         }
         return;
     }
@@ -525,30 +525,30 @@ void KeyData::cancelled() {
     pending_ = false;
     runCancelled_.start();
     reader_->stop();
-    tryStep([&] { ui.Timer5->stop(); });
-    tryStep([&] { ui.Timer5->setInterval(readingInterval); });
+    tryStep([&] { ui.keyDataTimer->stop(); });
+    tryStep([&] { ui.keyDataTimer->setInterval(readingInterval); });
     st.batchState = "11";
     // What was found so far is shown, but it is not a finished report: it cannot be saved.
     st.reportLines.resize(st.reportLineCount + 2);
     st.reportLines[st.reportLineCount + 1].clear();
-    tryStep([&] { browse(ui.WebBrowser1, reportPage()); });
+    tryStep([&] { browse(ui.documentBrowser, reportPage()); });
     coverMainBrowser(false);
     shown_ = currentReport();
     shownRow_ = -1;
     st.reportComplete = false;
-    tryStep([&] { ui.Frame21->hide(); });
+    tryStep([&] { ui.busyFrame->hide(); });
     w_.highlighting().beginReport(st.extractionKeyword, st.reportHitCount, st.reportLines, reportWatch());
     // The bar stays away: the user asked to stop waiting, and the page fills behind it.
     if (w_.highlighting().reportShowing()) {
         startShowing();
-        tryStep([&] { ui.Frame21->hide(); });
+        tryStep([&] { ui.busyFrame->hide(); });
     }
 }
 
 void KeyData::stopRun() {
     if (showing()) {
         stopShowing();
-        tryStep([&] { w_.ui.Frame21->hide(); });
+        tryStep([&] { w_.ui.busyFrame->hide(); });
     }
     if (!active_)
         return;
@@ -556,9 +556,9 @@ void KeyData::stopRun() {
     active_ = false;
     pending_ = false;
     reader_->stop();
-    tryStep([&] { ui.Timer5->stop(); });
-    tryStep([&] { ui.Timer5->setInterval(readingInterval); });
-    tryStep([&] { ui.Frame21->hide(); });
+    tryStep([&] { ui.keyDataTimer->stop(); });
+    tryStep([&] { ui.keyDataTimer->setInterval(readingInterval); });
+    tryStep([&] { ui.busyFrame->hide(); });
     coverMainBrowser(false);
     w_.st.batchState = "11";
     w_.st.reportComplete = false;
@@ -567,9 +567,9 @@ void KeyData::stopRun() {
 void KeyData::refine() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    if (active_ || ui.TreeView1->nodeCount() == 0)
+    if (active_ || ui.catalogueTree->nodeCount() == 0)
         return;
-    const QString keyword = ui.Text7->text().trimmed();
+    const QString keyword = ui.keyDataKeyword->text().trimmed();
     if (keyword.isEmpty())
         return;
     if (keyword.size() < 2) {
@@ -584,28 +584,28 @@ void KeyData::refine() {
         for (; !rs.eof(); rs.moveNext())
             keep.insert(rs.field(0));
     }
-    const QList<resultgroups::Group> kept = resultgroups::refine(resultgroups::groupsOf(ui.TreeView1), keep);
+    const QList<resultgroups::Group> kept = resultgroups::refine(resultgroups::groupsOf(ui.catalogueTree), keep);
     if (kept.isEmpty()) {
         widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, &w_);
         return;
     }
-    ui.TreeView1->clearNodes();
-    resultgroups::addGroups(ui.TreeView1, kept);
+    ui.catalogueTree->clearNodes();
+    resultgroups::addGroups(ui.catalogueTree, kept);
     shown_.tree = kept;
     st.highlightWords[1] = keyword;
-    retrievalpanels::showTree(w_, ui.Frame20);
+    retrievalpanels::showTree(w_, ui.keyDataPanel);
 }
 
 void KeyData::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.Command15, &QPushButton::clicked, ui.frmmain, guarded([this] { openPanel(); }));
-    QObject::connect(ui.backFromKeyData, &QPushButton::clicked, ui.frmmain, guarded([this] { backToCentre(); }));
-    QObject::connect(ui.runExtraction, &QPushButton::clicked, ui.frmmain, guarded([this] { run(); }));
-    QObject::connect(ui.Text7, &QLineEdit::returnPressed, ui.frmmain, guarded([this] { run(); }));
-    QObject::connect(ui.refineResults, &QPushButton::clicked, ui.frmmain, guarded([this] { refine(); }));
-    QObject::connect(ui.Timer5, &QTimer::timeout, ui.frmmain, guarded([this] { tick(); }));
-    QObject::connect(reader_.get(), &ReadingBrowser::documentComplete, ui.frmmain,
+    QObject::connect(ui.openKeyDataExtraction, &QPushButton::clicked, ui.mainWindow, guarded([this] { openPanel(); }));
+    QObject::connect(ui.backFromKeyData, &QPushButton::clicked, ui.mainWindow, guarded([this] { backToCentre(); }));
+    QObject::connect(ui.runExtraction, &QPushButton::clicked, ui.mainWindow, guarded([this] { run(); }));
+    QObject::connect(ui.keyDataKeyword, &QLineEdit::returnPressed, ui.mainWindow, guarded([this] { run(); }));
+    QObject::connect(ui.refineResults, &QPushButton::clicked, ui.mainWindow, guarded([this] { refine(); }));
+    QObject::connect(ui.keyDataTimer, &QTimer::timeout, ui.mainWindow, guarded([this] { tick(); }));
+    QObject::connect(reader_.get(), &ReadingBrowser::documentComplete, ui.mainWindow,
                      guarded([this] { recordComplete(); }));
 }
 

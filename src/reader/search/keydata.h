@@ -19,9 +19,9 @@ namespace reader {
 class MainWindow;
 class ReadingBrowser;
 
-// The key-data extraction: the panel Frame20, the result tree grouped by centre, and the report
-// built a slice of tree nodes per Timer5 tick, each record read in a reading browser of its own while the
-// main browser holds the report page.
+// The key-data extraction: the panel keyDataPanel (Frame20), the result tree grouped by centre, and the report
+// built a slice of tree nodes per keyDataTimer (Timer5) tick, each record read in a reading browser of its own while
+// the main browser holds the report page.
 class KeyData {
 public:
     explicit KeyData(MainWindow& w);
@@ -37,7 +37,7 @@ public:
     void run();
     // Adds one centre's title and content match groups to the result tree.
     void setzncx(const keydatasql::Source& source, const QString& keyword);
-    // Timer5: the nodes of the tree a slice of time holds, then the finished report.
+    // keyDataTimer (Timer5): the nodes of the tree a slice of time holds, then the finished report.
     void tick();
     // "内部结果中查询": keeps the tree's records that also hold the keyword in the box.
     void refine();

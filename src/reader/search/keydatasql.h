@@ -9,7 +9,7 @@ namespace reader::keydatasql {
 
 // One centre the extraction searches, with the range box that enables it.
 struct Source {
-    int rangeBox; // element of Check4
+    int rangeBox; // element of rangeBoxes (Check4)
     QString file; // search database in \orvane\5678909090
     QString table;
     QString titleKey;   // group node key of title matches

@@ -28,7 +28,7 @@ constexpr int sliceMs = 12;
 } // namespace
 
 ResultFeed::ResultFeed(MainWindow& w) : w_(w) {
-    QListWidget* list = w_.ui.datalist2;
+    QListWidget* list = w_.ui.resultList;
     // Whoever else clears the list has refilled it: the rest of this search must not follow.
     connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (!adding_)
@@ -69,7 +69,7 @@ int ResultFeed::start(const QList<Source>& sources, bool withCentre, QList<const
     {
         const bool was = adding_;
         adding_ = true;
-        w_.ui.datalist2->clear();
+        w_.ui.resultList->clear();
         adding_ = was;
     }
     st.resultCount = 0;
@@ -139,7 +139,7 @@ void ResultFeed::flush() {
     if (codes_.isEmpty())
         return;
     State& st = w_.st;
-    QListWidget* list = w_.ui.datalist2;
+    QListWidget* list = w_.ui.resultList;
     const int first = st.resultCount;
     const int count = first + int(codes_.size());
     // Entries 0 to resultCount; what lies beyond is kept, as the lists have always done.

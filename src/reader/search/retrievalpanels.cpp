@@ -18,9 +18,10 @@ using widgets::tryStep;
 
 namespace {
 void showQueryView(Controls& ui, bool visible) {
-    for (QWidget* x : {static_cast<QWidget*>(ui.Frame15), static_cast<QWidget*>(ui.Frame9),
-                       static_cast<QWidget*>(ui.Frame10), static_cast<QWidget*>(ui.Command14),
-                       static_cast<QWidget*>(ui.Command15), static_cast<QWidget*>(ui.Command27)})
+    for (QWidget* x :
+         {static_cast<QWidget*>(ui.multiKeywordPanel), static_cast<QWidget*>(ui.rangeFrame),
+          static_cast<QWidget*>(ui.typeFrame), static_cast<QWidget*>(ui.openBatchRetrieval),
+          static_cast<QWidget*>(ui.openKeyDataExtraction), static_cast<QWidget*>(ui.openIntelligentRetrieval)})
         tryStep([&] { x->setVisible(visible); });
 }
 } // namespace
@@ -28,9 +29,9 @@ void showQueryView(Controls& ui, bool visible) {
 void open(MainWindow& w, QFrame* panel) {
     Controls& ui = w.ui;
     showQueryView(ui, false);
-    for (QWidget* x : {static_cast<QWidget*>(ui.Frame18), static_cast<QWidget*>(ui.Frame19),
-                       static_cast<QWidget*>(ui.Frame20), static_cast<QWidget*>(ui.Command25),
-                       static_cast<QWidget*>(ui.datalist2), static_cast<QWidget*>(ui.TreeView1)})
+    for (QWidget* x : {static_cast<QWidget*>(ui.batchPanel), static_cast<QWidget*>(ui.intelligentPanel),
+                       static_cast<QWidget*>(ui.keyDataPanel), static_cast<QWidget*>(ui.backToSearchView),
+                       static_cast<QWidget*>(ui.resultList), static_cast<QWidget*>(ui.catalogueTree)})
         if (x != panel)
             tryStep([&] { x->hide(); });
     tryStep([&] {
@@ -42,7 +43,7 @@ void open(MainWindow& w, QFrame* panel) {
 
 void back(MainWindow& w, QFrame* panel) {
     Controls& ui = w.ui;
-    tryStep([&] { ui.TreeView1->hide(); });
+    tryStep([&] { ui.catalogueTree->hide(); });
     tryStep([&] { panel->hide(); });
     showQueryView(ui, true);
 }
@@ -52,12 +53,12 @@ void showTree(MainWindow& w, QFrame* panel) {
     tryStep([&] {
         const int top = G::top(panel);
         const int height = G::height(panel);
-        G::setTop(ui.TreeView1, height + top + 100);
-        G::setHeight(ui.TreeView1, std::max(0, G::height(ui.Picture2) - top - height - 800));
+        G::setTop(ui.catalogueTree, height + top + 100);
+        G::setHeight(ui.catalogueTree, std::max(0, G::height(ui.leftPane) - top - height - 800));
     });
     tryStep([&] {
-        ui.TreeView1->show();
-        ui.TreeView1->raise();
+        ui.catalogueTree->show();
+        ui.catalogueTree->raise();
     });
 }
 

@@ -19,8 +19,8 @@ using widgets::tryStep;
 
 QStringList SavedReports::entries() const {
     QStringList out;
-    for (int i = 0; i < w_.ui.List2->count(); ++i)
-        out << w_.ui.List2->item(i)->text();
+    for (int i = 0; i < w_.ui.savedReportsList->count(); ++i)
+        out << w_.ui.savedReportsList->item(i)->text();
     return out;
 }
 
@@ -34,21 +34,21 @@ void SavedReports::save() {
     QStringList list = entries();
     if (!reportcache::save(list, st.reportCache, w_.keyData().shownReport()))
         return;
-    ui.List2->clear();
-    ui.List2->addItems(list);
-    tryStep([&] { ui.Text8->hide(); });
+    ui.savedReportsList->clear();
+    ui.savedReportsList->addItems(list);
+    tryStep([&] { ui.savedReportsHint->hide(); });
 }
 
 void SavedReports::entryClick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    const int row = ui.List2->currentRow();
+    const int row = ui.savedReportsList->currentRow();
     // A run that is building keeps its report lines.
     if (row < 0 || w_.keyData().running())
         return;
     tryStep([&] {
-        ui.Option6->setChecked(false);
-        ui.Option6->show();
+        ui.currentReportOption->setChecked(false);
+        ui.currentReportOption->show();
     });
     int shown = row;
     if (Dialogs::message("查看该记录内容吗?", {}, Dialogs::Buttons::YesNo, &w_) != Dialogs::Answer::Yes)
@@ -65,29 +65,30 @@ void SavedReports::currentClick() {
     State& st = w_.st;
     const Report latest = st.reportCache.value(reportcache::latestRow);
     if (w_.keyData().running() || latest.isEmpty()) {
-        ui.Option6->setChecked(false);
+        ui.currentReportOption->setChecked(false);
         return;
     }
     // Asked first: answering No leaves the report that is shown as it is.
     if (Dialogs::message("返回当前查询内容吗?", {}, Dialogs::Buttons::YesNo, &w_) != Dialogs::Answer::Yes) {
-        ui.Option6->setChecked(false);
+        ui.currentReportOption->setChecked(false);
         return;
     }
-    ui.Option6->setChecked(true);
+    ui.currentReportOption->setChecked(true);
     w_.keyData().showReport(latest, true, reportcache::latestRow);
     st.reportComplete = true;
 }
 
 void SavedReports::hintClick() {
-    w_.ui.Text8->hide();
+    w_.ui.savedReportsHint->hide();
 }
 
 void SavedReports::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    QObject::connect(ui.saveReport, &QPushButton::clicked, ui.frmmain, guarded([this] { save(); }));
-    QObject::connect(ui.List2, &QListWidget::itemClicked, ui.frmmain, guarded([this] { entryClick(); }));
-    QObject::connect(ui.Option6, &QRadioButton::clicked, ui.frmmain, guarded([this] { currentClick(); }));
+    QObject::connect(ui.saveReport, &QPushButton::clicked, ui.mainWindow, guarded([this] { save(); }));
+    QObject::connect(ui.savedReportsList, &QListWidget::itemClicked, ui.mainWindow, guarded([this] { entryClick(); }));
+    QObject::connect(ui.currentReportOption, &QRadioButton::clicked, ui.mainWindow,
+                     guarded([this] { currentClick(); }));
 }
 
 } // namespace reader

@@ -6,8 +6,8 @@ namespace reader {
 
 class MainWindow;
 
-// The saved key-data reports of the panel Frame20: "保存当前数据", the list List2, the option
-// "当前查询" and the hint box.
+// The saved key-data reports of the panel keyDataPanel (Frame20): "保存当前数据", the list savedReportsList (List2),
+// the option "当前查询" and the hint box.
 class SavedReports {
 public:
     explicit SavedReports(MainWindow& w) : w_(w) {}

@@ -37,23 +37,24 @@ SearchCentre::~SearchCentre() = default;
 
 void SearchCentre::connectControls() {
     Controls& ui = w_.ui;
-    QObject::connect(ui.Command20, &QPushButton::clicked, ui.frmmain, guarded([this] { query(); }));
-    QObject::connect(ui.Command21, &QPushButton::clicked, ui.frmmain, guarded([this] { viewResults(); }));
-    QObject::connect(ui.Command25, &QPushButton::clicked, ui.frmmain, guarded([this] { backToQuery(); }));
-    QObject::connect(ui.closeSearchCentre, &QPushButton::clicked, ui.frmmain, guarded([this] { close(); }));
-    for (int i = 0; i < int(ui.Check4.size()); ++i)
-        if (ui.Check4[i])
-            QObject::connect(ui.Check4[i], &QCheckBox::clicked, ui.frmmain, [this, i] { rangeBoxClick(i); });
-    historyRetry_ = new QTimer(ui.frmmain);
+    QObject::connect(ui.runMultiKeyword, &QPushButton::clicked, ui.mainWindow, guarded([this] { query(); }));
+    QObject::connect(ui.viewMultiKeywordResults, &QPushButton::clicked, ui.mainWindow,
+                     guarded([this] { viewResults(); }));
+    QObject::connect(ui.backToSearchView, &QPushButton::clicked, ui.mainWindow, guarded([this] { backToQuery(); }));
+    QObject::connect(ui.closeSearchCentre, &QPushButton::clicked, ui.mainWindow, guarded([this] { close(); }));
+    for (int i = 0; i < int(ui.rangeBoxes.size()); ++i)
+        if (ui.rangeBoxes[i])
+            QObject::connect(ui.rangeBoxes[i], &QCheckBox::clicked, ui.mainWindow, [this, i] { rangeBoxClick(i); });
+    historyRetry_ = new QTimer(ui.mainWindow);
     historyRetry_->setObjectName("historyRetry");
     historyRetry_->setSingleShot(true);
     historyRetry_->setInterval(3000);
-    QObject::connect(historyRetry_, &QTimer::timeout, ui.frmmain, guarded([this] { retryHistory(); }));
+    QObject::connect(historyRetry_, &QTimer::timeout, ui.mainWindow, guarded([this] { retryHistory(); }));
 }
 
 void SearchCentre::rangeBoxClick(int index) {
     if (index == 0)
-        w_.ui.Check4[0]->setChecked(true);
+        w_.ui.rangeBoxes[0]->setChecked(true);
 }
 
 keywordsql::Query SearchCentre::frameQuery() const {
@@ -62,14 +63,14 @@ keywordsql::Query SearchCentre::frameQuery() const {
     q.titlesOnly = w_.advancedMenu().fieldMode() == "m";
     // Our own query: a keyword is searched for as written, "%" and "_" included.
     q.literal = true;
-    const QLineEdit* boxes[] = {ui.Text1, ui.Text3, ui.Text4};
+    const QLineEdit* boxes[] = {ui.firstKeyword, ui.secondKeyword, ui.thirdKeyword};
     for (int i = 0; i < 3; ++i) {
         const QString keyword = boxes[i]->text().trimmed();
         if (keyword.isEmpty())
             continue;
         // Each keyword joins what precedes it by the choice of the pair to its left.
         if (!q.keywords.isEmpty())
-            q.joins << (ui.Option3[(i - 1) * 2]->isChecked() ? keywordsql::Join::And : keywordsql::Join::Or);
+            q.joins << (ui.keywordJoinOptions[(i - 1) * 2]->isChecked() ? keywordsql::Join::And : keywordsql::Join::Or);
         q.keywords << keyword;
     }
     return q;
@@ -78,7 +79,7 @@ keywordsql::Query SearchCentre::frameQuery() const {
 QList<const keywordsql::Centre*> SearchCentre::tickedCentres() const {
     QList<const keywordsql::Centre*> out;
     for (const keywordsql::Centre& c : keywordsql::centres())
-        if (w_.ui.Check4[c.box] && w_.ui.Check4[c.box]->isChecked())
+        if (w_.ui.rangeBoxes[c.box] && w_.ui.rangeBoxes[c.box]->isChecked())
             out << &c;
     return out;
 }
@@ -101,7 +102,7 @@ bool SearchCentre::tellUnreadable(const QList<const keywordsql::Centre*>& unread
     for (const keywordsql::Centre* c : unreadable)
         names << c->caption;
     widgets::Dialogs::message(names.join("、") + "的查询数据无法读取，请检查数据文件是否完整。", {},
-                              widgets::Dialogs::Buttons::Ok, w_.ui.frmmain);
+                              widgets::Dialogs::Buttons::Ok, w_.ui.mainWindow);
     return true;
 }
 
@@ -123,7 +124,7 @@ void SearchCentre::counted(SearchHistory::Result result) {
     if (result == SearchHistory::Result::ReadOnly && !toldReadOnly_) {
         toldReadOnly_ = true;
         widgets::Dialogs::message("查询历史数据库只能读取,查询次数不再记录!!", {}, widgets::Dialogs::Buttons::Ok,
-                                  w_.ui.frmmain);
+                                  w_.ui.mainWindow);
     }
 }
 
@@ -139,8 +140,8 @@ void SearchCentre::query() {
         return;
     }
     // The results are a list: "查看结果" shows the list rather than the catalogue tree.
-    look::setBackColour(ui.Command4, QColor());
-    look::setBackColour(ui.Command8, look::fromBgr(look::highlightColour));
+    look::setBackColour(ui.treeButton, QColor());
+    look::setBackColour(ui.listButton, look::fromBgr(look::highlightColour));
     viewResults();
     tellOutcome(shown, unreadable, {});
 }
@@ -163,12 +164,12 @@ void SearchCentre::rerun(const QString& historyText) {
     if (!keywordsql::fromHistoryText(historyText, q))
         return;
     // The frame shows the query that runs.
-    QLineEdit* boxes[] = {ui.Text1, ui.Text3, ui.Text4};
+    QLineEdit* boxes[] = {ui.firstKeyword, ui.secondKeyword, ui.thirdKeyword};
     for (int i = 0; i < 3; ++i)
         boxes[i]->setText(q.keywords.value(i));
     for (int i = 0; i < 2; ++i) {
         const bool orJoin = i < q.joins.size() && q.joins[i] == keywordsql::Join::Or;
-        ui.Option3[i * 2 + (orJoin ? 1 : 0)]->setChecked(true);
+        ui.keywordJoinOptions[i * 2 + (orJoin ? 1 : 0)]->setChecked(true);
     }
     // Keywords beyond the frame's three are searched too.
     QList<const keywordsql::Centre*> unreadable;
@@ -179,52 +180,53 @@ void SearchCentre::rerun(const QString& historyText) {
 void SearchCentre::tellOutcome(int shown, const QList<const keywordsql::Centre*>& unreadable, const QString& noMatch) {
     Controls& ui = w_.ui;
     if (shown == 0) {
-        ui.datalist2->clear();
+        ui.resultList->clear();
         w_.st.resultCount = 0;
     }
     // A keyword refused as too long is not "nothing found", nor a database that cannot be read.
     if (feed().refused()) {
-        widgets::Dialogs::message(ResultFeed::tooLong, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        widgets::Dialogs::message(ResultFeed::tooLong, {}, widgets::Dialogs::Buttons::Ok, ui.mainWindow);
         return;
     }
     // Not "nothing found" while a centre could not be searched.
     if (!tellUnreadable(unreadable) && shown == 0)
-        widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.frmmain);
+        widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, ui.mainWindow);
 }
 
 void SearchCentre::viewResults() {
     Controls& ui = w_.ui;
     tryStep([&] {
-        for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9})
+        for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton})
             b->setEnabled(true);
     });
     tryStep([&] {
-        if (look::backColour(ui.Command4) == look::fromBgr(look::highlightColour)) {
-            G::setTop(ui.TreeView1, G::top(ui.Command8) + G::height(ui.Command8) + 40);
-            ui.TreeView1->show();
+        if (look::backColour(ui.treeButton) == look::fromBgr(look::highlightColour)) {
+            G::setTop(ui.catalogueTree, G::top(ui.listButton) + G::height(ui.listButton) + 40);
+            ui.catalogueTree->show();
         } else {
-            ui.datalist2->show();
-            ui.Command25->show();
+            ui.resultList->show();
+            ui.backToSearchView->show();
         }
     });
-    tryStep([&] { G::setHeight(ui.TreeView1, G::height(ui.Picture2) - 550); });
-    tryStep([&] { ui.Frame15->hide(); });
+    tryStep([&] { G::setHeight(ui.catalogueTree, G::height(ui.leftPane) - 550); });
+    tryStep([&] { ui.multiKeywordPanel->hide(); });
     // The range and type frames and the panel buttons would lie over the results.
     tryStep([&] {
         for (QWidget* x :
-             {static_cast<QWidget*>(ui.Frame9), static_cast<QWidget*>(ui.Frame10), static_cast<QWidget*>(ui.Command27),
-              static_cast<QWidget*>(ui.Command14), static_cast<QWidget*>(ui.Command15)})
+             {static_cast<QWidget*>(ui.rangeFrame), static_cast<QWidget*>(ui.typeFrame),
+              static_cast<QWidget*>(ui.openIntelligentRetrieval), static_cast<QWidget*>(ui.openBatchRetrieval),
+              static_cast<QWidget*>(ui.openKeyDataExtraction)})
             x->hide();
     });
     tryStep([&] {
-        ui.Command25->show();
-        ui.Command25->raise();
+        ui.backToSearchView->show();
+        ui.backToSearchView->raise();
         // The search box is not part of this panel; its button would stand alone above the results.
-        ui.Command3->hide();
+        ui.searchButton->hide();
     });
     tryStep([&] {
-        const int below = G::top(ui.TreeView1) + G::height(ui.TreeView1) + 30;
-        for (QCheckBox* c : {ui.Check2[0], ui.Check2[1], ui.Check3[0], ui.Check3[1]})
+        const int below = G::top(ui.catalogueTree) + G::height(ui.catalogueTree) + 30;
+        for (QCheckBox* c : {ui.clickRunsBox, ui.titlesOnlyBox, ui.manualExpandBox, ui.showRecordPlaceBox})
             G::setTop(c, below);
     });
 }
@@ -240,25 +242,25 @@ void SearchCentre::close() {
 void SearchCentre::backToQuery() {
     Controls& ui = w_.ui;
     tryStep([&] {
-        for (QPushButton* b : {ui.Command4, ui.Command8, ui.Command9})
+        for (QPushButton* b : {ui.treeButton, ui.listButton, ui.historyButton})
             b->setEnabled(false);
     });
     tryStep([&] {
-        for (QPushButton* b : {ui.Command27, ui.Command14, ui.Command15})
+        for (QPushButton* b : {ui.openIntelligentRetrieval, ui.openBatchRetrieval, ui.openKeyDataExtraction})
             b->show();
     });
     tryStep([&] {
-        ui.TreeView1->hide();
-        ui.datalist2->hide();
-        ui.Command25->hide();
+        ui.catalogueTree->hide();
+        ui.resultList->hide();
+        ui.backToSearchView->hide();
     });
     tryStep([&] {
-        for (QFrame* f : {ui.Frame15, ui.Frame9, ui.Frame10})
+        for (QFrame* f : {ui.multiKeywordPanel, ui.rangeFrame, ui.typeFrame})
             f->show();
     });
     tryStep([&] {
-        ui.Frame19->hide();
-        ui.HScroll1->hide();
+        ui.intelligentPanel->hide();
+        ui.resultScroll->hide();
     });
 }
 

@@ -22,7 +22,8 @@ public:
 
     void connectControls();
 
-    // "查询": the keywords of Text1, Text3 and Text4 over the ticked centres.
+    // "查询": the keywords of firstKeyword (Text1), secondKeyword (Text3) and thirdKeyword (Text4) over the ticked
+    // centres.
     void query();
     // A query of the search history ("多关键字：…") run again with its joins, the frame showing it.
     void rerun(const QString& historyText);

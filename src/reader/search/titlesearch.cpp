@@ -1,13 +1,13 @@
 #include "titlesearch.h"
 
 #include "../browsing.h"
-#include "../layout.h"
 #include "../mainwindow.h"
 #include "../program.h"
 #include "../resultlist.h"
 #include "../router.h"
 #include "../treebuilders.h"
 #include "../viewer.h"
+#include "../windowlayout.h"
 #include "advancedmenu.h"
 #include "contentquery.h"
 #include "jet/connection.h"
@@ -58,11 +58,12 @@ TitleSearch::~TitleSearch() = default;
 void TitleSearch::connectControls() {
     Controls& ui = w_.ui;
     using widgets::guarded;
-    ui.Command3->setToolTip("能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
-                            "group，回车或单击“搜索”按纽，即可进行查询。");
-    QObject::connect(ui.Command3, &QPushButton::clicked, ui.frmmain, guarded([this] { search(); }));
-    QObject::connect(ui.datalist2, &QListWidget::itemClicked, ui.frmmain, guarded([this] { resultClick(); }));
-    ui.Label5->installEventFilter(new ClickFilter(ui.Label5, [this] { panelTitleClick(); }));
+    ui.searchButton->setToolTip(
+        "能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
+        "group，回车或单击“搜索”按纽，即可进行查询。");
+    QObject::connect(ui.searchButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { search(); }));
+    QObject::connect(ui.resultList, &QListWidget::itemClicked, ui.mainWindow, guarded([this] { resultClick(); }));
+    ui.catalogueCaption->installEventFilter(new ClickFilter(ui.catalogueCaption, [this] { panelTitleClick(); }));
 }
 
 void TitleSearch::search() {
@@ -70,9 +71,9 @@ void TitleSearch::search() {
     State& st = w_.st;
     Program& p = Program::instance();
     jet::Recordset& rs = *w_.mainRecords;
-    const QString text = ui.Combo2->currentText();
+    const QString text = ui.searchBox->currentText();
     // The suggestions would lie over the results.
-    ui.List5->hide();
+    ui.indexList->hide();
     st.highlightWords[0] = text;
     st.treeSql = searchsql::titleSearch(st.currentTable, text);
     st.centreListQuery = searchsql::centreList(st.currentTable);
@@ -80,8 +81,8 @@ void TitleSearch::search() {
     rs.close();
     // Searches in a row would decode the same picture each time.
     const QString placeholder = p.documentRoot + "\\orvane\\1999282828\\001.jpg";
-    if (ui.WebBrowser1->locationPath() != placeholder)
-        browse(ui.WebBrowser1, placeholder);
+    if (ui.documentBrowser->locationPath() != placeholder)
+        browse(ui.documentBrowser, placeholder);
     w_.searchCentre().recordSearch(text);
 
     const AdvancedMenu& menu = w_.advancedMenu();
@@ -130,14 +131,14 @@ void TitleSearch::resultClick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     Program& p = Program::instance();
-    QListWidget* list = ui.datalist2;
+    QListWidget* list = ui.resultList;
     const int row = list->currentRow();
     if (row < 0 || row >= st.resultCodes.size())
         return;
     // Nothing has chosen the click mode yet: a single click opens, as on a catalogue node.
     if (st.clickOpens.isEmpty())
         st.clickOpens = "1";
-    const QString caption = ui.Label5->text();
+    const QString caption = ui.catalogueCaption->text();
     if (caption == "我的代码") {
         personalEntry(st.resultCodes[row].trimmed());
         return;
@@ -177,7 +178,7 @@ void TitleSearch::resultClick() {
     w_.router().route(st.currentKey);
     w_.viewer().scrollBy(0, 2000000);
     w_.viewer().scrollBy(0, -2000000);
-    setBrowserVisible(ui.WebBrowser1, true);
+    setBrowserVisible(ui.documentBrowser, true);
 }
 
 void TitleSearch::personalEntry(const QString& code) {
@@ -201,12 +202,12 @@ void TitleSearch::personalEntry(const QString& code) {
         return;
     const QString path = p.dataRoot + "\\个人资源管理\\" + file;
     if (kind.endsWith('1')) {
-        browse(ui.WebBrowser1, path);
-        setBrowserVisible(ui.WebBrowser1, true);
+        browse(ui.documentBrowser, path);
+        setBrowserVisible(ui.documentBrowser, true);
         return;
     }
-    browse(ui.WebBrowser2, path);
-    browse(ui.WebBrowser1, p.documentRoot + "\\orvane\\1999282828\\0000001.jpg");
+    browse(ui.workBrowser, path);
+    browse(ui.documentBrowser, p.documentRoot + "\\orvane\\1999282828\\0000001.jpg");
 }
 
 void TitleSearch::panelTitleClick() {
@@ -215,10 +216,10 @@ void TitleSearch::panelTitleClick() {
     Program& p = Program::instance();
     jet::Recordset& rs = *w_.mainRecords;
     using widgets::tryStep;
-    const QString text = ui.Combo2->currentText();
+    const QString text = ui.searchBox->currentText();
     tryStep([&] {
         st.currentTable = "jszx";
-        ui.Label5->setText("实例中心");
+        ui.catalogueCaption->setText("实例中心");
     });
     tryStep([&] { st.treeSql = searchsql::panelTree(st.currentTable, text); });
     tryStep([&] {
@@ -230,9 +231,9 @@ void TitleSearch::panelTitleClick() {
         rs.close();
         openOnContent(rs, st.treeSql);
     });
-    tryStep([&] { w_.trees().tree_change(); });
-    tryStep([&] { browse(ui.WebBrowser1, p.dataRoot + "\\orvane\\1999282828\\0000001.jpg"); });
-    tryStep([&] { w_.layout().startform(); });
+    tryStep([&] { w_.trees().buildTreeFromRecords(); });
+    tryStep([&] { browse(ui.documentBrowser, p.dataRoot + "\\orvane\\1999282828\\0000001.jpg"); });
+    tryStep([&] { w_.windowLayout().refit(); });
     tryStep([&] {
         if (!adodc1_->eof())
             adodc1_->moveNext();

@@ -6,17 +6,17 @@ class MainWindow;
 
 // The main window's layout in code: first layout, re-fit, the resize handlers, the splitter drag
 // and the result list's horizontal scroll. All measures in twips.
-class Layout {
+class WindowLayout {
 public:
-    explicit Layout(MainWindow& w) : w_(w) {}
+    explicit WindowLayout(MainWindow& w) : w_(w) {}
 
-    void startform11();
-    void startform();
+    void firstLayout(); // startform11
+    void refit();       // startform
     void windowResize();
     void rightPaneResize();
     void leftPaneResize();
 
-    // Splitter: press and release, and the drag polled by Timer1 with the cursor's screen x in pixels.
+    // Splitter: press and release, and the drag polled by pollTimer (Timer1) with the cursor's screen x in pixels.
     void splitterDown(int cursorX);
     void splitterUp();
     void splitterTick(int cursorX);
