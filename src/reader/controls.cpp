@@ -5,6 +5,7 @@
 #include "readerpictures.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/pictures.h"
+#include "widgets/textbox.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -182,7 +183,7 @@ void Controls::buildUserPanels() {
     QLabel* content = label(notesPanel, "notesTextLabel", "心得内容(只管理纯文本文件格式,图文格式请使用个人开发管理器)",
                             120, 840, 6060, 260);
     content->setWordWrap(false);
-    noteText = make<QPlainTextEdit>(notesPanel, "Text9", 120, 1120, 6060, 1750);
+    noteText = make<widgets::TextBox>(notesPanel, "Text9", 120, 1120, 6060, 1750);
     noteText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     noteText->setFont(widgets::Pictures::chineseFont(10.5));
     label(notesPanel, "notesListLabel", "查看心得:", 120, 3010, 1000, 260);
@@ -442,7 +443,7 @@ void Controls::build(QWidget* form) {
     saveReport->setToolTip("首先查询关键词的含义、讲解，然后给出相应应用");
     savedReportsList = make<QListWidget>(keyDataPanel, "List2", 100, 1250, 3940, 1000);
     savedReportsList->setFont(widgets::Pictures::chineseFont(10.5));
-    savedReportsHint = make<QPlainTextEdit>(keyDataPanel, "Text8", 100, 1250, 3940, 1000);
+    savedReportsHint = make<widgets::TextBox>(keyDataPanel, "Text8", 100, 1250, 3940, 1000);
     savedReportsHint->setReadOnly(true);
     savedReportsHint->setPlainText(
         "单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。\n");
@@ -517,7 +518,7 @@ void Controls::build(QWidget* form) {
     viewNotesButton = button(rightPane, "Command45", "查看心得", 11840, 290, 1100, 280);
     viewNotesButton->hide();
     highlightProgressStrip = frame(rightPane, "Frame12", 0, 590, 0, 400, true);
-    sourceCodeBox = make<QPlainTextEdit>(rightPane, "Text15", 0, 590, 6000, 4000);
+    sourceCodeBox = make<widgets::TextBox>(rightPane, "Text15", 0, 590, 6000, 4000);
     sourceCodeBox->hide();
     buildUserPanels();
 

@@ -888,6 +888,14 @@ private slots:
         clipboard->setText(copied, QClipboard::Mode(mode));
         w->autoScroll().readingTick();
         QCOMPARE(clipboard->text(QClipboard::Mode(mode)), kept ? copied : QString());
+        // Whatever the guard left, a paste into any text box of the window keeps what was typed
+        // (an emptied clipboard under X took the reader down with the note being written).
+        for (QPlainTextEdit* box : w->findChildren<QPlainTextEdit*>()) {
+            box->setPlainText("心得");
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY2(box->toPlainText().startsWith("心得"), qPrintable(box->objectName()));
+        }
     }
 
     // Code copied out of the source box goes through, as "复制" does, also once its selection is
