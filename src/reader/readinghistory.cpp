@@ -1,5 +1,7 @@
 #include "readinghistory.h"
 
+#include "router.h"
+
 namespace reader {
 
 std::optional<int> ReadingHistory::back(qint16& cursor, qint16 position) {
@@ -19,6 +21,19 @@ std::optional<int> ReadingHistory::forward(qint16& cursor, qint16 position) {
         return std::nullopt;
     ++cursor;
     return cursor;
+}
+
+void ReadingHistory::visit(QString (&codes)[2][31], qint16& position, qint16& cursor, const QString& number,
+                           const QString& title) {
+    if (cursor > 0 && cursor < position) {
+        for (int i = cursor + 1; i <= position; ++i) {
+            codes[0][i].clear();
+            codes[1][i].clear();
+        }
+        position = cursor;
+    }
+    cursor = 0;
+    Router::recordVisit(codes, position, number, title);
 }
 
 } // namespace reader

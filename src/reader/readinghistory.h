@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
@@ -13,6 +14,10 @@ public:
     static std::optional<int> back(qint16& cursor, qint16 position);
     // The column to route for "前进", moving the cursor; none at the newest entry or before any back.
     static std::optional<int> forward(qint16& cursor, qint16 position);
+    // A new document opened: after stepping back, the entries ahead of the cursor go and the new one
+    // follows the page the user came from, as a browser's history does, so that "后退" returns there.
+    static void visit(QString (&codes)[2][31], qint16& position, qint16& cursor, const QString& number,
+                      const QString& title);
 };
 
 } // namespace reader

@@ -1,5 +1,7 @@
 #include "router.h"
 
+#include "readinghistory.h"
+
 #include "browsing.h"
 #include "jet/connection.h"
 #include "jet/recordset.h"
@@ -104,7 +106,7 @@ void Router::openRecord(const QString& number) {
     rs.close();
     rs.open("select * from " + table + "  where   xxbh='" + jet::quote(number) + "'", c);
     if (st.navigatingHistory != "ok")
-        recordVisit(st.historyCodes, st.historyPosition, number, st.currentTitle);
+        ReadingHistory::visit(st.historyCodes, st.historyPosition, st.historyCursor, number, st.currentTitle);
     if (rs.recordCount() >= 1) {
         st.currentPrefix = number.left(6);
         setDocumentButton(3, rs.field("bb"));

@@ -153,7 +153,7 @@ void Toolbar::forward() {
 void Toolbar::copy() {
     Controls& ui = w_.ui;
     if (ui.sourceCodeBox->isHidden()) {
-        Dialogs::message("请单击“显示源程序”，然后选择复制内容,进行复制!!!");
+        Dialogs::message("请单击“显现文档中的源程序”，然后选择复制内容,进行复制!!!");
         return;
     }
     QString text = ui.sourceCodeBox->textCursor().selectedText();

@@ -335,7 +335,7 @@ private slots:
         toolbar(5);
         {
             DialogScript script;
-            script.expectMessage("请单击“显示源程序”，然后选择复制内容,进行复制!!!");
+            script.expectMessage("请单击“显现文档中的源程序”，然后选择复制内容,进行复制!!!");
             toolbar(2);
             QVERIFY2(script.ok(), qPrintable(failures(script)));
         }

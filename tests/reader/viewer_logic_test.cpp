@@ -33,6 +33,38 @@ TEST(ReadingHistory, NothingToStepTo) {
     EXPECT_EQ(ReadingHistory::back(cursor, 5), 4);
 }
 
+// Pages that link to each other: a new page opened after "后退" follows the page the user came from,
+// and "后退" returns there.
+TEST(ReadingHistory, ANewPageAfterBackFollowsThePageLeft) {
+    QString codes[2][31];
+    qint16 position = 0, cursor = 0;
+    const auto open = [&](const char* page) { ReadingHistory::visit(codes, position, cursor, page, page); };
+    const auto back = [&] {
+        const auto column = ReadingHistory::back(cursor, position);
+        return column ? codes[0][*column] : QString("-");
+    };
+    const auto forward = [&] {
+        const auto column = ReadingHistory::forward(cursor, position);
+        return column ? codes[0][*column] : QString("-");
+    };
+    open("namespace");
+    open("GridView");
+    open("CompositeDataBoundControl");
+    EXPECT_EQ(back(), "GridView");
+    open("SqlDataSource");
+    EXPECT_EQ(back(), "GridView");
+    EXPECT_EQ(back(), "namespace");
+    EXPECT_EQ(forward(), "GridView");
+    EXPECT_EQ(forward(), "SqlDataSource");
+    EXPECT_EQ(forward(), "-");
+    // Back and forward to the newest page, then a new one: nothing is dropped.
+    open("DataTable");
+    EXPECT_EQ(back(), "SqlDataSource");
+    EXPECT_EQ(back(), "GridView");
+    EXPECT_EQ(back(), "namespace");
+    EXPECT_EQ(position, 4);
+}
+
 TEST(BookmarkFile, ThirdLineSplitsByLength) {
     const BookmarkFile::Bookmark b{"1", 2, "205101111001", "2051011110011002"};
     const QStringList lines = BookmarkFile::lines(b);

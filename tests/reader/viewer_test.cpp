@@ -464,7 +464,7 @@ private slots:
     void copyTakesOnlyTheSourceBox() {
         {
             widgets::DialogScript script;
-            script.expectMessage("请单击“显示源程序”，然后选择复制内容,进行复制!!!");
+            script.expectMessage("请单击“显现文档中的源程序”，然后选择复制内容,进行复制!!!");
             w->toolbar().click(2);
             QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         }
