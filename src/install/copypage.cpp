@@ -204,6 +204,10 @@ void CopyPage::gocopy(qint16 isatartcopy) {
         copyRunning = -1;
         if (!readerClosed())
             return;
+        // A reinstall killed in the middle of its swap: the content gets its name back first.
+        UserData::recover(module().targetFolder, InstallationRecord::read(module().targetFolder).made);
+        if (!foreignFilesReplaced())
+            return;
         replacing_ = platform::files::folderExists(targetContentFolder);
         if (replacing_) {
             // The old content goes only when the new one takes its place.
@@ -251,6 +255,27 @@ bool CopyPage::readerClosed() {
             return false;
         }
     }
+}
+
+bool CopyPage::foreignFilesReplaced() {
+    WizardState& m = module();
+    const QStringList foreign = InstallationRecord::foreignFiles(m.targetFolder, m.contentFolderName);
+    if (!foreign.contains(InstallationRecord::path(m.targetFolder)))
+        previousRecord_ = InstallationRecord::read(m.targetFolder);
+    if (foreign.isEmpty())
+        return true;
+    const auto answer = widgets::Dialogs::message(
+        QStringLiteral("安装文件夹中已有以下同名文件，安装程序不能确认它们是") + m.productName +
+            QStringLiteral("的文件：\r\n") + foreign.join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\n单击“确定”替换它们，继续安装；单击“取消”保留它们，退出安装。"),
+        m.productName, widgets::Dialogs::Buttons::OkCancel, this);
+    if (answer == widgets::Dialogs::Answer::Ok)
+        return true;
+    m.installAborted = -1;
+    engine_->stop();
+    closeLocked = -1;
+    frame()->showPage(QStringLiteral("frm_delfile"));
+    return false;
 }
 
 void CopyPage::copynow() {
@@ -347,7 +372,8 @@ void CopyPage::putInPlace() {
         const QString to = m.targetFolder + "\\" + name;
         if (!platform::files::exists(from))
             continue;
-        if (platform::files::exists(to))
+        // A file is replaced in one rename on any file system; a folder is swapped.
+        if (platform::files::folderExists(from) && platform::files::exists(to))
             platform::files::exchange(from, to);
         else
             platform::files::rename(from, to);
@@ -376,18 +402,23 @@ void CopyPage::putInPlace() {
 void CopyPage::writeRecord(const QStringList& links) {
     WizardState& m = module();
     InstallationRecord record;
+    const QString folder = m.targetFolder + "\\";
+    const auto relative = [&](const QString& path) {
+        return path.startsWith(folder) ? path.mid(folder.size()).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                       : QString();
+    };
     const QString personal = m.targetFolder + "\\" + personalFolder;
     for (const QString& path : m.installedPaths)
-        if (path != personal)
-            record.made << platform::hostPath(path);
-    record.made << platform::hostPath(InstallationRecord::path(m.targetFolder));
+        if (path != personal && !relative(path).isEmpty())
+            record.made << relative(path);
     record.links = links;
-    for (const QString& folder : m.createdFolders)
-        if (!folder.endsWith(QLatin1String(stagingName)))
-            record.created << platform::hostPath(folder);
+    for (const QString& created : m.createdFolders)
+        if (!created.endsWith(QLatin1String(stagingName)))
+            record.created << platform::hostPath(created);
     for (const QString& path : personalAdded_)
-        record.personal << platform::hostPath(path);
-    record.merge(InstallationRecord::read(m.targetFolder));
+        if (!relative(path).isEmpty())
+            record.personal << relative(path);
+    record.merge(previousRecord_);
     record.write(m.targetFolder);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copyprogress.h"
+#include "installationrecord.h"
 #include "page.h"
 
 #include <QList>
@@ -83,6 +84,9 @@ private:
     void folderCopied(int errorNumber);
     void finishCopy();
     void copyExtras();
+    // Files under the record's or the uninstaller's name that are not ours stay unless the user
+    // lets them be replaced: false when the user kept them (the installer ends).
+    bool foreignFilesReplaced();
     // Until the user has closed the reader running from the destination: false when the user gave up.
     bool readerClosed();
     // The staged installation takes the old one's place, the user's records carried into it first.
@@ -106,6 +110,7 @@ private:
     bool replacing_ = false;
     bool placed_ = false;
     QStringList personalAdded_;
+    InstallationRecord previousRecord_;
 };
 
 } // namespace install
