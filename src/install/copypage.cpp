@@ -212,8 +212,11 @@ void CopyPage::gocopy(qint16 isatartcopy) {
         if (replacing_) {
             // The old content goes only when the new one takes its place.
             ErrorLog::append(module().errorLogPath(), platform::PathFileAccessError);
-            widgets::Dialogs::message(QStringLiteral("文件已经存在，安装程序将删除这些文件，然后继续安装！！"),
-                                      module().productName, widgets::Dialogs::Buttons::Ok, this);
+            if (widgets::Dialogs::message(reinstallText(), module().productName, widgets::Dialogs::Buttons::OkCancel,
+                                          this) != widgets::Dialogs::Answer::Ok) {
+                abortBeforeCopy();
+                return;
+            }
         }
         // What a killed run left half made.
         if (platform::files::folderExists(stagingFolder()))
@@ -248,10 +251,7 @@ bool CopyPage::readerClosed() {
                 module().productName + QStringLiteral("，然后单击“确定”继续安装；单击“取消”退出安装。"),
             module().productName, widgets::Dialogs::Buttons::OkCancel, this);
         if (answer != widgets::Dialogs::Answer::Ok) {
-            module().installAborted = -1;
-            engine_->stop();
-            closeLocked = -1;
-            frame()->showPage(QStringLiteral("frm_delfile"));
+            abortBeforeCopy();
             return false;
         }
     }
@@ -264,18 +264,30 @@ bool CopyPage::foreignFilesReplaced() {
         previousRecord_ = InstallationRecord::read(m.targetFolder);
     if (foreign.isEmpty())
         return true;
+    QStringList shown;
+    for (const QString& path : foreign)
+        shown << WizardState::shownPath(path);
     const auto answer = widgets::Dialogs::message(
         QStringLiteral("安装文件夹中已有以下同名文件，安装程序不能确认它们是") + m.productName +
-            QStringLiteral("的文件：\r\n") + foreign.join(QStringLiteral("\r\n")) +
+            QStringLiteral("的文件：\r\n") + shown.join(QStringLiteral("\r\n")) +
             QStringLiteral("\r\n单击“确定”替换它们，继续安装；单击“取消”保留它们，退出安装。"),
         m.productName, widgets::Dialogs::Buttons::OkCancel, this);
     if (answer == widgets::Dialogs::Answer::Ok)
         return true;
-    m.installAborted = -1;
+    abortBeforeCopy();
+    return false;
+}
+
+QString CopyPage::reinstallText() {
+    return QStringLiteral("文件已经存在，安装程序将删除这些文件，然后继续安装！！\r\n"
+                          "您的收藏、心得、阅读历史和设置将保留。单击“确定”继续安装；单击“取消”退出安装。");
+}
+
+void CopyPage::abortBeforeCopy() {
+    module().installAborted = -1;
     engine_->stop();
     closeLocked = -1;
     frame()->showPage(QStringLiteral("frm_delfile"));
-    return false;
 }
 
 void CopyPage::copynow() {
@@ -304,7 +316,15 @@ void CopyPage::folderCopied(int errorNumber) {
     if (frame()->hasEnded() || module().installAborted == -1 || errorNumber == CopyEngine::stopped)
         return;
     if (errorNumber != 0) {
-        fatal(errorNumber);
+        // A file that cannot be read is named, and the folder is copied again on Retry.
+        const QString text = retryText(errorNumber);
+        if (text.isEmpty()) {
+            fatal(errorNumber);
+            return;
+        }
+        ErrorLog::append(module().errorLogPath(), errorNumber);
+        if (askRetry(text + QStringLiteral("\r\n") + engine_->failedPath()))
+            copynow();
         return;
     }
     const QString name = folders_[iscount_];
@@ -528,7 +548,7 @@ CopyPage::Outcome CopyPage::copyfileexe() {
             const QString text = retryText(number);
             if (text.isEmpty())
                 return Outcome::GiveUp;
-            if (!askRetry(text))
+            if (!askRetry(text + QStringLiteral("\r\n") + WizardState::shownPath(e.path())))
                 return Outcome::Ended;
         }
     }

@@ -33,6 +33,8 @@ public:
     void gocopy(qint16 isatartcopy);
     // The cancel button.
     void cancelClicked();
+    // The question before a reinstall replaces the installation in the folder.
+    static QString reinstallText();
     // One step of the slide show, and the step arrow moving one step down.
     void setnameview();
     void setibuttonview();
@@ -87,6 +89,8 @@ private:
     // Files under the record's or the uninstaller's name that are not ours stay unless the user
     // lets them be replaced: false when the user kept them (the installer ends).
     bool foreignFilesReplaced();
+    // The user stopped before anything was copied: the clean-up page ends the installer.
+    void abortBeforeCopy();
     // Until the user has closed the reader running from the destination: false when the user gave up.
     bool readerClosed();
     // The staged installation takes the old one's place, the user's records carried into it first.

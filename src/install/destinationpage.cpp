@@ -9,6 +9,7 @@
 #include "platform/fileerror.h"
 #include "platform/files.h"
 #include "platform/freespace.h"
+#include "platform/paths.h"
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
@@ -54,6 +55,16 @@ DestinationPage::DestinationPage(WizardFrame* frame) : Page(frame, QStringLitera
     pathBox->setFont(widgets::Pictures::chineseFont(10.5));
     widgets::TwipsGeometry::set(pathBox, 240, 1920, 5400, 390);
     changeButton = addButton(QStringLiteral("changeButton"), QStringLiteral("更改(&H)..."), 5820, 1920, 1440, 390);
+    // The drive path is what the wizard works with; the folder it stands for is what the user knows.
+    hostFolderLabel = addLabel(QStringLiteral("hostFolderLabel"), {}, 240, 2320, pageWidth - 480, 200, 8);
+    connect(pathBox, &QLineEdit::textChanged, this, [this](const QString& typed) noexcept {
+        QString shown;
+        widgets::tryStep([&] {
+            if (const auto folder = DestinationPath::folder(typed))
+                shown = QStringLiteral("即 ") + platform::hostPath(*folder);
+        });
+        hostFolderLabel->setText(shown);
+    });
     requiredLabel = addLabel(QStringLiteral("requiredLabel"), {}, 240, 2520, 6000, 270);
     requiredBar = makeBar(this, QStringLiteral("requiredBar"));
     widgets::TwipsGeometry::set(requiredBar, 240, 2820, DiskSpace::requiredBarDesign, 210);

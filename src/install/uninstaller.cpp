@@ -86,7 +86,7 @@ int Uninstaller::run() {
     // The folder was found through the drive table: a line it skipped may be why nothing is found.
     widgets::reportUnreadableSettings(false);
     if (record_.isEmpty()) {
-        Dialogs::message(QStringLiteral("在 ") + folder_ + QStringLiteral(" 中找不到") + name +
+        Dialogs::message(QStringLiteral("在 ") + WizardState::shownPath(folder_) + QStringLiteral(" 中找不到") + name +
                              QStringLiteral("的安装记录，无法卸载。"),
                          name);
         return 1;
@@ -105,7 +105,8 @@ int Uninstaller::run() {
     try {
         left = remove(keep);
     } catch (...) {
-        Dialogs::message(QStringLiteral("不能把您的收藏、心得、阅读历史和设置保存到 ") + UserData::keepFolder(folder_) +
+        Dialogs::message(QStringLiteral("不能把您的收藏、心得、阅读历史和设置保存到 ") +
+                             WizardState::shownPath(UserData::keepFolder(folder_)) +
                              QStringLiteral(" 中，卸载已停止，没有删除任何文件。"),
                          name);
         return 2;
@@ -116,8 +117,8 @@ int Uninstaller::run() {
     }
     QString done = name + QStringLiteral("已从您的计算机中删除。");
     if (keep && platform::files::folderExists(UserData::keepFolder(folder_)))
-        done += QStringLiteral("\r\n您的收藏、心得、阅读历史和设置保存在 ") + UserData::keepFolder(folder_) +
-                QStringLiteral(" 中。");
+        done += QStringLiteral("\r\n您的收藏、心得、阅读历史和设置保存在 ") +
+                WizardState::shownPath(UserData::keepFolder(folder_)) + QStringLiteral(" 中。");
     Dialogs::message(done, name);
     return 0;
 }

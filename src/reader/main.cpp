@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     // The installation's uninstaller lies beside the reader; it removes the reader too, so it runs
     // on its own.
     if (app.arguments().contains(QStringLiteral("--uninstall"))) {
-        const QString uninstaller = platform::applicationFolder() + QStringLiteral("\\uninstall.exe");
+        const QString uninstaller = platform::applicationFolder() + QStringLiteral("\\dexview-uninstall.exe");
         if (platform::launcher::startProgram(uninstaller, {QStringLiteral("--uninstall")}))
             return 0;
         widgets::Dialogs::message(QStringLiteral("找不到卸载程序 ") + uninstaller +

@@ -78,6 +78,7 @@ private slots:
     void progressForOneFolder();
     void startupEntryWhenTheUpdaterIsThere();
     void missingReaderRetryThenIgnore();
+    void anUnreadableFileIsNamedAndRetried();
     void missingContentFolderIsFatal();
     void cancelNoGoesOnAndYesCleansUp();
     void cleanUpKeepsWhatWasThereBefore();
@@ -248,9 +249,12 @@ void InstallCopyTest::missingReaderRetryThenIgnore() {
     QFile::remove(fx.host("e/disc/dxlr/dexview.exe"));
     auto frame = fx.start();
     DialogScript script;
-    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Retry);
-    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Abort);
-    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Ignore);
+    // The message names the file, as the wizard names it and as the folder it stands for.
+    const QString text = "文件读取错误，请检查安装文件是否正确！！\r\nE:\\disc\\dxlr\\dexview.exe（" +
+                         fx.host("e/disc/dxlr/dexview.exe") + "）";
+    script.expectMessage(text, Dialogs::Answer::Retry);
+    script.expectMessage(text, Dialogs::Answer::Abort);
+    script.expectMessage(text, Dialogs::Answer::Ignore);
     startCopy(*frame, "D:\\Prog");
     QVERIFY(waitForEnd(*frame));
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
@@ -260,6 +264,32 @@ void InstallCopyTest::missingReaderRetryThenIgnore() {
     for (int i = 0; i < 3; ++i)
         QVERIFY2(log[i].startsWith("e050153   "), qPrintable(log[i]));
     QVERIFY(!QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+}
+
+void InstallCopyTest::anUnreadableFileIsNamedAndRetried() {
+    // A file of the medium that cannot be read (a link to nothing): Retry copies its folder again
+    // once the file is there, Ignore ends the installer with nothing installed.
+    for (const bool retry : {true, false}) {
+        InstallFixture fx;
+        fx.putMedium({"1100000000", "1200000000"});
+        const QString broken = fx.host("e/disc/dxlr/orvane/1200000000/sub/lost.htm");
+        QVERIFY(QFile::link(fx.host("e/nowhere.htm"), broken));
+        auto frame = fx.start();
+        DialogScript script;
+        const QString text = "文件读取错误，请检查安装文件是否正确！！\r\n" + broken;
+        script.expectMessage(text, Dialogs::Answer::Retry);
+        if (retry) {
+            script.expectMessage(text, Dialogs::Answer::Retry, [&] { fx.dir().write("e/nowhere.htm", "found"); });
+            script.expectMessage("dexview安装完成!");
+        } else {
+            script.expectMessage(text, Dialogs::Answer::Ignore);
+        }
+        startCopy(*frame, "D:\\Prog");
+        QVERIFY(waitForEnd(*frame));
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        QCOMPARE(QFileInfo::exists(fx.host("d/Prog/orvane/1200000000/sub/lost.htm")), retry);
+        QCOMPARE(QFileInfo::exists(fx.host("d/Prog/dexview.exe")), retry);
+    }
 }
 
 void InstallCopyTest::missingContentFolderIsFatal() {
@@ -440,7 +470,7 @@ void InstallCopyTest::reinstallKeepsTheUsersRecords() {
 
     auto frame = fx.start();
     DialogScript script;
-    script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+    script.expectMessage(CopyPage::reinstallText());
     script.expectMessage("dexview安装完成!");
     startCopy(*frame, target);
     QVERIFY(waitForEnd(*frame));
@@ -459,20 +489,28 @@ void InstallCopyTest::reinstallKeepsTheUsersRecords() {
 }
 
 void InstallCopyTest::aStoppedReinstallLeavesTheOldOneWorking() {
-    // Cancelled during the copy, or ended by a fatal error (a folder that is no content folder).
-    for (const bool cancel : {true, false}) {
+    // Cancelled at the reinstall's question or during the copy, or ended by a fatal error (a folder
+    // that is no content folder).
+    enum Stop { AtTheQuestion, Cancel, Fatal };
+    for (const Stop stop : {AtTheQuestion, Cancel, Fatal}) {
+        const bool cancel = stop == Cancel;
         InstallFixture fx;
         fx.putStoreMedium();
         const QString target = "D:\\Prog";
         QVERIFY(installOnce(fx, target));
         addRecords(target);
         const QStringList before = QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        if (!cancel)
+        if (stop == Fatal)
             fx.dir().write("e/disc/dxlr/orvane/9x00000000/x.htm", "not a content folder");
         auto frame = fx.start();
         DialogScript script;
-        script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
-        if (cancel) {
+        script.expectMessage(CopyPage::reinstallText(),
+                             stop == AtTheQuestion ? Dialogs::Answer::Cancel : Dialogs::Answer::Ok);
+        if (stop == AtTheQuestion) {
+            startCopy(*frame, target);
+            QTRY_VERIFY_WITH_TIMEOUT(current<CleanupWindow>(*frame), 10000);
+            current<CleanupWindow>(*frame)->deletefold();
+        } else if (cancel) {
             script.expectMessage("确实要退出安装吗？", Dialogs::Answer::Yes);
             cancelAfterTheFirstFolder(startCopy(*frame, target));
             auto* cleanUp = current<CleanupWindow>(*frame);
@@ -527,7 +565,7 @@ void InstallCopyTest::aRunningReaderIsClosedFirst() {
             reader.kill();
             reader.waitForFinished(10000);
         });
-        script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+        script.expectMessage(CopyPage::reinstallText());
         script.expectMessage("dexview安装完成!");
         startCopy(*frame, target);
         QVERIFY(waitForEnd(*frame));
@@ -540,7 +578,7 @@ void InstallCopyTest::aRunningReaderIsClosedFirst() {
     QVERIFY(elsewhere.waitForReadyRead(10000));
     auto frame = fx.start();
     DialogScript script;
-    script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+    script.expectMessage(CopyPage::reinstallText());
     script.expectMessage("dexview安装完成!");
     startCopy(*frame, target);
     QVERIFY(waitForEnd(*frame));
@@ -608,7 +646,8 @@ void InstallCopyTest::aKilledReinstallLeavesAStartableInstallation() {
             script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
             script.expectMessage(Uninstaller::keepText(), Dialogs::Answer::Yes);
             script.expectMessage("dexview已从您的计算机中删除。\r\n您的收藏、心得、阅读历史和设置保存在 "
-                                 "D:\\Prog\\dexview.userdata 中。");
+                                 "D:\\Prog\\dexview.userdata（" +
+                                 fx.host("d/Prog/dexview.userdata") + "） 中。");
             QCOMPARE(Uninstaller(target).run(), 0);
             QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
             QVERIFY(installOnce(fx, target));
@@ -660,7 +699,8 @@ void InstallCopyTest::uninstallRemovesWhatTheInstallationMade() {
         script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
         script.expectMessage(Uninstaller::keepText(), c.keep ? Dialogs::Answer::Yes : Dialogs::Answer::No);
         script.expectMessage(c.keep ? "dexview已从您的计算机中删除。\r\n您的收藏、心得、阅读历史和设置保存在 "
-                                      "D:\\Apps\\Prog\\dexview.userdata 中。"
+                                      "D:\\Apps\\Prog\\dexview.userdata（" +
+                                          fx.host("d/Apps/Prog/dexview.userdata") + "） 中。"
                                     : "dexview已从您的计算机中删除。");
         QCOMPARE(Uninstaller(target).run(), 0);
         QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
@@ -729,7 +769,7 @@ void InstallCopyTest::uninstallAsksAndWaitsForTheReader() {
     QVERIFY(QFileInfo::exists(fx.host("d")));
     // Nothing recorded there: nothing to remove.
     fx.dir().makeFolder("d/Empty");
-    script.expectMessage("在 D:\\Empty 中找不到dexview的安装记录，无法卸载。");
+    script.expectMessage("在 D:\\Empty（" + fx.host("d/Empty") + "） 中找不到dexview的安装记录，无法卸载。");
     QCOMPARE(Uninstaller("D:\\Empty").run(), 1);
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
 }
@@ -765,10 +805,12 @@ void InstallCopyTest::filesUnderOurNamesAreTheUsersUnlessReplaced() {
         fx.dir().write("d/Prog/mine.txt", "mine");
         auto frame = fx.start();
         DialogScript script;
-        script.expectMessage("安装文件夹中已有以下同名文件，安装程序不能确认它们是dexview的文件：\r\n"
-                             "D:\\Prog\\dexview-uninstall.ini\r\nD:\\Prog\\dexview-uninstall.exe\r\n"
-                             "单击“确定”替换它们，继续安装；单击“取消”保留它们，退出安装。",
-                             replace ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
+        script.expectMessage(
+            "安装文件夹中已有以下同名文件，安装程序不能确认它们是dexview的文件：\r\nD:\\Prog\\dexview-uninstall.ini（" +
+                fx.host("d/Prog/dexview-uninstall.ini") + "）\r\nD:\\Prog\\dexview-uninstall.exe（" +
+                fx.host("d/Prog/dexview-uninstall.exe") +
+                "）\r\n单击“确定”替换它们，继续安装；单击“取消”保留它们，退出安装。",
+            replace ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
         if (replace)
             script.expectMessage("dexview安装完成!");
         startCopy(*frame, "D:\\Prog", "yyyyyy");

@@ -211,20 +211,24 @@ TEST(CopyEngine, HoldsAtTheNextFileAndStopsThere) {
     EXPECT_EQ(QDir(dir.file("t/f")).entryList(QDir::Files).size(), 0);
 }
 
-TEST(Summary, ListsThePathAndEveryChosenShortcut) {
+TEST(Summary, ListsThePathWithItsFolderAndEveryShortcutThatIsMade) {
+    Drives drives;
     WizardState m;
     m.initialise();
     m.targetFolder = "D:\\Prog";
-    m.shortcutChoices = "yyyyny";
-    EXPECT_EQ(install::SummaryPage::summary(m), "程序安装路径：D:\\Prog\r\n"
-                                                "\r\n桌面快捷方式：dexview\r\n"
-                                                "\r\n程序组快捷方式：dexview"
-                                                "\r\n    程序快捷方式：dexview"
-                                                "\r\n    程序快捷方式：Asp.net Dexlore浮动窗口"
-                                                "\r\n    程序快捷方式：卸载 dexview");
-    m.shortcutChoices = "yyyyyy";
-    EXPECT_TRUE(install::SummaryPage::summary(m).endsWith("\r\n    程序快捷方式：Dexlore托盘程序"
-                                                          "\r\n    程序快捷方式：卸载 dexview"));
+    const QString path = "程序安装路径：D:\\Prog（" + drives.d("Prog") + "）\r\n";
+    // Positions 4 and 5 (floating window, tray program) are never made, so never listed.
+    for (const char* choices : {"yyyyny", "yyyyyy", "yyynny"}) {
+        m.shortcutChoices = choices;
+        EXPECT_EQ(install::SummaryPage::summary(m), path + "\r\n桌面快捷方式：dexview\r\n"
+                                                           "\r\n程序组快捷方式：dexview"
+                                                           "\r\n    程序快捷方式：dexview"
+                                                           "\r\n    程序快捷方式：卸载 dexview")
+            << choices;
+    }
     m.shortcutChoices = "ynnnnn";
-    EXPECT_EQ(install::SummaryPage::summary(m), "程序安装路径：D:\\Prog\r\n\r\n桌面快捷方式：dexview\r\n");
+    EXPECT_EQ(install::SummaryPage::summary(m), path + "\r\n桌面快捷方式：dexview\r\n");
+    // A folder on a drive that is not mapped is shown as it is.
+    m.targetFolder = "Q:\\Prog";
+    EXPECT_TRUE(install::SummaryPage::summary(m).startsWith("程序安装路径：Q:\\Prog\r\n"));
 }

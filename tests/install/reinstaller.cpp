@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (!frame.start())
         return 3;
     widgets::DialogScript script;
-    script.expectMessage(QStringLiteral("文件已经存在，安装程序将删除这些文件，然后继续安装！！"));
+    script.expectMessage(install::CopyPage::reinstallText());
     script.expectMessage(QStringLiteral("dexview安装完成!"));
     QObject::connect(&frame, &install::WizardFrame::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     frame.module().targetFolder = first;
