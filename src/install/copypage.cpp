@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -153,9 +154,8 @@ CopyPage::CopyPage(WizardFrame* frame)
     File1->setObjectName(QStringLiteral("File1"));
     File1->hide();
 
-    const QString minutes = QString::number(module().installMinutes) + QStringLiteral(" 分钟");
-    totalLabel->setText(minutes);
-    remainingLabel->setText(minutes);
+    totalLabel->setText(QString::number(module().installMinutes) + QStringLiteral(" 分钟"));
+    remainingLabel->setText(CopyProgress::remainingText(-1));
     connect(cancelButton, &QPushButton::clicked, this, widgets::guarded([this] { cancelClicked(); }));
     connect(engine_, &CopyEngine::folderCopied, this,
             [this](int errorNumber) noexcept { widgets::tryStep([&] { folderCopied(errorNumber); }); });
@@ -226,6 +226,22 @@ void CopyPage::gocopy(qint16 isatartcopy) {
         if (funmarkdir(stagingFolder(), stagingFolder() + "\\" + module().contentFolderName) == Outcome::Ended)
             return;
         folderCount = qint16(folders_.size());
+        // The bytes to copy, folder by folder: the remaining time and the slide show follow them.
+        folderBytes_.clear();
+        totalBytes_ = 0;
+        doneBytes_ = 0;
+        for (const QString& name : folders_) {
+            qint64 bytes = 0;
+            QDirIterator it(platform::hostPath(sourceContentFolder + "\\" + name), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                bytes += it.fileInfo().size();
+            }
+            folderBytes_ << bytes;
+            totalBytes_ += bytes;
+        }
+        copyClock_.start();
         ProgressBar1->setValue(isatartcopy);
         iscount_ = 0;
         copynow();
@@ -297,10 +313,10 @@ void CopyPage::copynow() {
         finishCopy();
         return;
     }
-    for (int j = iscount_; j <= 5; ++j) {
+    for (int j = iscount_; j <= 5; ++j)
         ProgressBar2->setValue(j);
+    if (iscount_ == 0)
         setnameview();
-    }
     Dir1->setCurrentRow(iscount_);
     engine_->copyFolder(sourceContentFolder + "\\" + folders_[iscount_],
                         stagingFolder() + "\\" + module().contentFolderName);
@@ -328,10 +344,13 @@ void CopyPage::folderCopied(int errorNumber) {
         return;
     }
     const QString name = folders_[iscount_];
+    doneBytes_ += folderBytes_.value(iscount_);
     ++iscount_;
     ProgressBar1->setValue(iscount_);
-    remainingMinutes = qint16(CopyProgress::remainingMinutes(iscount_, folderCount, module().installMinutes));
-    remainingLabel->setText(CopyProgress::remainingText(remainingMinutes));
+    const qint64 seconds = CopyProgress::remainingSeconds(copyClock_.elapsed(), doneBytes_, totalBytes_);
+    remainingMinutes = qint16(std::clamp<qint64>((seconds + 59) / 60, 0, 32767));
+    remainingLabel->setText(CopyProgress::remainingText(seconds));
+    setnameview();
     const int digit = CopyProgress::stepDigit(name);
     if (digit < 0) {
         // A content folder is named by ten digits; anything else is not this product's medium.
@@ -586,19 +605,17 @@ void CopyPage::end() {
 }
 
 void CopyPage::setnameview() {
-    const int n = slideCounter;
-    slideCounter = qint16(n + 1);
-    if (n <= 11) {
-        shownSlide_ = slideFolder() + QStringLiteral("bmp\\%1.bmp").arg(201 + n);
-        widgets::tryStep([&] {
-            QPixmap slide(platform::hostPath(shownSlide_));
-            Picture1->setPixmap(slide);
-        });
-        if (n == 0)
-            Picture1->show();
-    }
-    if (slideCounter >= 60)
-        slideCounter = 0;
+    // One slide for each twelfth of the bytes: the show keeps pace with the copy.
+    const int n = CopyProgress::slideFor(doneBytes_, totalBytes_);
+    if (!shownSlide_.isEmpty() && n == slideCounter)
+        return;
+    slideCounter = qint16(n);
+    shownSlide_ = slideFolder() + QStringLiteral("bmp\\%1.bmp").arg(201 + n);
+    widgets::tryStep([&] {
+        QPixmap slide(platform::hostPath(shownSlide_));
+        Picture1->setPixmap(slide);
+    });
+    Picture1->show();
 }
 
 void CopyPage::setibuttonview() {

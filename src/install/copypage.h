@@ -4,6 +4,7 @@
 #include "installationrecord.h"
 #include "page.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 
@@ -35,7 +36,7 @@ public:
     void cancelClicked();
     // The question before a reinstall replaces the installation in the folder.
     static QString reinstallText();
-    // One step of the slide show, and the step arrow moving one step down.
+    // The slide for the bytes copied so far, and the step arrow moving one step down.
     void setnameview();
     void setibuttonview();
 
@@ -114,6 +115,10 @@ private:
     bool replacing_ = false;
     bool placed_ = false;
     QStringList personalAdded_;
+    QList<qint64> folderBytes_;
+    qint64 totalBytes_ = 0;
+    qint64 doneBytes_ = 0;
+    QElapsedTimer copyClock_;
     InstallationRecord previousRecord_;
 };
 

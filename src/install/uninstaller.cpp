@@ -1,6 +1,7 @@
 #include "uninstaller.h"
 
 #include "destinationpath.h"
+#include "uninstallwindow.h"
 #include "userdata.h"
 
 #include "platform/files.h"
@@ -26,14 +27,39 @@ bool present(const QString& hostPath) {
     return info.exists() || info.isSymLink();
 }
 
-// Removes a file, a link or a folder with its contents; false when some of it is still there.
-bool removePath(const QString& hostPath) {
-    static int removals = 0;
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+bool isFolder(const QString& hostPath) {
     const QFileInfo info(hostPath);
-    if (info.isDir() && !info.isSymLink())
-        QDir(hostPath).removeRecursively();
-    else if (present(hostPath))
+    return info.isDir() && !info.isSymLink();
+}
+
+// The steps of removing a path: one for a file, one for each entry of a folder and one for itself.
+int stepsOf(const QString& hostPath) {
+    return isFolder(hostPath) ? int(entriesOf(hostPath).size()) + 1 : 1;
+}
+
+// Removes a file, a link or a folder with its contents, entry by entry; false when some of it is
+// still there.
+bool removePath(const QString& hostPath, const std::function<void(const QString&)>& step) {
+    static int removals = 0;
+    if (isFolder(hostPath)) {
+        for (const QString& name : entriesOf(hostPath)) {
+            const QString entry = hostPath + QLatin1Char('/') + name;
+            step(entry);
+            if (isFolder(entry))
+                QDir(entry).removeRecursively();
+            else
+                QFile::remove(entry);
+        }
+        step(hostPath);
+        QDir().rmdir(hostPath);
+    } else if (present(hostPath)) {
+        step(hostPath);
         QFile::remove(hostPath);
+    }
     if (afterRemoval)
         afterRemoval(++removals);
     return !present(hostPath);
@@ -101,29 +127,33 @@ int Uninstaller::run() {
             return 1;
     }
     const bool keep = Dialogs::message(keepText(), name, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+    // The removal of a large installation takes a while: the window shows it going on, and the
+    // last message is shown over it.
+    UninstallWindow window(name);
+    window.show();
     QStringList left;
     try {
-        left = remove(keep);
+        left = remove(keep, [&](const QString& path, int done, int total) { window.step(path, done, total); });
     } catch (...) {
         Dialogs::message(QStringLiteral("不能把您的收藏、心得、阅读历史和设置保存到 ") +
                              WizardState::shownPath(UserData::keepFolder(folder_)) +
                              QStringLiteral(" 中，卸载已停止，没有删除任何文件。"),
-                         name);
+                         name, Dialogs::Buttons::Ok, &window);
         return 2;
     }
     if (!left.isEmpty()) {
-        Dialogs::message(leftText(name, left), name);
+        Dialogs::message(leftText(name, left), name, Dialogs::Buttons::Ok, &window);
         return 2;
     }
     QString done = name + QStringLiteral("已从您的计算机中删除。");
     if (keep && platform::files::folderExists(UserData::keepFolder(folder_)))
         done += QStringLiteral("\r\n您的收藏、心得、阅读历史和设置保存在 ") +
                 WizardState::shownPath(UserData::keepFolder(folder_)) + QStringLiteral(" 中。");
-    Dialogs::message(done, name);
+    Dialogs::message(done, name, Dialogs::Buttons::Ok, &window);
     return 0;
 }
 
-QStringList Uninstaller::remove(bool keepUserData) {
+QStringList Uninstaller::remove(bool keepUserData, const Progress& progress) {
     // A reinstall stopped in the middle of a swap left the user's content under another name.
     widgets::tryStep([&] { UserData::recover(folder_, record_.made); });
     // A second run keeps what the first one put aside: the content may already be half gone.
@@ -133,11 +163,6 @@ QStringList Uninstaller::remove(bool keepUserData) {
         record_.removing = true;
         widgets::tryStep([&] { record_.write(folder_); });
     }
-    QStringList left;
-    const auto removeOrNote = [&](const QString& hostPath) {
-        if (present(hostPath) && !removePath(hostPath))
-            left << hostPath;
-    };
 
     // Launchers and shortcuts only when they still start this installation: another installation
     // may have put its own under the same names since. A program copied out (the updater) goes with
@@ -153,17 +178,31 @@ QStringList Uninstaller::remove(bool keepUserData) {
     for (const QString& link : record_.links)
         if (!links.contains(link) && started.contains(link))
             links << link;
-    for (const QString& link : links)
-        removeOrNote(link);
-
-    // A run of the installer that was killed may have left its staging folder.
-    removeOrNote(folderHost_ + QStringLiteral("/dexview.new"));
+    // Everything to go, in order: the launchers, a staging folder a killed installer left, and
+    // what the installation made, the last made first.
+    QStringList targets = links;
+    targets << folderHost_ + QStringLiteral("/dexview.new");
     const QString keep = QFileInfo(platform::hostPath(UserData::keepFolder(folder_))).absoluteFilePath();
     for (auto it = record_.made.crbegin(); it != record_.made.crend(); ++it) {
         const QString path = InstallationRecord::inside(folderHost_, *it);
         if (!path.isEmpty() && path != keep)
-            removeOrNote(path);
+            targets << path;
     }
+    int total = 0;
+    for (const QString& target : targets)
+        total += present(target) ? stepsOf(target) : 0;
+    int done = 0;
+    const auto step = [&](const QString& hostPath) {
+        if (progress)
+            progress(hostPath, done, total);
+        ++done;
+    };
+    QStringList left;
+    for (const QString& target : targets)
+        if (present(target) && !removePath(target, step))
+            left << target;
+    if (progress)
+        progress({}, total, total);
     // The personal code folder is the user's: only what the installation put there, and only when
     // the user does not keep their records; a folder still holding the user's own files stays.
     if (!keepUserData) {
@@ -181,7 +220,9 @@ QStringList Uninstaller::remove(bool keepUserData) {
     if (!left.isEmpty())
         return left;
     // Last the record: until it goes, a new run finds what is left to do.
-    removeOrNote(platform::hostPath(InstallationRecord::path(folder_)));
+    const QString record = platform::hostPath(InstallationRecord::path(folder_));
+    if (present(record) && !removePath(record, [](const QString&) {}))
+        left << record;
     QStringList created;
     for (const QString& folder : record_.created)
         if (atOrAbove(folder, folderHost_))

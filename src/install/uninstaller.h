@@ -25,7 +25,9 @@ public:
 
     // The removal itself, after the questions. Returns what could not be removed (host paths); the
     // record stays then. Throws when the user's records could not be kept: nothing is removed.
-    QStringList remove(bool keepUserData);
+    // progress hears of each step: what goes, the steps done and all steps.
+    using Progress = std::function<void(const QString& hostPath, int done, int total)>;
+    QStringList remove(bool keepUserData, const Progress& progress = {});
 
     static QString confirmText(const QString& productName);
     static QString keepText();

@@ -113,7 +113,7 @@ void InstallCopyTest::copiesEverythingAndMakesTheShortcuts() {
     QCOMPARE(page->closeLocked, 0);
     QCOMPARE(page->totalLabel->text(), QString("10 分钟"));
     QVERIFY(!page->totalLabel->isVisible());
-    QCOMPARE(page->remainingLabel->text(), QString("10 分钟"));
+    QCOMPARE(page->remainingLabel->text(), QString(" 正在估算"));
     QCOMPARE(page->Label1.size(), 11);
     QCOMPARE(page->Label1[10]->text(), QString("进行系统配置"));
     QVERIFY(page->Label1[10]->isVisible());
@@ -197,13 +197,15 @@ void InstallCopyTest::progressForTwentyFoldersAndTheArrow() {
     QVERIFY(waitForEnd(*frame));
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
     QCOMPARE(remaining.size(), 20);
-    QCOMPARE(remaining[0], QString(" 10分钟"));
-    QCOMPARE(remaining[9], QString(" 6分钟"));
-    QCOMPARE(remaining[19], QString(" 1分钟"));
+    // Measured: this small medium is copied in well under a minute, and the page says so.
+    QCOMPARE(remaining, QStringList(20, " 不到1分钟"));
     QCOMPARE(arrows.mid(0, 5), QList<int>({1, 1, 2, 3, 3}));
-    // The slide show: six steps for the first folder (201 to 206), five for the second, then 212.
-    // Recorded after each folder, when the next folder's steps have run.
-    QCOMPARE(slides.mid(0, 3), QStringList({"211.bmp", "212.bmp", "212.bmp"}));
+    // The slide show keeps pace with the copy: one slide for each twelfth of the bytes (the folders
+    // are of one size), from 201 to 212 at the end.
+    QStringList paced;
+    for (int done = 1; done <= 20; ++done)
+        paced << QString("%1.bmp").arg(201 + std::min(11, done * 12 / 20));
+    QCOMPARE(slides, paced);
     QCOMPARE(page->Label1[2]->palette().color(QPalette::WindowText), QColor(0xff, 0x80, 0x00));
     QCOMPARE(page->Label1[1]->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
     QCOMPARE(page->Label1[3]->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -224,7 +226,7 @@ void InstallCopyTest::progressForOneFolder() {
     QStringList remaining;
     connect(&page->engine(), &CopyEngine::folderCopied, page, [&] { remaining << page->remainingLabel->text(); });
     QVERIFY(waitForEnd(*frame));
-    QCOMPARE(remaining, QStringList({" 1分钟"}));
+    QCOMPARE(remaining, QStringList({" 不到1分钟"}));
 }
 
 void InstallCopyTest::startupEntryWhenTheUpdaterIsThere() {
@@ -782,13 +784,22 @@ bool installWithUninstaller(InstallFixture& fx, const QString& target, DialogScr
     return waitForEnd(*frame) && script.ok();
 }
 
+// The whole uninstall, answering No to keeping the records; -1 when the messages were not those
+// expected, -2 when the last one was not shown over a progress window that had come to its end.
 int uninstall(const QString& target, const QString& done = "dexview已从您的计算机中删除。") {
     DialogScript script;
     script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
     script.expectMessage(Uninstaller::keepText(), Dialogs::Answer::No);
-    script.expectMessage(done);
+    bool shown = false;
+    script.expectMessage(done, Dialogs::Answer::Ok, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* bar = w->findChild<QProgressBar*>("ProgressBar1");
+            if (w->objectName() == "frm_uninstall" && w->isVisible() && w->windowTitle() == "卸载 dexview" && bar)
+                shown = bar->value() == bar->maximum() && bar->maximum() > 1;
+        }
+    });
     const int result = Uninstaller(target).run();
-    return script.ok() ? result : -1;
+    return !script.ok() ? -1 : !shown ? -2 : result;
 }
 
 void InstallCopyTest::filesUnderOurNamesAreTheUsersUnlessReplaced() {

@@ -136,11 +136,25 @@ TEST(DestinationFolders, EveryMissingLevelIsMadeAndEmptyOnesGoAgain) {
     }
 }
 
-TEST(CopyFigures, RemainingTimeForTwentyFoldersAndForOne) {
-    const QMap<int, QString> shown = {{1, " 10分钟"}, {10, " 6分钟"}, {19, " 2分钟"}, {20, " 1分钟"}};
-    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-        EXPECT_EQ(CopyProgress::remainingText(CopyProgress::remainingMinutes(it.key(), 20)), it.value()) << it.key();
-    EXPECT_EQ(CopyProgress::remainingText(CopyProgress::remainingMinutes(1, 1)), " 1分钟");
+TEST(CopyFigures, RemainingTimeIsMeasuredAndSlidesKeepPace) {
+    struct Row {
+        qint64 elapsedMs, done, total;
+        const char* text;
+        int slide;
+    };
+    const Row rows[] = {
+        {0, 0, 100, " 正在估算", 0},           // nothing copied yet
+        {8'000, 50, 100, " 不到1分钟", 6},     // 8 s left of a copy that takes 16 s
+        {60'000, 25, 100, " 约3分钟", 3},      // three times as long again
+        {61'000, 50, 100, " 约2分钟", 6},      // 61 s left is rounded up
+        {300'000, 100, 100, " 不到1分钟", 11}, // done
+        {1'000, 1'000, 1'000'000, " 约17分钟", 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(CopyProgress::remainingText(CopyProgress::remainingSeconds(r.elapsedMs, r.done, r.total)), r.text)
+            << r.elapsedMs << " " << r.done;
+        EXPECT_EQ(CopyProgress::slideFor(r.done, r.total), r.slide) << r.done;
+    }
 }
 
 TEST(CopyFigures, ArrowMovesOnEachChangeOfTheSecondDigit) {
