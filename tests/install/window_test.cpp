@@ -522,11 +522,12 @@ void InstallWindowTest::folderDialog() {
     QVERIFY(!path->isVisible());
     QCOMPARE(labelText(dialog, "Label1"), QString("将dexview安装到："));
     QVERIFY(!dialog->folderBox->isEnabled());
+    // Each drive with the folder it stands for.
     QStringList drives;
     for (int i = 0; i < dialog->Drive1->count(); ++i)
         drives << dialog->Drive1->itemText(i);
-    QCOMPARE(drives, QStringList({"c:", "d:", "e:"}));
-    QCOMPARE(dialog->Drive1->currentText(), QString("d:"));
+    QCOMPARE(drives, QStringList({"c:  " + fx.host("c"), "d:  " + fx.host("d"), "e:  " + fx.host("e")}));
+    QCOMPARE(dialog->Drive1->currentData().toString(), QString("d:"));
     QCOMPARE(dialog->folder(), QString("D:\\"));
     QCOMPARE(dialog->selectedFolder, QString());
     auto listed = [&] {
@@ -549,6 +550,7 @@ void InstallWindowTest::folderDialog() {
     }
     dialog->setFolder("D:\\work");
     QCOMPARE(dialog->selectedFolder, QString("D:\\work"));
+    QCOMPARE(dialog->folderBox->text(), "D:\\work（" + fx.host("d/work") + "）");
     QCOMPARE(listed(), QStringList({"D:\\", "work", "old"}));
     {
         DialogScript script;
