@@ -1,4 +1,5 @@
 #include "builtpictures.h"
+#include "platform/files.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "startupscreen.h"
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
                                       QStringLiteral("，dexview 不是由安装程序安装的。"),
                                   QStringLiteral("dexview"));
         return 1;
+    }
+    // A reinstall killed between the renames of its swap (a file system without a one-step
+    // exchange) left the content under another name: it gets its own back before anything reads it.
+    try {
+        platform::files::recoverExchange(platform::applicationFolder() + QStringLiteral("\\orvane"));
+    } catch (...) {
     }
     reader::StartupScreen form3(platform::applicationFolder());
     int code = 0;

@@ -643,6 +643,25 @@ void InstallCopyTest::aKilledReinstallLeavesAStartableInstallation() {
             else
                 QVERIFY2(fault.isEmpty() || QFileInfo(aside).isDir(), qPrintable(fault + at));
         }
+        if (row.mode == "rename:1" && !row.uninstallNext) {
+            // The installed reader, started in that moment, puts the old content back itself.
+            QVERIFY(QFileInfo(aside).isDir());
+            const QString installed = fx.host("d/Prog/dexview.exe");
+            const QByteArray stub = testsupport::readFile(installed);
+            QFile::remove(installed);
+            QVERIFY(QFile::copy(READER_PROGRAM, installed));
+            QProcess reader;
+            reader.start(installed, {});
+            QVERIFY(reader.waitForStarted(10000));
+            const bool recovered = QTest::qWaitFor(
+                [&] { return QFileInfo(fx.host("d/Prog/orvane")).isDir() && !QFileInfo::exists(aside); }, 20000);
+            reader.kill();
+            reader.waitForFinished(10000);
+            QVERIFY(recovered);
+            QCOMPARE(startableWithRecords(target), QString());
+            fx.dir().write("d/Prog/dexview.exe", stub);
+            QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         if (row.uninstallNext) {
             widgets::DialogScript script;
             script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
