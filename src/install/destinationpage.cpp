@@ -150,7 +150,7 @@ QString DestinationPage::deviceMessage() {
 }
 
 QString DestinationPage::fileInTheWayMessage(const QString& file) {
-    return file + QStringLiteral(" 是一个文件，不能作为安装文件夹，请重新选择目录！！");
+    return WizardState::shownPath(file) + QStringLiteral(" 是一个文件，不能作为安装文件夹，请重新选择目录！！");
 }
 
 void DestinationPage::checkTyped(const QString& tooLittle, bool leaving) {

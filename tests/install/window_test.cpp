@@ -389,9 +389,12 @@ void InstallWindowTest::destinationProposesAndChecks() {
         {"Q:\\dexview", "选定磁盘设备不存在或不能写入，请重新设置！！"},
         {"D:\\a\\..\\..\\x", "不存在的路径和驱动器！"},
         {"dexview\\x", "不存在的路径和驱动器！"},
-        {"D:\\file.txt", "D:\\file.txt 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
-        {"D:\\file.txt\\dexview", "D:\\file.txt 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
-        {"D:\\sub\\in\\dexview", "D:\\sub\\in 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
+        {"D:\\file.txt",
+         "D:\\file.txt（" + fx.host("d/file.txt") + "） 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
+        {"D:\\file.txt\\dexview",
+         "D:\\file.txt（" + fx.host("d/file.txt") + "） 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
+        {"D:\\sub\\in\\dexview",
+         "D:\\sub\\in（" + fx.host("d/sub/in") + "） 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
     };
     fx.dir().write("d/file.txt", "a file");
     fx.dir().write("d/sub/in", "a file");
