@@ -46,6 +46,11 @@ bool CopyEngine::mayGoOn() {
 }
 
 int CopyEngine::copyNow(const QString& source, const QString& targetParent) {
+    auto failed = [this](const std::error_code& error, const fs::path& at) {
+        std::lock_guard lock(mutex_);
+        failedPath_ = QString::fromStdString(at.native());
+        return platform::FileError::numberForErrno(error.value());
+    };
     fs::path from;
     fs::path parent;
     try {
@@ -55,8 +60,10 @@ int CopyEngine::copyNow(const QString& source, const QString& targetParent) {
         return e.number();
     }
     std::error_code ec;
-    if (!fs::is_directory(from, ec))
+    if (!fs::is_directory(from, ec)) {
+        failed(std::make_error_code(std::errc::no_such_file_or_directory), from);
         return platform::PathNotFound;
+    }
     if (!fs::is_directory(parent, ec))
         return platform::PathNotFound;
     fs::path name = from.filename();
@@ -64,11 +71,10 @@ int CopyEngine::copyNow(const QString& source, const QString& targetParent) {
         name = from.parent_path().filename();
     const fs::path to = parent / name;
     constexpr auto userAccess = fs::perms::owner_read | fs::perms::owner_write;
-    auto failed = [](const std::error_code& error) { return platform::FileError::numberForErrno(error.value()); };
 
     fs::create_directories(to, ec);
     if (ec)
-        return failed(ec);
+        return failed(ec, to);
     fs::permissions(to, userAccess | fs::perms::owner_exec, fs::perm_options::add, ec);
     // Targets are named by cutting the source folder off each path: asking the file system for a
     // relative path would look up every level of every file again.
@@ -89,9 +95,14 @@ int CopyEngine::copyNow(const QString& source, const QString& targetParent) {
                 fs::permissions(target, userAccess, fs::perm_options::add, ec);
         }
         if (ec)
-            return failed(ec);
+            return failed(ec, it->path());
     }
-    return ec ? failed(ec) : 0;
+    return ec ? failed(ec, from) : 0;
+}
+
+QString CopyEngine::failedPath() const {
+    std::lock_guard lock(mutex_);
+    return failedPath_;
 }
 
 void CopyEngine::pause() {

@@ -36,6 +36,8 @@ public:
     void wait();
 
     static constexpr int stopped = -1;
+    // The file or folder (host path) the last copy failed on; read it once folderCopied came.
+    QString failedPath() const;
 
 signals:
     // errorNumber: 0 when the folder arrived whole, stopped when it was stopped, else the file error.
@@ -48,10 +50,11 @@ private:
     enum class State { Running, Paused, Stopped };
     QThread* thread_;
     QObject* worker_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     State state_ = State::Running;
     std::atomic<bool> busy_{false};
+    QString failedPath_;
 };
 
 } // namespace install

@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -153,9 +154,8 @@ CopyPage::CopyPage(WizardFrame* frame)
     File1->setObjectName(QStringLiteral("File1"));
     File1->hide();
 
-    const QString minutes = QString::number(module().installMinutes) + QStringLiteral(" 分钟");
-    totalLabel->setText(minutes);
-    remainingLabel->setText(minutes);
+    totalLabel->setText(QString::number(module().installMinutes) + QStringLiteral(" 分钟"));
+    remainingLabel->setText(CopyProgress::remainingText(-1));
     connect(cancelButton, &QPushButton::clicked, this, widgets::guarded([this] { cancelClicked(); }));
     connect(engine_, &CopyEngine::folderCopied, this,
             [this](int errorNumber) noexcept { widgets::tryStep([&] { folderCopied(errorNumber); }); });
@@ -204,12 +204,19 @@ void CopyPage::gocopy(qint16 isatartcopy) {
         copyRunning = -1;
         if (!readerClosed())
             return;
+        // A reinstall killed in the middle of its swap: the content gets its name back first.
+        UserData::recover(module().targetFolder, InstallationRecord::read(module().targetFolder).made);
+        if (!foreignFilesReplaced())
+            return;
         replacing_ = platform::files::folderExists(targetContentFolder);
         if (replacing_) {
             // The old content goes only when the new one takes its place.
             ErrorLog::append(module().errorLogPath(), platform::PathFileAccessError);
-            widgets::Dialogs::message(QStringLiteral("文件已经存在，安装程序将删除这些文件，然后继续安装！！"),
-                                      module().productName, widgets::Dialogs::Buttons::Ok, this);
+            if (widgets::Dialogs::message(reinstallText(), module().productName, widgets::Dialogs::Buttons::OkCancel,
+                                          this) != widgets::Dialogs::Answer::Ok) {
+                abortBeforeCopy();
+                return;
+            }
         }
         // What a killed run left half made.
         if (platform::files::folderExists(stagingFolder()))
@@ -219,6 +226,22 @@ void CopyPage::gocopy(qint16 isatartcopy) {
         if (funmarkdir(stagingFolder(), stagingFolder() + "\\" + module().contentFolderName) == Outcome::Ended)
             return;
         folderCount = qint16(folders_.size());
+        // The bytes to copy, folder by folder: the remaining time and the slide show follow them.
+        folderBytes_.clear();
+        totalBytes_ = 0;
+        doneBytes_ = 0;
+        for (const QString& name : folders_) {
+            qint64 bytes = 0;
+            QDirIterator it(platform::hostPath(sourceContentFolder + "\\" + name), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                bytes += it.fileInfo().size();
+            }
+            folderBytes_ << bytes;
+            totalBytes_ += bytes;
+        }
+        copyClock_.start();
         ProgressBar1->setValue(isatartcopy);
         iscount_ = 0;
         copynow();
@@ -244,13 +267,43 @@ bool CopyPage::readerClosed() {
                 module().productName + QStringLiteral("，然后单击“确定”继续安装；单击“取消”退出安装。"),
             module().productName, widgets::Dialogs::Buttons::OkCancel, this);
         if (answer != widgets::Dialogs::Answer::Ok) {
-            module().installAborted = -1;
-            engine_->stop();
-            closeLocked = -1;
-            frame()->showPage(QStringLiteral("frm_delfile"));
+            abortBeforeCopy();
             return false;
         }
     }
+}
+
+bool CopyPage::foreignFilesReplaced() {
+    WizardState& m = module();
+    const QStringList foreign = InstallationRecord::foreignFiles(m.targetFolder, m.contentFolderName);
+    if (!foreign.contains(InstallationRecord::path(m.targetFolder)))
+        previousRecord_ = InstallationRecord::read(m.targetFolder);
+    if (foreign.isEmpty())
+        return true;
+    QStringList shown;
+    for (const QString& path : foreign)
+        shown << WizardState::shownPath(path);
+    const auto answer = widgets::Dialogs::message(
+        QStringLiteral("安装文件夹中已有以下同名文件，安装程序不能确认它们是") + m.productName +
+            QStringLiteral("的文件：\r\n") + shown.join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\n单击“确定”替换它们，继续安装；单击“取消”保留它们，退出安装。"),
+        m.productName, widgets::Dialogs::Buttons::OkCancel, this);
+    if (answer == widgets::Dialogs::Answer::Ok)
+        return true;
+    abortBeforeCopy();
+    return false;
+}
+
+QString CopyPage::reinstallText() {
+    return QStringLiteral("文件已经存在，安装程序将删除这些文件，然后继续安装！！\r\n"
+                          "您的收藏、心得、阅读历史和设置将保留。单击“确定”继续安装；单击“取消”退出安装。");
+}
+
+void CopyPage::abortBeforeCopy() {
+    module().installAborted = -1;
+    engine_->stop();
+    closeLocked = -1;
+    frame()->showPage(QStringLiteral("frm_delfile"));
 }
 
 void CopyPage::copynow() {
@@ -260,10 +313,10 @@ void CopyPage::copynow() {
         finishCopy();
         return;
     }
-    for (int j = iscount_; j <= 5; ++j) {
+    for (int j = iscount_; j <= 5; ++j)
         ProgressBar2->setValue(j);
+    if (iscount_ == 0)
         setnameview();
-    }
     Dir1->setCurrentRow(iscount_);
     engine_->copyFolder(sourceContentFolder + "\\" + folders_[iscount_],
                         stagingFolder() + "\\" + module().contentFolderName);
@@ -279,14 +332,25 @@ void CopyPage::folderCopied(int errorNumber) {
     if (frame()->hasEnded() || module().installAborted == -1 || errorNumber == CopyEngine::stopped)
         return;
     if (errorNumber != 0) {
-        fatal(errorNumber);
+        // A file that cannot be read is named, and the folder is copied again on Retry.
+        const QString text = retryText(errorNumber);
+        if (text.isEmpty()) {
+            fatal(errorNumber);
+            return;
+        }
+        ErrorLog::append(module().errorLogPath(), errorNumber);
+        if (askRetry(text + QStringLiteral("\r\n") + engine_->failedPath()))
+            copynow();
         return;
     }
     const QString name = folders_[iscount_];
+    doneBytes_ += folderBytes_.value(iscount_);
     ++iscount_;
     ProgressBar1->setValue(iscount_);
-    remainingMinutes = qint16(CopyProgress::remainingMinutes(iscount_, folderCount, module().installMinutes));
-    remainingLabel->setText(CopyProgress::remainingText(remainingMinutes));
+    const qint64 seconds = CopyProgress::remainingSeconds(copyClock_.elapsed(), doneBytes_, totalBytes_);
+    remainingMinutes = qint16(std::clamp<qint64>((seconds + 59) / 60, 0, 32767));
+    remainingLabel->setText(CopyProgress::remainingText(seconds));
+    setnameview();
     const int digit = CopyProgress::stepDigit(name);
     if (digit < 0) {
         // A content folder is named by ten digits; anything else is not this product's medium.
@@ -347,7 +411,8 @@ void CopyPage::putInPlace() {
         const QString to = m.targetFolder + "\\" + name;
         if (!platform::files::exists(from))
             continue;
-        if (platform::files::exists(to))
+        // A file is replaced in one rename on any file system; a folder is swapped.
+        if (platform::files::folderExists(from) && platform::files::exists(to))
             platform::files::exchange(from, to);
         else
             platform::files::rename(from, to);
@@ -376,18 +441,23 @@ void CopyPage::putInPlace() {
 void CopyPage::writeRecord(const QStringList& links) {
     WizardState& m = module();
     InstallationRecord record;
+    const QString folder = m.targetFolder + "\\";
+    const auto relative = [&](const QString& path) {
+        return path.startsWith(folder) ? path.mid(folder.size()).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                                       : QString();
+    };
     const QString personal = m.targetFolder + "\\" + personalFolder;
     for (const QString& path : m.installedPaths)
-        if (path != personal)
-            record.made << platform::hostPath(path);
-    record.made << platform::hostPath(InstallationRecord::path(m.targetFolder));
+        if (path != personal && !relative(path).isEmpty())
+            record.made << relative(path);
     record.links = links;
-    for (const QString& folder : m.createdFolders)
-        if (!folder.endsWith(QLatin1String(stagingName)))
-            record.created << platform::hostPath(folder);
+    for (const QString& created : m.createdFolders)
+        if (!created.endsWith(QLatin1String(stagingName)))
+            record.created << platform::hostPath(created);
     for (const QString& path : personalAdded_)
-        record.personal << platform::hostPath(path);
-    record.merge(InstallationRecord::read(m.targetFolder));
+        if (!relative(path).isEmpty())
+            record.personal << relative(path);
+    record.merge(previousRecord_);
     record.write(m.targetFolder);
 }
 
@@ -497,7 +567,7 @@ CopyPage::Outcome CopyPage::copyfileexe() {
             const QString text = retryText(number);
             if (text.isEmpty())
                 return Outcome::GiveUp;
-            if (!askRetry(text))
+            if (!askRetry(text + QStringLiteral("\r\n") + WizardState::shownPath(e.path())))
                 return Outcome::Ended;
         }
     }
@@ -535,19 +605,17 @@ void CopyPage::end() {
 }
 
 void CopyPage::setnameview() {
-    const int n = slideCounter;
-    slideCounter = qint16(n + 1);
-    if (n <= 11) {
-        shownSlide_ = slideFolder() + QStringLiteral("bmp\\%1.bmp").arg(201 + n);
-        widgets::tryStep([&] {
-            QPixmap slide(platform::hostPath(shownSlide_));
-            Picture1->setPixmap(slide);
-        });
-        if (n == 0)
-            Picture1->show();
-    }
-    if (slideCounter >= 60)
-        slideCounter = 0;
+    // One slide for each twelfth of the bytes: the show keeps pace with the copy.
+    const int n = CopyProgress::slideFor(doneBytes_, totalBytes_);
+    if (!shownSlide_.isEmpty() && n == slideCounter)
+        return;
+    slideCounter = qint16(n);
+    shownSlide_ = slideFolder() + QStringLiteral("bmp\\%1.bmp").arg(201 + n);
+    widgets::tryStep([&] {
+        QPixmap slide(platform::hostPath(shownSlide_));
+        Picture1->setPixmap(slide);
+    });
+    Picture1->show();
 }
 
 void CopyPage::setibuttonview() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "copyprogress.h"
+#include "installationrecord.h"
 #include "page.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
 
@@ -32,7 +34,9 @@ public:
     void gocopy(qint16 isatartcopy);
     // The cancel button.
     void cancelClicked();
-    // One step of the slide show, and the step arrow moving one step down.
+    // The question before a reinstall replaces the installation in the folder.
+    static QString reinstallText();
+    // The slide for the bytes copied so far, and the step arrow moving one step down.
     void setnameview();
     void setibuttonview();
 
@@ -83,6 +87,11 @@ private:
     void folderCopied(int errorNumber);
     void finishCopy();
     void copyExtras();
+    // Files under the record's or the uninstaller's name that are not ours stay unless the user
+    // lets them be replaced: false when the user kept them (the installer ends).
+    bool foreignFilesReplaced();
+    // The user stopped before anything was copied: the clean-up page ends the installer.
+    void abortBeforeCopy();
     // Until the user has closed the reader running from the destination: false when the user gave up.
     bool readerClosed();
     // The staged installation takes the old one's place, the user's records carried into it first.
@@ -106,6 +115,11 @@ private:
     bool replacing_ = false;
     bool placed_ = false;
     QStringList personalAdded_;
+    QList<qint64> folderBytes_;
+    qint64 totalBytes_ = 0;
+    qint64 doneBytes_ = 0;
+    QElapsedTimer copyClock_;
+    InstallationRecord previousRecord_;
 };
 
 } // namespace install

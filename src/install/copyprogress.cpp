@@ -1,16 +1,28 @@
 #include "copyprogress.h"
 
+#include <algorithm>
+
 namespace install {
 
-int CopyProgress::remainingMinutes(int done, int folderCount, int installMinutes) {
-    if (folderCount <= 0)
-        return 0;
-    return installMinutes - int(double(done) / double(folderCount) * installMinutes);
+qint64 CopyProgress::remainingSeconds(qint64 elapsedMs, qint64 doneBytes, qint64 totalBytes) {
+    if (doneBytes <= 0)
+        return totalBytes <= 0 ? 0 : -1;
+    const qint64 left = std::max<qint64>(0, totalBytes - doneBytes);
+    return qint64(double(elapsedMs) / 1000.0 * double(left) / double(doneBytes) + 0.5);
 }
 
-QString CopyProgress::remainingText(int remainingMinutes) {
-    const int shown = remainingMinutes >= 10 ? remainingMinutes : remainingMinutes + 1;
-    return QStringLiteral(" ") + QString::number(shown) + QStringLiteral("分钟");
+QString CopyProgress::remainingText(qint64 remainingSeconds) {
+    if (remainingSeconds < 0)
+        return QStringLiteral(" 正在估算");
+    if (remainingSeconds < 60)
+        return QStringLiteral(" 不到1分钟");
+    return QStringLiteral(" 约") + QString::number((remainingSeconds + 59) / 60) + QStringLiteral("分钟");
+}
+
+int CopyProgress::slideFor(qint64 doneBytes, qint64 totalBytes) {
+    if (totalBytes <= 0 || doneBytes <= 0)
+        return 0;
+    return int(std::min<qint64>(slides - 1, doneBytes * slides / totalBytes));
 }
 
 int CopyProgress::stepDigit(const QString& folderName) {

@@ -9,10 +9,15 @@ class CopyProgress {
 public:
     static constexpr int steps = 11;
 
-    // 10 minutes scaled by the share of folders not yet done (whole part of the done share).
-    static int remainingMinutes(int done, int folderCount, int installMinutes = 10);
-    // The label never shows 0: below 10 the figure is one more.
-    static QString remainingText(int remainingMinutes);
+    static constexpr int slides = 12;
+
+    // The time left, measured: the time so far scaled by the bytes still to copy; -1 before any
+    // byte has arrived.
+    static qint64 remainingSeconds(qint64 elapsedMs, qint64 doneBytes, qint64 totalBytes);
+    // " 约N分钟" (whole minutes, rounded up), " 不到1分钟", or " 正在估算" for -1.
+    static QString remainingText(qint64 remainingSeconds);
+    // The slide (0 to slides - 1) for the share of bytes copied: the show keeps pace with the copy.
+    static int slideFor(qint64 doneBytes, qint64 totalBytes);
 
     // The second digit of a ten-digit folder name; -1 when it is no digit.
     static int stepDigit(const QString& folderName);

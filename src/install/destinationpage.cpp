@@ -9,6 +9,7 @@
 #include "platform/fileerror.h"
 #include "platform/files.h"
 #include "platform/freespace.h"
+#include "platform/paths.h"
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
@@ -54,12 +55,22 @@ DestinationPage::DestinationPage(WizardFrame* frame) : Page(frame, QStringLitera
     pathBox->setFont(widgets::Pictures::chineseFont(10.5));
     widgets::TwipsGeometry::set(pathBox, 240, 1920, 5400, 390);
     changeButton = addButton(QStringLiteral("changeButton"), QStringLiteral("更改(&H)..."), 5820, 1920, 1440, 390);
-    requiredLabel = addLabel(QStringLiteral("requiredLabel"), {}, 240, 2520, 6000, 270);
+    // The drive path is what the wizard works with; the folder it stands for is what the user knows.
+    hostFolderLabel = addLabel(QStringLiteral("hostFolderLabel"), {}, 240, 2330, pageWidth - 480, 240, 8);
+    connect(pathBox, &QLineEdit::textChanged, this, [this](const QString& typed) noexcept {
+        QString shown;
+        widgets::tryStep([&] {
+            if (const auto folder = DestinationPath::folder(typed))
+                shown = QStringLiteral("即 ") + platform::hostPath(*folder);
+        });
+        hostFolderLabel->setText(shown);
+    });
+    requiredLabel = addLabel(QStringLiteral("requiredLabel"), {}, 240, 2600, 6000, 270);
     requiredBar = makeBar(this, QStringLiteral("requiredBar"));
-    widgets::TwipsGeometry::set(requiredBar, 240, 2820, DiskSpace::requiredBarDesign, 210);
-    availableLabel = addLabel(QStringLiteral("availableLabel"), {}, 240, 3180, 7000, 270);
+    widgets::TwipsGeometry::set(requiredBar, 240, 2900, DiskSpace::requiredBarDesign, 210);
+    availableLabel = addLabel(QStringLiteral("availableLabel"), {}, 240, 3260, 7000, 270);
     availableBar = makeBar(this, QStringLiteral("availableBar"));
-    widgets::TwipsGeometry::set(availableBar, 240, 3480, DiskSpace::availableBarDesign, 210);
+    widgets::TwipsGeometry::set(availableBar, 240, 3560, DiskSpace::availableBarDesign, 210);
     Dir1 = new QListWidget(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->hide();
@@ -139,7 +150,7 @@ QString DestinationPage::deviceMessage() {
 }
 
 QString DestinationPage::fileInTheWayMessage(const QString& file) {
-    return file + QStringLiteral(" 是一个文件，不能作为安装文件夹，请重新选择目录！！");
+    return WizardState::shownPath(file) + QStringLiteral(" 是一个文件，不能作为安装文件夹，请重新选择目录！！");
 }
 
 void DestinationPage::checkTyped(const QString& tooLittle, bool leaving) {

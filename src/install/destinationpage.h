@@ -26,6 +26,7 @@ public:
     QPushButton* changeButton = nullptr;
     QLabel* requiredLabel = nullptr;
     QLabel* availableLabel = nullptr;
+    QLabel* hostFolderLabel = nullptr; // the folder the typed drive path stands for
     QLineEdit* requiredBar = nullptr;
     QLineEdit* availableBar = nullptr;
     QListWidget* Dir1 = nullptr; // hidden

@@ -40,8 +40,11 @@ FolderDialog::FolderDialog(WizardFrame* frame) : Page(frame, QStringLiteral("frm
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     for (auto it = platform::DriveTable::instance().drives().cbegin();
-         it != platform::DriveTable::instance().drives().cend(); ++it)
-        Drive1->addItem(QString(it.key().toLower()) + QLatin1Char(':'));
+         it != platform::DriveTable::instance().drives().cend(); ++it) {
+        // The drive as the wizard names it, and the folder it stands for.
+        const QString drive = QString(it.key().toLower()) + QLatin1Char(':');
+        Drive1->addItem(drive + QStringLiteral("  ") + it.value(), drive);
+    }
     widgets::TwipsGeometry::set(Drive1, 240, 1440, 5220, 360);
     Dir1 = new QListWidget(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
@@ -60,7 +63,7 @@ FolderDialog::FolderDialog(WizardFrame* frame) : Page(frame, QStringLiteral("frm
 }
 
 void FolderDialog::activate() {
-    selectedDrive = Drive1->currentText();
+    selectedDrive = Drive1->currentData().toString();
     selectedFolder.clear();
 }
 
@@ -69,16 +72,16 @@ void FolderDialog::message(const QString& text) {
 }
 
 void FolderDialog::setDrive(const QString& drive) {
-    const int index = Drive1->findText(drive.left(2), Qt::MatchFixedString);
+    const int index = Drive1->findData(drive.left(2).toLower());
     if (index < 0)
         return;
     Drive1->setCurrentIndex(index);
-    selectedDrive = Drive1->currentText();
+    selectedDrive = Drive1->currentData().toString();
     widgets::tryStep([&] { showFolder(rootOf(drive)); });
 }
 
 void FolderDialog::driveChanged() {
-    const QString root = rootOf(Drive1->currentText());
+    const QString root = rootOf(Drive1->currentData().toString());
     try {
         if (DiskSpace::dialogUnits(platform::freeSpace(root)) < DiskSpace::spaceNeeded)
             message(QStringLiteral("选定磁盘空间不够，不能安装Dexlore！！！"));
@@ -99,7 +102,7 @@ void FolderDialog::setFolder(const QString& path) {
     showFolder(path);
     selectedDrive = folder_.left(2);
     selectedFolder = folder_;
-    folderBox->setText(folder_);
+    folderBox->setText(WizardState::shownPath(folder_));
 }
 
 void FolderDialog::fillFolders() {
@@ -143,7 +146,7 @@ void FolderDialog::newFolder() {
             }
             module().createdFolders << DestinationPath::createAll(*folder);
             selectedFolder = *folder;
-            folderBox->setText(selectedFolder);
+            folderBox->setText(WizardState::shownPath(selectedFolder));
             return;
         }
         const QString name = answer.trimmed();

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     widgets::Dialogs::useChineseQtTexts();
     app.setQuitOnLastWindowClosed(false);
     // "--uninstall [folder]": the uninstaller of the installation in that folder, by default the
-    // folder this program lies in (as uninstall.exe it lies in the installation).
+    // folder this program lies in (as dexview-uninstall.exe it lies in the installation).
     const QStringList arguments = app.arguments();
     const qsizetype uninstall = arguments.indexOf(QStringLiteral("--uninstall"));
     if (uninstall > 0) {

@@ -135,7 +135,8 @@ QStringList Shortcuts::mShellLnkprsetup(const QString& FilePath) {
         platform::DesktopEntry entry;
         entry.name = QStringLiteral("dexview 更新程序");
         entry.program = host;
-        entry.workingFolder = QFileInfo(host).absolutePath();
+        // It works in the installation it came from: that is how its uninstaller knows it as its own.
+        entry.workingFolder = platform::hostPath(FilePath);
         entry.write(autostartEntryPath());
         made << autostartEntryPath();
     });

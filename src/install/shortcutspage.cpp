@@ -21,22 +21,28 @@ ShortcutsPage::ShortcutsPage(WizardFrame* frame) : Page(frame, QStringLiteral("F
                                   QStringLiteral("托盘服务程序"),   QStringLiteral("程序卸载快捷方式")};
     const QStringList names = {module().productName,     module().productName,     module().productName,
                                module().floatWindowName, module().trayProgramName, module().uninstallName};
-    const QList<bool> checked = {true, true, true, true, false, true};
+    // The floating window and the tray program (4 and 5) are not part of this product: their rows
+    // are never shown and never chosen, and the uninstaller's row takes their place.
+    const QList<bool> checked = {true, true, true, false, false, true};
     for (int i = 0; i < captions.size(); ++i) {
+        const bool made = i != 3 && i != 4;
         const int indent = i >= 2 ? 360 : 0;
+        const int row = i == 5 ? 3 : i;
         auto* box = new QCheckBox(captions[i], this);
         box->setObjectName(QStringLiteral("Check1(%1)").arg(i + 1));
-        widgets::TwipsGeometry::set(box, 480 + indent, 1050 + i * 420, 2400, 330);
+        widgets::TwipsGeometry::set(box, 480 + indent, 1050 + row * 420, 2400, 330);
         box->setChecked(checked[i]);
         box->setEnabled(i == 1);
+        box->setVisible(made);
         Check1 << box;
-        addLabel(QStringLiteral("Label3(%1)").arg(i + 1), names[i], 3300, 1080 + i * 420, 3900, 300);
+        addLabel(QStringLiteral("Label3(%1)").arg(i + 1), names[i], 3300, 1080 + row * 420, 3900, 300)
+            ->setVisible(made);
     }
     addBottomLine();
     addNavigation(QStringLiteral("上一步(&B)"), QStringLiteral("下一步(&N)>"), QStringLiteral("退出(&C)"));
     connect(Check1[1], &QCheckBox::clicked, this, widgets::guarded([this] {
                 for (int i = 2; i < Check1.size(); ++i)
-                    Check1[i]->setChecked(Check1[1]->isChecked());
+                    Check1[i]->setChecked(Check1[1]->isChecked() && Check1[i]->isVisibleTo(this));
             }));
     for (int i : {2, 3}) {
         connect(Check1[i], &QCheckBox::toggled, this, [this](bool on) noexcept {

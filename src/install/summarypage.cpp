@@ -17,7 +17,7 @@ SummaryPage::SummaryPage(WizardFrame* frame) : Page(frame, QStringLiteral("frm_r
     addLabel(QStringLiteral("Label2"), QStringLiteral("正准备安装 ") + module().productName, 480, 500, 5000, 300, 9,
              true);
     addLabel(QStringLiteral("Label3"),
-             QStringLiteral("现在安装程序将按下列配置信息安装 ") + module().productName + "安装到您的计算机中。 ", 240,
+             QStringLiteral("现在安装程序将按下列配置信息把 ") + module().productName + "安装到您的计算机中。", 240,
              1000, pageWidth - 480, 300);
     addLabel(QStringLiteral("Label4"), QStringLiteral("单击“下一步”继续安装"), 240, 1320, 5000, 300);
     Text1 = new QPlainTextEdit(summary(module()), this);
@@ -38,17 +38,14 @@ QString SummaryPage::summary(const WizardState& module) {
     auto chosen = [&](int position) {
         return choices.size() >= position && choices.at(position - 1) == QLatin1Char('y');
     };
-    QString text = QStringLiteral("程序安装路径：") + module.targetFolder + crlf;
+    QString text = QStringLiteral("程序安装路径：") + WizardState::shownPath(module.targetFolder) + crlf;
     if (chosen(1))
         text += crlf + QStringLiteral("桌面快捷方式：") + module.productName + crlf;
     if (chosen(2))
         text += crlf + QStringLiteral("程序组快捷方式：") + module.productName;
     if (chosen(3))
         text += crlf + QStringLiteral("    程序快捷方式：") + module.productName;
-    if (chosen(4))
-        text += crlf + QStringLiteral("    程序快捷方式：") + module.floatWindowName;
-    if (chosen(5))
-        text += crlf + QStringLiteral("    程序快捷方式：") + module.trayProgramName;
+    // The floating window and the tray program are not part of this product: never promised.
     if (chosen(6))
         text += crlf + QStringLiteral("    程序快捷方式：") + module.uninstallName;
     return text;

@@ -105,6 +105,19 @@ int UserData::carry(const QString& from, const QString& to) {
     return carryNotes(oldMain, newMain);
 }
 
+void UserData::recover(const QString& targetFolder, const QStringList& names) {
+    QStringList folders = {targetFolder + QStringLiteral("\\orvane"), keepFolder(targetFolder)};
+    for (const QString& name : names)
+        if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')))
+            folders << targetFolder + "\\" + name;
+    for (const QString& folder : folders) {
+        platform::files::recoverExchange(folder);
+        const QString replaced = platform::files::exchangeAside(folder);
+        if (platform::files::folderExists(replaced))
+            platform::files::deleteFolder(replaced);
+    }
+}
+
 int UserData::restore(const QString& targetFolder) {
     const QString keep = keepFolder(targetFolder);
     if (!platform::files::folderExists(keep))

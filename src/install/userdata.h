@@ -31,6 +31,10 @@ public:
     // carries the notes into its main database. Returns the number of notes carried over; throws
     // when the notes could not be carried.
     static int carry(const QString& from, const QString& to);
+    // A swap of the content folder, of the keep folder or of another of the installation's folders
+    // (names, relative) that was stopped between its renames (on a file system without a one-step
+    // exchange): the whole folder gets its name back, and what a finished swap had replaced goes.
+    static void recover(const QString& targetFolder, const QStringList& names = {});
     // carry from the keep folder into targetFolder, then the keep folder goes; a keep folder whose
     // notes could not be carried stays for the next run.
     static int restore(const QString& targetFolder);

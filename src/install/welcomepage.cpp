@@ -18,11 +18,11 @@ WelcomePage::WelcomePage(WizardFrame* frame) : Page(frame, QStringLiteral("frm_w
     addPicture(QStringLiteral("left.jpg"), 0, 0, 2475, pageHeight - 780);
     Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("欢迎使用 ") + module().productName, 2760, 360, 4500,
                       480, 10.5, true);
-    Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("强烈建议您安装之前，退出所有Windows程序。"), 2760, 1200,
-                      4500, 480);
+    Label2 = addLabel(QStringLiteral("Label2"), QStringLiteral("强烈建议您安装之前，退出其他正在运行的程序。"), 2760,
+                      1200, 4500, 480);
     Label3 = addLabel(QStringLiteral("Label3"),
                       QStringLiteral("如果您有程序正在运行，请单击“退出”按钮，关闭\r\n\r\n"
-                                     "正在运行的程序，然后在运行本程序。\r\n\r\n否则，请单击“下一步”继续。"),
+                                     "正在运行的程序，然后再运行本程序。\r\n\r\n否则，请单击“下一步”继续。"),
                       2760, 1920, 4500, 1800);
     addNavigation({}, QStringLiteral("下一步(&N)>"), QStringLiteral("退出(&C)"));
     connect(nextButton, &QPushButton::clicked, this, widgets::guarded([this] { next(); }));

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/gbktextfile.h"
+#include "platform/paths.h"
 
 namespace install {
 
@@ -34,6 +35,16 @@ QString WizardState::findMedium(const QString& installerFolder) {
     } catch (...) {
     }
     return {};
+}
+
+QString WizardState::shownPath(const QString& programPath) {
+    try {
+        const QString host = platform::hostPath(programPath);
+        if (host != programPath)
+            return programPath + QStringLiteral("（") + host + QStringLiteral("）");
+    } catch (...) {
+    }
+    return programPath;
 }
 
 QString WizardState::picturePath(const QString& installerFolder, const QString& fileName) {

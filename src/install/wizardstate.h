@@ -43,6 +43,10 @@ public:
     // The frame's background below "BMP", chosen by the screen's width in twips.
     static QString backgroundPath(const QString& installerFolder, int screenWidthTwips);
 
+    // A drive path as a Linux user reads it: the folder it stands for beside it; the path alone when
+    // its drive is not mapped.
+    static QString shownPath(const QString& programPath);
+
     // "欢迎安装 " + product name: the caption of every page.
     QString pageCaption() const { return QStringLiteral("欢迎安装 ") + productName; }
     QString errorLogPath() const { return installerFolder + QStringLiteral("\\setuplogin.ini"); }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -124,23 +125,58 @@ void rename(const QString& from, const QString& to) {
         throw FileError::fromErrno(errno, from, true);
 }
 
+namespace {
+
+bool renamesOnly = false;
+std::function<void(int)> afterExchangeRename;
+
+void exchangeStep(int step) {
+    if (afterExchangeRename)
+        afterExchangeRename(step);
+}
+
+} // namespace
+
+void useRenameExchange(bool on, std::function<void(int)> afterRename) {
+    renamesOnly = on;
+    afterExchangeRename = on ? std::move(afterRename) : std::function<void(int)>();
+}
+
+QString exchangeAside(const QString& second) {
+    return second + QStringLiteral(".exchange");
+}
+
+bool recoverExchange(const QString& second) {
+    const QString aside = exchangeAside(second);
+    if (exists(second) || !exists(aside))
+        return false;
+    rename(aside, second);
+    return true;
+}
+
 void exchange(const QString& first, const QString& second) {
     const QByteArray a = hostPath(first).toLocal8Bit();
     const QByteArray b = hostPath(second).toLocal8Bit();
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
-        return;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        throw FileError::fromErrno(errno, first, true);
-    const QByteArray aside = b + ".exchange";
+    if (!renamesOnly) {
+        if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
+            return;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            throw FileError::fromErrno(errno, first, true);
+    }
+    // Between the first two renames only the third name holds `second`: recoverExchange() puts it back.
+    const QByteArray aside = hostPath(exchangeAside(second)).toLocal8Bit();
     if (::rename(b.constData(), aside.constData()) != 0)
         throw FileError::fromErrno(errno, second, true);
+    exchangeStep(1);
     if (::rename(a.constData(), b.constData()) != 0) {
         const int err = errno;
         ::rename(aside.constData(), b.constData());
         throw FileError::fromErrno(err, first, true);
     }
+    exchangeStep(2);
     if (::rename(aside.constData(), a.constData()) != 0)
         throw FileError::fromErrno(errno, first, true);
+    exchangeStep(3);
 }
 
 void copyFolder(const QString& source, const QString& targetParent) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // File operations on program paths (see hostPath). Every failure is a FileError with the
 // platform's error number.
@@ -20,8 +21,16 @@ void copyFile(const QString& source, const QString& target);
 void rename(const QString& from, const QString& to);
 
 // Swaps two existing files or folders in one step where the file system can (no moment without
-// either); elsewhere through a third name, each step a rename.
+// either); elsewhere through a third name (exchangeAside), each step a rename.
 void exchange(const QString& first, const QString& second);
+QString exchangeAside(const QString& second);
+// After an exchange stopped between its renames: when `second` is missing and its third name holds
+// it, it gets its name back (true). When both are there, the swap had put `first` in place and the
+// third name holds what `second` was.
+bool recoverExchange(const QString& second);
+// For tests: with on, exchange() swaps through renames as on a file system without the one-step
+// exchange, calling afterRename(n) after its n-th rename (1 to 3) of each swap.
+void useRenameExchange(bool on, std::function<void(int)> afterRename = {});
 
 // Copies a folder with its contents into targetParent, where it arrives under its own name;
 // existing files are overwritten.

@@ -1,4 +1,5 @@
 #include "builtpictures.h"
+#include "platform/files.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "startupscreen.h"
@@ -17,13 +18,19 @@ int main(int argc, char** argv) {
     // The installation's uninstaller lies beside the reader; it removes the reader too, so it runs
     // on its own.
     if (app.arguments().contains(QStringLiteral("--uninstall"))) {
-        const QString uninstaller = platform::applicationFolder() + QStringLiteral("\\uninstall.exe");
+        const QString uninstaller = platform::applicationFolder() + QStringLiteral("\\dexview-uninstall.exe");
         if (platform::launcher::startProgram(uninstaller, {QStringLiteral("--uninstall")}))
             return 0;
         widgets::Dialogs::message(QStringLiteral("找不到卸载程序 ") + uninstaller +
                                       QStringLiteral("，dexview 不是由安装程序安装的。"),
                                   QStringLiteral("dexview"));
         return 1;
+    }
+    // A reinstall killed between the renames of its swap (a file system without a one-step
+    // exchange) left the content under another name: it gets its own back before anything reads it.
+    try {
+        platform::files::recoverExchange(platform::applicationFolder() + QStringLiteral("\\orvane"));
+    } catch (...) {
     }
     reader::StartupScreen form3(platform::applicationFolder());
     int code = 0;

@@ -23,7 +23,7 @@ namespace setup {
 FrmSetup::FrmSetup(QString mediumFolder, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), mediumFolder_(std::move(mediumFolder)) {
     setObjectName(QStringLiteral("frmsetup"));
-    setWindowTitle(QStringLiteral("ASP.NET Dexlore"));
+    setWindowTitle(QStringLiteral("dexview安装程序"));
     // The splash only reports progress; it takes no input.
     setEnabled(false);
 

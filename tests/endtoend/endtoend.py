@@ -528,7 +528,7 @@ def main():
         answer(message_box(uninstaller, "确实要从您的计算机中删除 dexview 及其所有组件吗？"), "是(Y)")
         answer(message_box(uninstaller, "是否保留您的收藏、心得、阅读历史和设置？"), "是(Y)")
         answer(message_box(uninstaller, "dexview已从您的计算机中删除。"), "确定")
-        wait_for("the uninstaller's end", lambda: not os.path.exists(os.path.join(installed, "uninstall.exe")), 20)
+        wait_for("the uninstaller's end", lambda: not os.path.exists(os.path.join(installed, "dexview-uninstall.exe")), 20)
         time.sleep(1)
         # The kept records, and the personal code folder, which is the user's.
         check(sorted(os.listdir(installed)) == ["dexview.userdata", "个人资源管理"],

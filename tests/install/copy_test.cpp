@@ -6,6 +6,7 @@
 #include "install/copyengine.h"
 #include "install/copypage.h"
 #include "install/destinationpath.h"
+#include "install/installationrecord.h"
 #include "install/shortcuts.h"
 #include "install/summarypage.h"
 #include "install/uninstaller.h"
@@ -31,6 +32,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace install;
 using installtest::current;
@@ -76,6 +78,7 @@ private slots:
     void progressForOneFolder();
     void startupEntryWhenTheUpdaterIsThere();
     void missingReaderRetryThenIgnore();
+    void anUnreadableFileIsNamedAndRetried();
     void missingContentFolderIsFatal();
     void cancelNoGoesOnAndYesCleansUp();
     void cleanUpKeepsWhatWasThereBefore();
@@ -85,6 +88,11 @@ private slots:
     void aKilledReinstallLeavesAStartableInstallation();
     void uninstallRemovesWhatTheInstallationMade();
     void uninstallAsksAndWaitsForTheReader();
+    void filesUnderOurNamesAreTheUsersUnlessReplaced();
+    void uninstallActsOnlyOnWhatLiesInItsFolder();
+    void uninstallLeavesAnotherInstallationsLaunchers();
+    void aKilledUninstallIsFinishedByTheNextRun();
+    void whatCannotBeRemovedIsNamedAndTheRecordStays();
     void copyPageScreenshot();
 };
 
@@ -105,7 +113,7 @@ void InstallCopyTest::copiesEverythingAndMakesTheShortcuts() {
     QCOMPARE(page->closeLocked, 0);
     QCOMPARE(page->totalLabel->text(), QString("10 分钟"));
     QVERIFY(!page->totalLabel->isVisible());
-    QCOMPARE(page->remainingLabel->text(), QString("10 分钟"));
+    QCOMPARE(page->remainingLabel->text(), QString(" 正在估算"));
     QCOMPARE(page->Label1.size(), 11);
     QCOMPARE(page->Label1[10]->text(), QString("进行系统配置"));
     QVERIFY(page->Label1[10]->isVisible());
@@ -189,13 +197,15 @@ void InstallCopyTest::progressForTwentyFoldersAndTheArrow() {
     QVERIFY(waitForEnd(*frame));
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
     QCOMPARE(remaining.size(), 20);
-    QCOMPARE(remaining[0], QString(" 10分钟"));
-    QCOMPARE(remaining[9], QString(" 6分钟"));
-    QCOMPARE(remaining[19], QString(" 1分钟"));
+    // Measured: this small medium is copied in well under a minute, and the page says so.
+    QCOMPARE(remaining, QStringList(20, " 不到1分钟"));
     QCOMPARE(arrows.mid(0, 5), QList<int>({1, 1, 2, 3, 3}));
-    // The slide show: six steps for the first folder (201 to 206), five for the second, then 212.
-    // Recorded after each folder, when the next folder's steps have run.
-    QCOMPARE(slides.mid(0, 3), QStringList({"211.bmp", "212.bmp", "212.bmp"}));
+    // The slide show keeps pace with the copy: one slide for each twelfth of the bytes (the folders
+    // are of one size), from 201 to 212 at the end.
+    QStringList paced;
+    for (int done = 1; done <= 20; ++done)
+        paced << QString("%1.bmp").arg(201 + std::min(11, done * 12 / 20));
+    QCOMPARE(slides, paced);
     QCOMPARE(page->Label1[2]->palette().color(QPalette::WindowText), QColor(0xff, 0x80, 0x00));
     QCOMPARE(page->Label1[1]->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
     QCOMPARE(page->Label1[3]->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -216,7 +226,7 @@ void InstallCopyTest::progressForOneFolder() {
     QStringList remaining;
     connect(&page->engine(), &CopyEngine::folderCopied, page, [&] { remaining << page->remainingLabel->text(); });
     QVERIFY(waitForEnd(*frame));
-    QCOMPARE(remaining, QStringList({" 1分钟"}));
+    QCOMPARE(remaining, QStringList({" 不到1分钟"}));
 }
 
 void InstallCopyTest::startupEntryWhenTheUpdaterIsThere() {
@@ -241,9 +251,12 @@ void InstallCopyTest::missingReaderRetryThenIgnore() {
     QFile::remove(fx.host("e/disc/dxlr/dexview.exe"));
     auto frame = fx.start();
     DialogScript script;
-    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Retry);
-    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Abort);
-    script.expectMessage("文件读取错误，请检查安装文件是否正确！！", Dialogs::Answer::Ignore);
+    // The message names the file, as the wizard names it and as the folder it stands for.
+    const QString text = "文件读取错误，请检查安装文件是否正确！！\r\nE:\\disc\\dxlr\\dexview.exe（" +
+                         fx.host("e/disc/dxlr/dexview.exe") + "）";
+    script.expectMessage(text, Dialogs::Answer::Retry);
+    script.expectMessage(text, Dialogs::Answer::Abort);
+    script.expectMessage(text, Dialogs::Answer::Ignore);
     startCopy(*frame, "D:\\Prog");
     QVERIFY(waitForEnd(*frame));
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
@@ -253,6 +266,32 @@ void InstallCopyTest::missingReaderRetryThenIgnore() {
     for (int i = 0; i < 3; ++i)
         QVERIFY2(log[i].startsWith("e050153   "), qPrintable(log[i]));
     QVERIFY(!QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
+}
+
+void InstallCopyTest::anUnreadableFileIsNamedAndRetried() {
+    // A file of the medium that cannot be read (a link to nothing): Retry copies its folder again
+    // once the file is there, Ignore ends the installer with nothing installed.
+    for (const bool retry : {true, false}) {
+        InstallFixture fx;
+        fx.putMedium({"1100000000", "1200000000"});
+        const QString broken = fx.host("e/disc/dxlr/orvane/1200000000/sub/lost.htm");
+        QVERIFY(QFile::link(fx.host("e/nowhere.htm"), broken));
+        auto frame = fx.start();
+        DialogScript script;
+        const QString text = "文件读取错误，请检查安装文件是否正确！！\r\n" + broken;
+        script.expectMessage(text, Dialogs::Answer::Retry);
+        if (retry) {
+            script.expectMessage(text, Dialogs::Answer::Retry, [&] { fx.dir().write("e/nowhere.htm", "found"); });
+            script.expectMessage("dexview安装完成!");
+        } else {
+            script.expectMessage(text, Dialogs::Answer::Ignore);
+        }
+        startCopy(*frame, "D:\\Prog");
+        QVERIFY(waitForEnd(*frame));
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        QCOMPARE(QFileInfo::exists(fx.host("d/Prog/orvane/1200000000/sub/lost.htm")), retry);
+        QCOMPARE(QFileInfo::exists(fx.host("d/Prog/dexview.exe")), retry);
+    }
 }
 
 void InstallCopyTest::missingContentFolderIsFatal() {
@@ -433,7 +472,7 @@ void InstallCopyTest::reinstallKeepsTheUsersRecords() {
 
     auto frame = fx.start();
     DialogScript script;
-    script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+    script.expectMessage(CopyPage::reinstallText());
     script.expectMessage("dexview安装完成!");
     startCopy(*frame, target);
     QVERIFY(waitForEnd(*frame));
@@ -452,20 +491,28 @@ void InstallCopyTest::reinstallKeepsTheUsersRecords() {
 }
 
 void InstallCopyTest::aStoppedReinstallLeavesTheOldOneWorking() {
-    // Cancelled during the copy, or ended by a fatal error (a folder that is no content folder).
-    for (const bool cancel : {true, false}) {
+    // Cancelled at the reinstall's question or during the copy, or ended by a fatal error (a folder
+    // that is no content folder).
+    enum Stop { AtTheQuestion, Cancel, Fatal };
+    for (const Stop stop : {AtTheQuestion, Cancel, Fatal}) {
+        const bool cancel = stop == Cancel;
         InstallFixture fx;
         fx.putStoreMedium();
         const QString target = "D:\\Prog";
         QVERIFY(installOnce(fx, target));
         addRecords(target);
         const QStringList before = QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        if (!cancel)
+        if (stop == Fatal)
             fx.dir().write("e/disc/dxlr/orvane/9x00000000/x.htm", "not a content folder");
         auto frame = fx.start();
         DialogScript script;
-        script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
-        if (cancel) {
+        script.expectMessage(CopyPage::reinstallText(),
+                             stop == AtTheQuestion ? Dialogs::Answer::Cancel : Dialogs::Answer::Ok);
+        if (stop == AtTheQuestion) {
+            startCopy(*frame, target);
+            QTRY_VERIFY_WITH_TIMEOUT(current<CleanupWindow>(*frame), 10000);
+            current<CleanupWindow>(*frame)->deletefold();
+        } else if (cancel) {
             script.expectMessage("确实要退出安装吗？", Dialogs::Answer::Yes);
             cancelAfterTheFirstFolder(startCopy(*frame, target));
             auto* cleanUp = current<CleanupWindow>(*frame);
@@ -520,7 +567,7 @@ void InstallCopyTest::aRunningReaderIsClosedFirst() {
             reader.kill();
             reader.waitForFinished(10000);
         });
-        script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+        script.expectMessage(CopyPage::reinstallText());
         script.expectMessage("dexview安装完成!");
         startCopy(*frame, target);
         QVERIFY(waitForEnd(*frame));
@@ -533,7 +580,7 @@ void InstallCopyTest::aRunningReaderIsClosedFirst() {
     QVERIFY(elsewhere.waitForReadyRead(10000));
     auto frame = fx.start();
     DialogScript script;
-    script.expectMessage("文件已经存在，安装程序将删除这些文件，然后继续安装！！");
+    script.expectMessage(CopyPage::reinstallText());
     script.expectMessage("dexview安装完成!");
     startCopy(*frame, target);
     QVERIFY(waitForEnd(*frame));
@@ -545,34 +592,92 @@ void InstallCopyTest::aRunningReaderIsClosedFirst() {
 void InstallCopyTest::aKilledReinstallLeavesAStartableInstallation() {
     InstallFixture fx;
     fx.putStoreMedium();
+    fx.putInstaller();
     const QString target = "D:\\Prog";
     QVERIFY(installOnce(fx, target));
     addRecords(target);
-    auto reinstall = [&](QProcess& child) {
+    // mode "" swaps in one step; "rename" as a file system without that does. With a kill point the
+    // child kills itself after that rename of its swaps: 1 the old content aside and none in place,
+    // 2 the new one in place, 3 the old one into the staging folder, 4 to 6 the next folder's swap.
+    auto reinstall = [&](QProcess& child, const QString& mode) {
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(REINSTALLER_PATH, {target});
+        child.start(REINSTALLER_PATH, {target, mode});
         return child.waitForReadyRead(20000);
+    };
+    auto wholeRun = [&](const QString& mode) {
+        QProcess child;
+        return reinstall(child, mode) && child.waitForFinished(60000) && child.exitCode() == 0;
     };
     // One whole run first: how long a reinstall takes here, and that it ends well.
     QElapsedTimer timer;
     timer.start();
-    {
-        QProcess child;
-        QVERIFY(reinstall(child));
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitCode(), 0);
-    }
+    QVERIFY(wholeRun(""));
     const qint64 whole = std::max<qint64>(timer.elapsed(), 50);
     QCOMPARE(startableWithRecords(target), QString());
+    const QString aside = fx.host("d/Prog/orvane.exchange");
+    struct Row {
+        QString mode;
+        int randomKills;
+        bool uninstallNext; // the next run is an uninstall that keeps the records, then an installation
+    };
+    const Row rows[] = {{"", 12, false},        {"rename", 12, false},  {"rename:1", 0, false},
+                        {"rename:1", 0, true},  {"rename:2", 0, false}, {"rename:3", 0, false},
+                        {"rename:4", 0, false}, {"rename:5", 0, false}, {"rename:6", 0, false}};
     QRandomGenerator rng(26);
-    for (int kill = 0; kill < 16; ++kill) {
-        QProcess child;
-        QVERIFY(reinstall(child));
-        QThread::msleep(rng.bounded(int(whole)));
-        child.kill();
-        child.waitForFinished(10000);
-        const QString fault = startableWithRecords(target);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault + QString(" after kill %1").arg(kill)));
+    for (const Row& row : rows) {
+        for (int kill = 0; kill < std::max(1, row.randomKills); ++kill) {
+            const QString at = QString(" after kill %1 of \"%2\"").arg(kill).arg(row.mode);
+            QProcess child;
+            QVERIFY(reinstall(child, row.mode));
+            if (row.randomKills) {
+                QThread::msleep(rng.bounded(int(whole)));
+                child.kill();
+            }
+            QVERIFY(child.waitForFinished(60000));
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit || row.randomKills, qPrintable(at));
+            // With the one-step exchange the installation starts at once; with renames the one
+            // moment without a content folder leaves it whole under the third name.
+            const QString fault = startableWithRecords(target);
+            if (row.mode.isEmpty())
+                QVERIFY2(fault.isEmpty(), qPrintable(fault + at));
+            else
+                QVERIFY2(fault.isEmpty() || QFileInfo(aside).isDir(), qPrintable(fault + at));
+        }
+        if (row.mode == "rename:1" && !row.uninstallNext) {
+            // The installed reader, started in that moment, puts the old content back itself.
+            QVERIFY(QFileInfo(aside).isDir());
+            const QString installed = fx.host("d/Prog/dexview.exe");
+            const QByteArray stub = testsupport::readFile(installed);
+            QFile::remove(installed);
+            QVERIFY(QFile::copy(READER_PROGRAM, installed));
+            QProcess reader;
+            reader.start(installed, {});
+            QVERIFY(reader.waitForStarted(10000));
+            const bool recovered = QTest::qWaitFor(
+                [&] { return QFileInfo(fx.host("d/Prog/orvane")).isDir() && !QFileInfo::exists(aside); }, 20000);
+            reader.kill();
+            reader.waitForFinished(10000);
+            QVERIFY(recovered);
+            QCOMPARE(startableWithRecords(target), QString());
+            fx.dir().write("d/Prog/dexview.exe", stub);
+            QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        if (row.uninstallNext) {
+            widgets::DialogScript script;
+            script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
+            script.expectMessage(Uninstaller::keepText(), Dialogs::Answer::Yes);
+            script.expectMessage("dexview已从您的计算机中删除。\r\n您的收藏、心得、阅读历史和设置保存在 "
+                                 "D:\\Prog\\dexview.userdata（" +
+                                 fx.host("d/Prog/dexview.userdata") + "） 中。");
+            QCOMPARE(Uninstaller(target).run(), 0);
+            QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+            QVERIFY(installOnce(fx, target));
+        } else {
+            QVERIFY2(wholeRun(row.mode.section(':', 0, 0)), qPrintable(row.mode));
+        }
+        // The next run put everything back: the records are found and nothing is left aside.
+        QCOMPARE(startableWithRecords(target), QString());
+        QCOMPARE(QDir(fx.host("d/Prog")).entryList({"*.exchange", "dexview.new"}, QDir::AllEntries), QStringList());
     }
 }
 
@@ -588,6 +693,9 @@ void InstallCopyTest::uninstallRemovesWhatTheInstallationMade() {
         fx.dir().write("e/disc/dxlr/个人资源管理/per.mdb", "personal");
         fx.dir().write("d/Apps/Prog/个人资源管理/mine.mdb", "the user's own code");
         fx.dir().write("d/Other/keep.txt", "not ours");
+        // The user's own files that a careless uninstaller would take for its own.
+        fx.dir().write("d/Apps/Prog/uninstall.exe", "the user's program");
+        fx.dir().write("d/Apps/Prog/uninstall.ini", "made=/\n");
         const QString target = "D:\\Apps\\Prog";
         {
             auto frame = fx.start();
@@ -598,9 +706,9 @@ void InstallCopyTest::uninstallRemovesWhatTheInstallationMade() {
             QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
         }
         // D:\Apps existed before (the user's code folder was in it); Prog too. Record what else is made.
-        QVERIFY(QFileInfo(fx.host("d/Apps/Prog/uninstall.exe")).isExecutable());
+        QVERIFY(QFileInfo(fx.host("d/Apps/Prog/dexview-uninstall.exe")).isExecutable());
         const QString entry = QString::fromUtf8(testsupport::readFile(Shortcuts::uninstallEntryPath()));
-        QVERIFY2(entry.contains("Name=卸载 dexview\n") && entry.contains("uninstall.exe --uninstall"),
+        QVERIFY2(entry.contains("Name=卸载 dexview\n") && entry.contains("dexview-uninstall.exe --uninstall"),
                  qPrintable(entry));
         QVERIFY(QFileInfo::exists(fx.desktopHost() + "/dexview.lnk"));
         QVERIFY(QFileInfo::exists(Shortcuts::menuEntryPath()));
@@ -612,16 +720,19 @@ void InstallCopyTest::uninstallRemovesWhatTheInstallationMade() {
         script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
         script.expectMessage(Uninstaller::keepText(), c.keep ? Dialogs::Answer::Yes : Dialogs::Answer::No);
         script.expectMessage(c.keep ? "dexview已从您的计算机中删除。\r\n您的收藏、心得、阅读历史和设置保存在 "
-                                      "D:\\Apps\\Prog\\dexview.userdata 中。"
+                                      "D:\\Apps\\Prog\\dexview.userdata（" +
+                                          fx.host("d/Apps/Prog/dexview.userdata") + "） 中。"
                                     : "dexview已从您的计算机中删除。");
         QCOMPARE(Uninstaller(target).run(), 0);
         QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
         for (const QString& gone :
              {fx.desktopHost() + "/dexview.lnk", fx.desktopHost() + "/dexview.desktop", Shortcuts::menuEntryPath(),
               Shortcuts::uninstallEntryPath(), fx.host("d/Apps/Prog/orvane"), fx.host("d/Apps/Prog/dexview.exe"),
-              fx.host("d/Apps/Prog/uninstall.exe"), fx.host("d/Apps/Prog/uninstall.ini")})
+              fx.host("d/Apps/Prog/dexview-uninstall.exe"), fx.host("d/Apps/Prog/dexview-uninstall.ini")})
             QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
         QCOMPARE(testsupport::readFile(fx.host("d/Other/keep.txt")), QByteArray("not ours"));
+        QCOMPARE(testsupport::readFile(fx.host("d/Apps/Prog/uninstall.exe")), QByteArray("the user's program"));
+        QCOMPARE(testsupport::readFile(fx.host("d/Apps/Prog/uninstall.ini")), QByteArray("made=/\n"));
         QCOMPARE(testsupport::readFile(fx.host("d/Apps/Prog/个人资源管理/mine.mdb")),
                  QByteArray("the user's own code"));
         QCOMPARE(QFileInfo::exists(fx.host("d/Apps/Prog/个人资源管理/per.mdb")), c.keep);
@@ -679,9 +790,204 @@ void InstallCopyTest::uninstallAsksAndWaitsForTheReader() {
     QVERIFY(QFileInfo::exists(fx.host("d")));
     // Nothing recorded there: nothing to remove.
     fx.dir().makeFolder("d/Empty");
-    script.expectMessage("在 D:\\Empty 中找不到dexview的安装记录，无法卸载。");
+    script.expectMessage("在 D:\\Empty（" + fx.host("d/Empty") + "） 中找不到dexview的安装记录，无法卸载。");
     QCOMPARE(Uninstaller("D:\\Empty").run(), 1);
     QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+}
+
+// A first installation into target with the uninstaller and every shortcut, run to its end.
+bool installWithUninstaller(InstallFixture& fx, const QString& target, DialogScript& script) {
+    auto frame = fx.start();
+    script.expectMessage("dexview安装完成!");
+    startCopy(*frame, target, "yyyyyy");
+    return waitForEnd(*frame) && script.ok();
+}
+
+// The whole uninstall, answering No to keeping the records; -1 when the messages were not those
+// expected, -2 when the last one was not shown over a progress window that had come to its end.
+int uninstall(const QString& target, const QString& done = "dexview已从您的计算机中删除。") {
+    DialogScript script;
+    script.expectMessage(Uninstaller::confirmText("dexview"), Dialogs::Answer::Yes);
+    script.expectMessage(Uninstaller::keepText(), Dialogs::Answer::No);
+    bool shown = false;
+    script.expectMessage(done, Dialogs::Answer::Ok, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* bar = w->findChild<QProgressBar*>("ProgressBar1");
+            if (w->objectName() == "frm_uninstall" && w->isVisible() && w->windowTitle() == "卸载 dexview" && bar)
+                shown = bar->value() == bar->maximum() && bar->maximum() > 1;
+        }
+    });
+    const int result = Uninstaller(target).run();
+    return !script.ok() ? -1 : !shown ? -2 : result;
+}
+
+void InstallCopyTest::filesUnderOurNamesAreTheUsersUnlessReplaced() {
+    // Files under dexview's own names that no installation of ours made: a record planted in the
+    // folder (marked as ours, naming the user's file) and a program. Cancel keeps them and installs
+    // nothing; OK replaces them, and the planted lines are never acted on.
+    const QString planted = "[dexview installation]\nmade=mine.txt\n";
+    for (const bool replace : {false, true}) {
+        InstallFixture fx;
+        fx.putMedium({"1100000000"});
+        fx.putInstaller();
+        fx.dir().write("d/Prog/dexview-uninstall.ini", planted.toUtf8());
+        fx.dir().write("d/Prog/dexview-uninstall.exe", "the user's program");
+        fx.dir().write("d/Prog/mine.txt", "mine");
+        auto frame = fx.start();
+        DialogScript script;
+        script.expectMessage(
+            "安装文件夹中已有以下同名文件，安装程序不能确认它们是dexview的文件：\r\nD:\\Prog\\dexview-uninstall.ini（" +
+                fx.host("d/Prog/dexview-uninstall.ini") + "）\r\nD:\\Prog\\dexview-uninstall.exe（" +
+                fx.host("d/Prog/dexview-uninstall.exe") +
+                "）\r\n单击“确定”替换它们，继续安装；单击“取消”保留它们，退出安装。",
+            replace ? Dialogs::Answer::Ok : Dialogs::Answer::Cancel);
+        if (replace)
+            script.expectMessage("dexview安装完成!");
+        startCopy(*frame, "D:\\Prog", "yyyyyy");
+        if (!replace) {
+            QTRY_VERIFY_WITH_TIMEOUT(current<CleanupWindow>(*frame), 10000);
+            current<CleanupWindow>(*frame)->deletefold();
+        }
+        QVERIFY(waitForEnd(*frame));
+        QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
+        if (!replace) {
+            QCOMPARE(testsupport::readFile(fx.host("d/Prog/dexview-uninstall.ini")), planted.toUtf8());
+            QCOMPARE(testsupport::readFile(fx.host("d/Prog/dexview-uninstall.exe")), QByteArray("the user's program"));
+            QVERIFY(!QFileInfo::exists(fx.host("d/Prog/orvane")));
+            continue;
+        }
+        QCOMPARE(uninstall("D:\\Prog"), 0);
+        QCOMPARE(QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"mine.txt"}));
+    }
+}
+
+void InstallCopyTest::uninstallActsOnlyOnWhatLiesInItsFolder() {
+    InstallFixture fx;
+    fx.putMedium({"1100000000"});
+    fx.putInstaller();
+    fx.dir().write("d/Other/keep.txt", "not ours");
+    fx.dir().write("d/Other/keep.desktop", "[Desktop Entry]\nExec=/usr/bin/true\n");
+    fx.dir().makeFolder("d/Other/empty");
+    DialogScript script;
+    QVERIFY(installWithUninstaller(fx, "D:\\Prog", script));
+    // A link inside the installation that leads out of it.
+    QVERIFY(QFile::link(fx.host("d/Other"), fx.host("d/Prog/out")));
+    // Lines a damaged or forged record may hold, each naming something outside the installation.
+    const QString other = fx.host("d/Other");
+    const QStringList lines = {"made=../Other",
+                               "made=out/keep.txt",
+                               "made=" + other + "/keep.txt",
+                               "made=orvane/../../Other/keep.txt",
+                               "personal=../Other/keep.txt",
+                               "link=" + other + "/keep.txt",
+                               "link=" + other + "/keep.desktop",
+                               "created=" + other + "/empty"};
+    QFile record(fx.host("d/Prog/dexview-uninstall.ini"));
+    QVERIFY(record.open(QIODevice::Append));
+    record.write((lines.join('\n') + '\n').toUtf8());
+    record.close();
+    QCOMPARE(uninstall("D:\\Prog"), 0);
+    QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({"empty", "keep.desktop", "keep.txt"}));
+    QCOMPARE(testsupport::readFile(other + "/keep.txt"), QByteArray("not ours"));
+    // The link was not the installation's: it stays, and so does its folder.
+    QVERIFY(QFileInfo(fx.host("d/Prog/out")).isSymLink());
+    QVERIFY(!QFileInfo::exists(fx.host("d/Prog/orvane")));
+}
+
+void InstallCopyTest::uninstallLeavesAnotherInstallationsLaunchers() {
+    InstallFixture fx;
+    fx.putMedium({"1100000000"});
+    fx.putInstaller();
+    fx.dir().write("d/One/updates.exe", "#!/bin/sh\n");
+    fx.dir().write("d/Two/updates.exe", "#!/bin/sh\n");
+    DialogScript script;
+    QVERIFY(installWithUninstaller(fx, "D:\\One", script));
+    QVERIFY(installWithUninstaller(fx, "D:\\Two", script));
+    const QString desktop = fx.desktopHost();
+    const QStringList launchers = {desktop + "/dexview.lnk", desktop + "/dexview.desktop", Shortcuts::menuEntryPath(),
+                                   Shortcuts::uninstallEntryPath(), Shortcuts::autostartEntryPath()};
+    const QString updater = platform::hostPath(Shortcuts::startupFolder() + "\\updates.exe");
+    // Every launcher now starts the second installation: removing the first leaves them all.
+    QCOMPARE(uninstall("D:\\One"), 0);
+    QVERIFY(!QFileInfo::exists(fx.host("d/One/orvane")));
+    for (const QString& launcher : launchers) {
+        QVERIFY2(QFileInfo::exists(launcher), qPrintable(launcher));
+        QVERIFY2(InstallationRecord::pointsInto(launcher, fx.host("d/Two")), qPrintable(launcher));
+    }
+    QVERIFY(QFileInfo::exists(updater));
+    // Removing the second takes them.
+    QCOMPARE(uninstall("D:\\Two"), 0);
+    for (const QString& gone : launchers + QStringList{updater})
+        QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
+}
+
+void InstallCopyTest::aKilledUninstallIsFinishedByTheNextRun() {
+    // The child kills itself after that many removals; the next run removes the rest.
+    for (const int killAt : {1, 3, 5, 7, 9}) {
+        InstallFixture fx;
+        fx.putMedium({"1100000000"});
+        fx.putInstaller();
+        fx.dir().write("d/Prog/updates.exe", "#!/bin/sh\n");
+        fx.dir().write("d/Prog/mine.txt", "mine");
+        DialogScript script;
+        QVERIFY(installWithUninstaller(fx, "D:\\Prog", script));
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(REINSTALLER_PATH, {"--uninstall", "D:\\Prog", QString::number(killAt)});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFileInfo::exists(fx.host("d/Prog/dexview-uninstall.ini")));
+        QCOMPARE(uninstall("D:\\Prog"), 0);
+        QCOMPARE(QDir(fx.host("d/Prog")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"mine.txt", "updates.exe"}));
+        for (const QString& gone :
+             {fx.desktopHost() + "/dexview.lnk", Shortcuts::menuEntryPath(), Shortcuts::autostartEntryPath()})
+            QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone + QString(" after kill %1").arg(killAt)));
+    }
+}
+
+namespace {
+
+// Makes a folder undeletable for whoever runs the test (for root, write permission means nothing:
+// the immutable attribute); false when there is no way to.
+bool makeUndeletable(const QString& folder, bool on) {
+    if (::geteuid() == 0) {
+        QProcess chattr;
+        chattr.start("chattr", {on ? "+i" : "-i", folder});
+        if (!chattr.waitForFinished(10000) || chattr.exitCode() != 0)
+            return false;
+    }
+    QFile::setPermissions(folder, on ? QFile::ReadOwner | QFile::ExeOwner
+                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile probe(folder + "/probe");
+    const bool writable = probe.open(QIODevice::WriteOnly);
+    probe.remove();
+    return on != writable;
+}
+
+} // namespace
+
+void InstallCopyTest::whatCannotBeRemovedIsNamedAndTheRecordStays() {
+    InstallFixture fx;
+    fx.putMedium({"1100000000"});
+    fx.putInstaller();
+    DialogScript script;
+    QVERIFY(installWithUninstaller(fx, "D:\\Prog", script));
+    const QString locked = fx.host("d/Prog/orvane/1100000000");
+    if (!makeUndeletable(locked, true))
+        QSKIP("no way to make a folder undeletable here (chattr for root)");
+    struct Undo {
+        QString folder;
+        ~Undo() { makeUndeletable(folder, false); }
+    } undo{locked};
+    QCOMPARE(uninstall("D:\\Prog", Uninstaller::leftText("dexview", {fx.host("d/Prog/orvane")})), 2);
+    QVERIFY(QFileInfo::exists(fx.host("d/Prog/dexview-uninstall.ini")));
+    QVERIFY(QFileInfo::exists(locked));
+    // Once it can be removed, the next run finishes.
+    QVERIFY(makeUndeletable(locked, false));
+    QCOMPARE(uninstall("D:\\Prog"), 0);
+    QVERIFY(!QFileInfo::exists(fx.host("d/Prog")));
 }
 
 void InstallCopyTest::copyPageScreenshot() {

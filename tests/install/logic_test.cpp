@@ -136,11 +136,25 @@ TEST(DestinationFolders, EveryMissingLevelIsMadeAndEmptyOnesGoAgain) {
     }
 }
 
-TEST(CopyFigures, RemainingTimeForTwentyFoldersAndForOne) {
-    const QMap<int, QString> shown = {{1, " 10分钟"}, {10, " 6分钟"}, {19, " 2分钟"}, {20, " 1分钟"}};
-    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-        EXPECT_EQ(CopyProgress::remainingText(CopyProgress::remainingMinutes(it.key(), 20)), it.value()) << it.key();
-    EXPECT_EQ(CopyProgress::remainingText(CopyProgress::remainingMinutes(1, 1)), " 1分钟");
+TEST(CopyFigures, RemainingTimeIsMeasuredAndSlidesKeepPace) {
+    struct Row {
+        qint64 elapsedMs, done, total;
+        const char* text;
+        int slide;
+    };
+    const Row rows[] = {
+        {0, 0, 100, " 正在估算", 0},           // nothing copied yet
+        {8'000, 50, 100, " 不到1分钟", 6},     // 8 s left of a copy that takes 16 s
+        {60'000, 25, 100, " 约3分钟", 3},      // three times as long again
+        {61'000, 50, 100, " 约2分钟", 6},      // 61 s left is rounded up
+        {300'000, 100, 100, " 不到1分钟", 11}, // done
+        {1'000, 1'000, 1'000'000, " 约17分钟", 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(CopyProgress::remainingText(CopyProgress::remainingSeconds(r.elapsedMs, r.done, r.total)), r.text)
+            << r.elapsedMs << " " << r.done;
+        EXPECT_EQ(CopyProgress::slideFor(r.done, r.total), r.slide) << r.done;
+    }
 }
 
 TEST(CopyFigures, ArrowMovesOnEachChangeOfTheSecondDigit) {
@@ -211,20 +225,24 @@ TEST(CopyEngine, HoldsAtTheNextFileAndStopsThere) {
     EXPECT_EQ(QDir(dir.file("t/f")).entryList(QDir::Files).size(), 0);
 }
 
-TEST(Summary, ListsThePathAndEveryChosenShortcut) {
+TEST(Summary, ListsThePathWithItsFolderAndEveryShortcutThatIsMade) {
+    Drives drives;
     WizardState m;
     m.initialise();
     m.targetFolder = "D:\\Prog";
-    m.shortcutChoices = "yyyyny";
-    EXPECT_EQ(install::SummaryPage::summary(m), "程序安装路径：D:\\Prog\r\n"
-                                                "\r\n桌面快捷方式：dexview\r\n"
-                                                "\r\n程序组快捷方式：dexview"
-                                                "\r\n    程序快捷方式：dexview"
-                                                "\r\n    程序快捷方式：Asp.net Dexlore浮动窗口"
-                                                "\r\n    程序快捷方式：卸载 dexview");
-    m.shortcutChoices = "yyyyyy";
-    EXPECT_TRUE(install::SummaryPage::summary(m).endsWith("\r\n    程序快捷方式：Dexlore托盘程序"
-                                                          "\r\n    程序快捷方式：卸载 dexview"));
+    const QString path = "程序安装路径：D:\\Prog（" + drives.d("Prog") + "）\r\n";
+    // Positions 4 and 5 (floating window, tray program) are never made, so never listed.
+    for (const char* choices : {"yyyyny", "yyyyyy", "yyynny"}) {
+        m.shortcutChoices = choices;
+        EXPECT_EQ(install::SummaryPage::summary(m), path + "\r\n桌面快捷方式：dexview\r\n"
+                                                           "\r\n程序组快捷方式：dexview"
+                                                           "\r\n    程序快捷方式：dexview"
+                                                           "\r\n    程序快捷方式：卸载 dexview")
+            << choices;
+    }
     m.shortcutChoices = "ynnnnn";
-    EXPECT_EQ(install::SummaryPage::summary(m), "程序安装路径：D:\\Prog\r\n\r\n桌面快捷方式：dexview\r\n");
+    EXPECT_EQ(install::SummaryPage::summary(m), path + "\r\n桌面快捷方式：dexview\r\n");
+    // A folder on a drive that is not mapped is shown as it is.
+    m.targetFolder = "Q:\\Prog";
+    EXPECT_TRUE(install::SummaryPage::summary(m).startsWith("程序安装路径：Q:\\Prog\r\n"));
 }

@@ -109,8 +109,9 @@ void InstallWindowTest::frameAndWelcomePage() {
     QCOMPARE(welcome->Label1->text(), QString("欢迎使用 dexview"));
     QVERIFY(welcome->Label1->font().bold());
     QCOMPARE(welcome->Label1->font().pointSizeF(), 10.5);
-    QCOMPARE(welcome->Label2->text(), QString("强烈建议您安装之前，退出所有Windows程序。"));
+    QCOMPARE(welcome->Label2->text(), QString("强烈建议您安装之前，退出其他正在运行的程序。"));
     QVERIFY(welcome->Label3->text().startsWith("如果您有程序正在运行，请单击“退出”按钮，关闭"));
+    QVERIFY(welcome->Label3->text().contains("然后再运行本程序。"));
     QVERIFY(welcome->Label3->text().endsWith("否则，请单击“下一步”继续。"));
     QCOMPARE(caption(welcome->nextButton), QString("下一步(N)>"));
     QCOMPARE(caption(welcome->quitButton), QString("退出(C)"));
@@ -359,6 +360,14 @@ void InstallWindowTest::destinationProposesAndChecks() {
     QCOMPARE(labelText(path, "Label2"), QString("安装dexview到指定安装位置。"));
     QCOMPARE(labelText(path, "Label4"), QString("将dexview安装到："));
     QCOMPARE(path->pathBox->text(), QString("d:\\dexview"));
+    // The folder a typed drive path stands for, and nothing for a text that names none.
+    QCOMPARE(path->hostFolderLabel->text(), "即 " + fx.host("d/dexview"));
+    for (const auto& [typed, shown] : QList<std::pair<QString, QString>>{
+             {" C:\\my docs\\x ", "即 " + fx.host("c/my docs/x")}, {"Q:\\dexview", ""}, {"D:\\a\\..\\x", ""}}) {
+        path->pathBox->setText(typed);
+        QCOMPARE(path->hostFolderLabel->text(), shown);
+    }
+    path->pathBox->setText("d:\\dexview");
     QCOMPARE(path->requiredLabel->text(), QString("软件安装所需空间：600MB"));
     QCOMPARE(path->availableLabel->text(), QString("选定磁盘驱动器的可用空间：5.00GB"));
     QCOMPARE(widgets::TwipsGeometry::width(path->availableBar), 7000);
@@ -380,9 +389,12 @@ void InstallWindowTest::destinationProposesAndChecks() {
         {"Q:\\dexview", "选定磁盘设备不存在或不能写入，请重新设置！！"},
         {"D:\\a\\..\\..\\x", "不存在的路径和驱动器！"},
         {"dexview\\x", "不存在的路径和驱动器！"},
-        {"D:\\file.txt", "D:\\file.txt 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
-        {"D:\\file.txt\\dexview", "D:\\file.txt 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
-        {"D:\\sub\\in\\dexview", "D:\\sub\\in 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
+        {"D:\\file.txt",
+         "D:\\file.txt（" + fx.host("d/file.txt") + "） 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
+        {"D:\\file.txt\\dexview",
+         "D:\\file.txt（" + fx.host("d/file.txt") + "） 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
+        {"D:\\sub\\in\\dexview",
+         "D:\\sub\\in（" + fx.host("d/sub/in") + "） 是一个文件，不能作为安装文件夹，请重新选择目录！！"},
     };
     fx.dir().write("d/file.txt", "a file");
     fx.dir().write("d/sub/in", "a file");
@@ -513,11 +525,12 @@ void InstallWindowTest::folderDialog() {
     QVERIFY(!path->isVisible());
     QCOMPARE(labelText(dialog, "Label1"), QString("将dexview安装到："));
     QVERIFY(!dialog->folderBox->isEnabled());
+    // Each drive with the folder it stands for.
     QStringList drives;
     for (int i = 0; i < dialog->Drive1->count(); ++i)
         drives << dialog->Drive1->itemText(i);
-    QCOMPARE(drives, QStringList({"c:", "d:", "e:"}));
-    QCOMPARE(dialog->Drive1->currentText(), QString("d:"));
+    QCOMPARE(drives, QStringList({"c:  " + fx.host("c"), "d:  " + fx.host("d"), "e:  " + fx.host("e")}));
+    QCOMPARE(dialog->Drive1->currentData().toString(), QString("d:"));
     QCOMPARE(dialog->folder(), QString("D:\\"));
     QCOMPARE(dialog->selectedFolder, QString());
     auto listed = [&] {
@@ -540,6 +553,7 @@ void InstallWindowTest::folderDialog() {
     }
     dialog->setFolder("D:\\work");
     QCOMPARE(dialog->selectedFolder, QString("D:\\work"));
+    QCOMPARE(dialog->folderBox->text(), "D:\\work（" + fx.host("d/work") + "）");
     QCOMPARE(listed(), QStringList({"D:\\", "work", "old"}));
     {
         DialogScript script;
@@ -614,32 +628,37 @@ void InstallWindowTest::shortcutAndSummaryPages() {
                                   "浮动程序快捷方式", "托盘服务程序",   "程序卸载快捷方式"};
     const QStringList names = {"dexview",         "dexview",     "dexview", "Asp.net Dexlore浮动窗口",
                                "Dexlore托盘程序", "卸载 dexview"};
+    // The floating window and the tray program are never made: not shown, not chosen.
     for (int i = 0; i < 6; ++i) {
         QCOMPARE(kjfs->Check1[i]->text(), captions[i]);
-        QCOMPARE(labelText(kjfs, qPrintable(QString("Label3(%1)").arg(i + 1))), names[i]);
+        auto* label = kjfs->findChild<QLabel*>(QString("Label3(%1)").arg(i + 1));
+        QCOMPARE(label->text(), names[i]);
         QCOMPARE(kjfs->Check1[i]->isEnabled(), i == 1);
+        QCOMPARE(kjfs->Check1[i]->isVisible(), i != 3 && i != 4);
+        QCOMPARE(label->isVisible(), i != 3 && i != 4);
     }
-    QCOMPARE(kjfs->choices(), QString("yyyyny"));
+    QCOMPARE(kjfs->Check1[5]->geometry().top(), kjfs->Check1[3]->geometry().top());
+    QCOMPARE(kjfs->choices(), QString("yyynny"));
     kjfs->nextButton->click();
     auto* ready = current<SummaryPage>(*frame);
     QVERIFY(ready);
-    QCOMPARE(frame->module().shortcutChoices, QString("yyyyny"));
+    QCOMPARE(frame->module().shortcutChoices, QString("yyynny"));
     QCOMPARE(labelText(ready, "Label1"), QString("准备安装"));
     QCOMPARE(labelText(ready, "Label2"), QString("正准备安装 dexview"));
-    QCOMPARE(labelText(ready, "Label3"), QString("现在安装程序将按下列配置信息安装 dexview安装到您的计算机中。 "));
+    QCOMPARE(labelText(ready, "Label3"), QString("现在安装程序将按下列配置信息把 dexview安装到您的计算机中。"));
     QCOMPARE(labelText(ready, "Label4"), QString("单击“下一步”继续安装"));
     QVERIFY(ready->Text1->isReadOnly());
-    QCOMPARE(ready->Text1->toPlainText(), QString("程序安装路径：D:\\Prog\n\n桌面快捷方式：dexview\n\n"
-                                                  "程序组快捷方式：dexview\n    程序快捷方式：dexview\n"
-                                                  "    程序快捷方式：Asp.net Dexlore浮动窗口\n"
-                                                  "    程序快捷方式：卸载 dexview"));
+    QCOMPARE(ready->Text1->toPlainText(), "程序安装路径：D:\\Prog（" + fx.host("d/Prog") +
+                                              "）\n\n桌面快捷方式：dexview\n\n"
+                                              "程序组快捷方式：dexview\n    程序快捷方式：dexview\n"
+                                              "    程序快捷方式：卸载 dexview");
     // Back from the summary skips the shortcut page.
     ready->backButton->click();
     QVERIFY(current<DestinationPage>(*frame));
     kjfs = qobject_cast<ShortcutsPage*>(walkTo(*frame, "FRM_KJFS", "D:\\Prog"));
     {
         DialogScript script;
-        script.expectMessage("本快捷方式不能更改！！");
+        // The main program's box only: the floating window's is never checked.
         script.expectMessage("本快捷方式不能更改！！");
         kjfs->Check1[1]->click();
         QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
@@ -647,18 +666,18 @@ void InstallWindowTest::shortcutAndSummaryPages() {
     QCOMPARE(kjfs->choices(), QString("ynnnnn"));
     kjfs->nextButton->click();
     ready = current<SummaryPage>(*frame);
-    QCOMPARE(ready->Text1->toPlainText(), QString("程序安装路径：D:\\Prog\n\n桌面快捷方式：dexview\n"));
+    QCOMPARE(ready->Text1->toPlainText(),
+             "程序安装路径：D:\\Prog（" + fx.host("d/Prog") + "）\n\n桌面快捷方式：dexview\n");
     ready->backButton->click();
     kjfs = qobject_cast<ShortcutsPage*>(walkTo(*frame, "FRM_KJFS", "D:\\Prog"));
-    // Checking the program group again sets every box below it, the tray program included.
+    // Checking the program group again sets every box below it that is made.
     {
         DialogScript script;
-        script.expectMessage("本快捷方式不能更改！！");
         script.expectMessage("本快捷方式不能更改！！");
         kjfs->Check1[1]->click();
         kjfs->Check1[1]->click();
     }
-    QCOMPARE(kjfs->choices(), QString("yyyyyy"));
+    QCOMPARE(kjfs->choices(), QString("yyynny"));
     kjfs->backButton->click();
     QVERIFY(current<DestinationPage>(*frame));
 }
