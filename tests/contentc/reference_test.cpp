@@ -201,6 +201,7 @@ TEST(ReferenceImport, PagesSayWhatTheSourceSays) {
         // A cref in a member table's summary cell is a link, to the overload it names.
         {"Gadget 类", "widgets draw with <a href=\"../", "widgets draw with .</td>"},
         {"Widget 方法", ".htm#o2\">Draw(Int32)</a> replaces it.", "colour;  replaces"},
+        {"Gadget 类", "such as <a href=\"../", "T:Demo.Web.Widget"},
         // Constructed types exactly as the source gives them, each part linked where it can be.
         {"Sequence.Pick 方法", "<td>Func&lt;TSource,Boolean&gt;</td>", "Func&lt;T,TResult&gt;"},
         {"Sequence.Pick 方法", "<td>this <a href=\"../", "IBag&lt;T&gt;"},

@@ -115,6 +115,8 @@ void DocsWriter::see(const QString& cref, const QString& fallback, PageText& out
     } else if (const QString exact = overloadKey(cref); !exact.isEmpty()) {
         to = c_.target(exact);
     }
+    if (!to && cref.startsWith(QLatin1String("T:")) && cref.contains(QLatin1Char('<')))
+        to = c_.target(QStringLiteral("T:") + TypeName::parse(cref.mid(2).trimmed()).definition());
     if (!to)
         to = c_.target(key);
     QString label =
@@ -179,6 +181,9 @@ QString DocsWriter::labelOf(const QString& cref) {
         body.remove(braces);
     if (kind == QLatin1Char('N'))
         return body;
+    // Some crefs are written as C# ("IEnumerable<System.Char>").
+    if (kind == QLatin1Char('T') && body.contains(QLatin1Char('<')))
+        return TypeName::parse(body.trimmed()).shortName();
     // Generic arity reads as the arguments' place: "List`1" is "List<…>".
     const auto readable = [](QString name) {
         name.replace(arity, QStringLiteral("<…>"));
@@ -197,10 +202,25 @@ QString DocsWriter::labelOf(const QString& cref) {
 }
 
 void DocsWriter::write(const xmlNode* n, PageText& out) {
+    static const QRegularExpression crefForm(QStringLiteral("^[TMPFEN]:[A-Za-z_][^\\s]*$"));
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(n->content));
-        if (!stub(text))
-            out.text(text);
+        QString text = QString::fromUtf8(reinterpret_cast<const char*>(n->content));
+        if (stub(text))
+            return;
+        // The archive names samples it does not hold, also within a paragraph.
+        static const QRegularExpression sample(QStringLiteral("code reference:\\s*\\S+#\\d+"));
+        text.replace(sample, QStringLiteral("（此处的示例代码没有收录在文档包中。）"));
+        // Some text names a cref in its own words ("The T:System.Globalization.CultureInfo to use").
+        static const QRegularExpression inlineCref(
+            QStringLiteral("(?<![A-Za-z0-9_:])[TMPFEN]:[A-Za-z_][A-Za-z0-9_.`#]*[A-Za-z0-9_`]"));
+        qsizetype last = 0;
+        for (auto it = inlineCref.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            out.text(text.mid(last, m.capturedStart() - last));
+            see(m.captured(0), {}, out);
+            last = m.capturedEnd();
+        }
+        out.text(text.mid(last));
         return;
     }
     if (n->type != XML_ELEMENT_NODE)
@@ -241,6 +261,10 @@ void DocsWriter::write(const xmlNode* n, PageText& out) {
                                  : lang.contains(QLatin1String("vb"))          ? QStringLiteral("vb")
                                                                                : QStringLiteral("text");
         out.code(language, xml::text(n), c_.highlighter);
+    } else if (tag == QLatin1String("unmanagedCodeEntityReference") &&
+               crefForm.match(xml::text(n).trimmed()).hasMatch()) {
+        // A cref written as the element's text ("T:System.Linq.IQueryable`1").
+        see(xml::text(n).trimmed(), {}, out);
     } else if (tag == QLatin1String("c") || tag == QLatin1String("unmanagedCodeEntityReference") ||
                tag == QLatin1String("codeInline")) {
         out.tag(QStringLiteral("<code>"));
