@@ -200,7 +200,7 @@ TEST(ReferenceImport, PagesSayWhatTheSourceSays) {
     const Case cases[] = {
         // A cref in a member table's summary cell is a link, to the overload it names.
         {"Gadget 类", "widgets draw with <a href=\"../", "widgets draw with .</td>"},
-        {"Widget 方法", ".htm#o2\">Draw(Int32)</a> replaces it.", "colour;  replaces"},
+        {"Widget 方法", ".htm#o2\">Draw(Int32)</a> replaces it, as <a href=\"../", "T:Demo.Web.Gadget"},
         {"Gadget 类", "such as <a href=\"../", "T:Demo.Web.Widget"},
         // Constructed types exactly as the source gives them, each part linked where it can be.
         {"Sequence.Pick 方法", "<td>Func&lt;TSource,Boolean&gt;</td>", "Func&lt;T,TResult&gt;"},
@@ -232,7 +232,8 @@ TEST(ReferenceImport, PagesSayWhatTheSourceSays) {
         {"IBag<T> 接口", "实现此接口的类型：<a href=\"../", "<p>实现此接口的类型：</p>"},
         {"Widget 类", "<h2>嵌套类型</h2>", "嵌套于"},
         {"Widget.Part 类", "嵌套于：<a href=\"../", "<h2>嵌套类型</h2>"},
-        {"Widget 类", ">Render</a></td><td> 方法</td><td> <a href=\"../", ">Draw</a></td><td> 方法"},
+        {"Widget 类", "</a>：<b>方法</b> <a href=\"../", "<th>声明类型</th>"},
+        {"Widget 类", ">Render</a></p>", ">Draw</a></p>"},
         {"Store<T> 类", "<h2>扩展方法</h2>", "<h2>继承的成员</h2>"},
         {"IBag<T> 接口", ">Pick</a></td><td> <a href=\"../", "To be added"},
         {"Widget 类", "程序集 Demo.Web 的版本：2.0.0.0", "始于"},

@@ -1104,25 +1104,33 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
                 }
             }
             if (!inherited.isEmpty() && !isEnum) {
+                // One paragraph for each base: a line of names reads faster than a long table.
                 heading(page, 2, QStringLiteral("继承的成员"));
-                page.tag(QStringLiteral("<table>\r\n<tr><th>名称</th><th>类别</th><th>声明类型</th></tr>\r\n"));
-                for (int k = 0; k < inherited.size(); ++k) {
+                for (int k = 0; k < inherited.size();) {
                     const Type* b = inherited[k].first;
-                    const int g = inherited[k].second;
-                    const Member& m = b->members[g][memberIndex[k]];
-                    page.tag(QStringLiteral("<tr><td>"));
-                    docs.link({m.xxbh, b->folder, m.display, {}}, m.display, page);
-                    if (m.obsolete)
-                        page.text(obsoleteMark);
-                    page.tag(QStringLiteral("</td><td>"));
-                    page.text(QStringLiteral(" ") + kindWordOf(g, b->kind));
-                    page.tag(QStringLiteral("</td><td>"));
-                    page.text(QStringLiteral(" "));
+                    page.tag(QStringLiteral("<p>"));
+                    page.text(QStringLiteral("继承自 "));
                     docs.link({b->xxbh, b->folder, b->display, {}}, b->display, page);
-                    page.tag(QStringLiteral("</td></tr>\r\n"));
+                    page.text(QStringLiteral("："));
+                    for (int g = -1; k < inherited.size() && inherited[k].first == b; ++k) {
+                        const Member& m = b->members[inherited[k].second][memberIndex[k]];
+                        if (inherited[k].second != g) {
+                            if (g >= 0)
+                                page.text(QStringLiteral("；"));
+                            g = inherited[k].second;
+                            page.tag(QStringLiteral("<b>"));
+                            page.text(kindWordOf(g, b->kind));
+                            page.tag(QStringLiteral("</b> "));
+                        } else {
+                            page.text(QStringLiteral("、"));
+                        }
+                        docs.link({m.xxbh, b->folder, m.display, {}}, m.display, page);
+                        if (m.obsolete)
+                            page.text(obsoleteMark);
+                    }
+                    page.tag(QStringLiteral("</p>\r\n"));
                     page.block();
                 }
-                page.tag(QStringLiteral("</table>\r\n"));
             }
         }
         // Extension methods of the archive that take this type, a base or an interface of it.

@@ -247,7 +247,13 @@ void DocsWriter::write(const xmlNode* n, PageText& out) {
             out.text(langword);
             out.tag(QStringLiteral("</code>"));
         } else {
-            see(xml::attribute(n, "cref"), xml::text(n), out);
+            const QString cref = xml::attribute(n, "cref").trimmed();
+            const QString inner = xml::text(n).trimmed();
+            // A link of the original site whose text is a cref ("<see href=…>T:System.Xml.Xsl.X</see>").
+            if (cref.isEmpty() && crefForm.match(inner).hasMatch())
+                see(inner, {}, out);
+            else
+                see(cref, xml::text(n), out);
         }
     } else if (tag == QLatin1String("paramref") || tag == QLatin1String("typeparamref")) {
         out.tag(QStringLiteral("<i>"));
