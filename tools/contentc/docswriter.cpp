@@ -249,8 +249,8 @@ void DocsWriter::write(const xmlNode* n, PageText& out) {
         } else {
             const QString cref = xml::attribute(n, "cref").trimmed();
             const QString inner = xml::text(n).trimmed();
-            // A link of the original site whose text is a cref ("<see href=…>T:System.Xml.Xsl.X</see>").
-            if (cref.isEmpty() && crefForm.match(inner).hasMatch())
+            // A link of the original site whose text is a cref ("<see cref=\"ms-help://…\">T:System.Xml.Xsl.X</see>").
+            if ((cref.isEmpty() || cref.contains(QLatin1String("://"))) && crefForm.match(inner).hasMatch())
                 see(inner, {}, out);
             else
                 see(cref, xml::text(n), out);
