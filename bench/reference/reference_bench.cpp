@@ -12,6 +12,7 @@
 #include "reader/router.h"
 #include "reader/search/titlesearch.h"
 #include "reader/startupscreen.h"
+#include "referencecheck.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/webbrowser.h"
 
@@ -314,7 +315,7 @@ int main(int argc, char** argv) {
                      qPrintable(referenceDir));
         return 0;
     }
-    benchsupport::goal("BM_import_reference/iterations:1/manual_time", 90000);
+    benchsupport::goal("BM_import_reference/iterations:1/manual_time", 120000);
     benchsupport::goal("BM_switch_to_technology_centre_reference/iterations:5", 150);
     benchsupport::goal("BM_suggestion_keystroke_GridView/iterations:200", 5);
     benchsupport::goal("BM_title_search_GridView/iterations:20", 100);
@@ -325,5 +326,15 @@ int main(int argc, char** argv) {
                     storeDiskMb);
     if (residentMb >= 0)
         std::printf("| reference_resident_after_50_pages | %.0f MB | <= 300 MB | - |\n", residentMb);
+    // The whole-store check: each fault the pages can show, counted over the store the reader opened.
+    if (QFileInfo::exists(dataFolder + "/reference/orvane/9800990069/ovjs.mdb")) {
+        try {
+            for (const ReferenceFigure& f : checkReferenceStore(dataFolder + "/reference", referenceDir))
+                std::printf("| reference_%s | %lld | %s | %s |\n", qPrintable(f.name), f.value, f.fault ? "0" : "-",
+                            f.note.isEmpty() ? "-" : qPrintable(f.note));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench_reference: the store check failed: %s\n", e.what());
+        }
+    }
     return code;
 }

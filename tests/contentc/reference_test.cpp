@@ -4,6 +4,7 @@
 #include "contentc/compiler.h"
 #include "contentc/layout.h"
 #include "contentc/referenceimporter.h"
+#include "contentc/referenceterm.h"
 #include "contentc/sourcecompiler.h"
 #include "platform/gbk.h"
 #include "referencearchives.h"
@@ -55,7 +56,7 @@ struct Imported {
     }
     // The numbers the links of a page lead to, in order.
     static QStringList linkedNumbers(const QString& html) {
-        static const QRegularExpression href(QStringLiteral("<a href=\"\\.\\./(\\d{10})/(\\d+)\\.htm\">"));
+        static const QRegularExpression href(QStringLiteral("<a href=\"\\.\\./(\\d{10})/(\\d+)\\.htm(?:#\\w+)?\">"));
         QStringList numbers;
         for (auto it = href.globalMatch(html); it.hasNext();)
             numbers.append(it.next().captured(2));
@@ -110,7 +111,7 @@ TEST(ReferenceImport, BuildsTheClassLibraryBranchNamespaceTypeGroupMember) {
     const QString ctors = in.page(QStringLiteral("Widget 构造函数"));
     EXPECT_TRUE(ctors.contains(QStringLiteral("Makes an empty widget.")));
     EXPECT_TRUE(ctors.contains(QStringLiteral("Makes a widget with a title.")));
-    EXPECT_EQ(in.counts.types, 4);
+    EXPECT_EQ(in.counts.types, 7);
     EXPECT_EQ(in.counts.namespaces, 2);
     // The rows stay in number order, after the demo's chapters.
     const auto& rows = in.model.findTable("jszx")->rows;
@@ -134,7 +135,7 @@ TEST(ReferenceImport, CrefsToImportedThingsAreLinksAndAbsentOnesText) {
     EXPECT_TRUE(links.contains(draw->xxbh));
     EXPECT_TRUE(links.contains(fast->xxbh));
     // Every link leads to a page that exists, in the folder the link names.
-    static const QRegularExpression href(QStringLiteral("<a href=\"\\.\\./(\\d{10})/(\\d+)\\.htm\">"));
+    static const QRegularExpression href(QStringLiteral("<a href=\"\\.\\./(\\d{10})/(\\d+)\\.htm(?:#\\w+)?\">"));
     for (auto it = href.globalMatch(page); it.hasNext();) {
         const auto m = it.next();
         EXPECT_TRUE(in.files.contains("orvane/" + m.captured(1) + "/" + m.captured(2) + ".htm"))
@@ -178,11 +179,160 @@ TEST(ReferenceImport, PagesReadInADevelopersOrder) {
     EXPECT_LT(type.indexOf(QStringLiteral("Shows a widget")), type.indexOf(QStringLiteral("<h2>语法</h2>")));
     EXPECT_TRUE(type.contains(QStringLiteral(">Title</a></td><td> The widget's title.</td>")));
     EXPECT_TRUE(type.contains(QStringLiteral("<p class=a4><b>注意：</b>Widgets are not thread safe.")));
-    EXPECT_TRUE(type.contains(QStringLiteral("<th>Mode</th>")));
+    // The header row of a table list keeps its cells, though the archive wraps them in an item.
+    EXPECT_TRUE(type.contains(QStringLiteral("<tr><th>Mode </th> <th>Meaning </th> </tr>"))) << type.toStdString();
     // The page is GBK HTML the reader's document model reads, with the shared style sheet beside it.
     const content::CentreRow* row = in.row(QStringLiteral("Widget 类"));
     EXPECT_TRUE(in.files.contains("orvane/" + row->link + "/reference.css"));
     EXPECT_EQ(row->cc, QStringLiteral("1"));
+}
+
+// Pages of the fixture read as a developer reads them, against what the archive says: every case
+// one fault of the import that a page shows.
+TEST(ReferenceImport, PagesSayWhatTheSourceSays) {
+    Archives archives;
+    Imported in(archives.path());
+    struct Case {
+        const char* page;
+        const char* shown;
+        const char* notShown;
+    };
+    const Case cases[] = {
+        // A cref in a member table's summary cell is a link, to the overload it names.
+        {"Gadget 类", "widgets draw with <a href=\"../", "widgets draw with .</td>"},
+        {"Widget 方法", ".htm#o2\">Draw(Int32)</a> replaces it, as <a href=\"../", "T:Demo.Web.Gadget"},
+        {"Gadget 类", "such as <a href=\"../", "T:Demo.Web.Widget"},
+        // Constructed types exactly as the source gives them, each part linked where it can be.
+        {"Sequence.Pick 方法", "<td>Func&lt;TSource,Boolean&gt;</td>", "Func&lt;T,TResult&gt;"},
+        {"Sequence.Pick 方法", "<td>this <a href=\"../", "IBag&lt;T&gt;"},
+        {"Sequence.Pick 方法", "类型：<a href=\"../", "IBag&lt;…&gt;"},
+        {"Store<T> 类", "实现的接口：<a href=\"../", "IBag&lt;…&gt;"},
+        // Overload headings keep their generic arguments, with an anchor each and a list at the top.
+        {"Sequence.Pick 方法",
+         "<h2><a name=\"o2\"></a>Pick (IBag&lt;TSource&gt;, Func&lt;TSource,Int32,Boolean&gt;)</h2>", "‹…&gt;"},
+        {"Widget.Draw 方法", "<tr><td><a href=\"#o2\">Draw (Int32)</a></td>", "Draw (Int32)</h2>\r\n<h2>"},
+        // A method's type parameters keep their descriptions.
+        {"Sequence.Pick 方法", "<p><i>TSource</i>　The type of the items of <i>source</i>.</p>", "To be added"},
+        // "Overload:" and a cref to one overload read as names and lead to the overloads.
+        {"Sequence 类", ">Pick</a> filters, <a href=\"../", "Overload:"},
+        {"Sequence 类", ".htm#o2\">Pick(IBag&lt;TSource&gt;, Func&lt;TSource,Int32,Boolean&gt;)</a> with the index",
+         "Pick``1"},
+        // The root page says what each namespace holds.
+        {".NET 类库参考", "namespace holds the widgets of the demo.", "<td>Demo.Web</td><td> </td>"},
+        // [Obsolete]: a banner with its message, a mark in the tables and the title.
+        {"Widget.Paint 方法（已过时）", "<b>已过时：</b>此方法带有 [Obsolete] 特性：Use Draw instead", "To be added"},
+        {"Widget 类", ">Paint</a>（已过时）</td>", "Paint</a></td>"},
+        // [Flags] and each member's value.
+        {"Mode 枚举", "[Flags]", "<th>名称</th><th>说明</th>"},
+        {"Mode 枚举", ">Slow</a></td><td> 1</td>", ">Slow</a></td><td> </td>"},
+        // The type page: inheritance, derived, implementing and nested types, inherited and extension
+        // methods, versions.
+        {"Widget 类", "Gadget</a> → <b>Widget</b></p>", "<p>基类："},
+        {"Gadget 类", "派生类型：<a href=\"../", "<p>派生类型：</p>"},
+        {"IBag<T> 接口", "实现此接口的类型：<a href=\"../", "<p>实现此接口的类型：</p>"},
+        {"Widget 类", "<h2>嵌套类型</h2>", "嵌套于"},
+        {"Widget.Part 类", "嵌套于：<a href=\"../", "<h2>嵌套类型</h2>"},
+        {"Widget 类", "</a>：<b>方法</b> <a href=\"../", "<th>声明类型</th>"},
+        {"Widget 类", ">Render</a></p>", ">Draw</a></p>"},
+        {"Store<T> 类", "<h2>扩展方法</h2>", "<h2>继承的成员</h2>"},
+        {"IBag<T> 接口", ">Pick</a></td><td> <a href=\"../", "To be added"},
+        {"Widget 类", "程序集 Demo.Web 的版本：2.0.0.0", "始于"},
+        {"Widget.Paint 方法（已过时）", "程序集版本：1.0.0.0<br>始于：.NET 1.1", "</i></td><td>To be added"},
+        // What the sources cannot give is said.
+        {"C# 语言规范", "C# 1.x 版的标准", "\x01"},
+        {"C# 编译器错误", "只提供示例程序", "\x01"},
+    };
+    for (const Case& c : cases) {
+        const QString page = in.page(QString::fromUtf8(c.page));
+        SCOPED_TRACE(std::string(c.page) + " / " + c.shown);
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_TRUE(page.contains(QString::fromUtf8(c.shown))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QString::fromUtf8(c.notShown)));
+    }
+    // An explicit generic-interface member keeps its arguments in the title; an enumeration's
+    // members are numbered in the order of their values.
+    EXPECT_NE(in.row(QStringLiteral("Store<T>.Demo.Data.IBag<T>.Count 属性")), nullptr);
+    ASSERT_TRUE(in.row(QStringLiteral("Mode.Slow 成员")) && in.row(QStringLiteral("Mode.Fast 成员")));
+    EXPECT_LT(in.row(QStringLiteral("Mode.Slow 成员"))->xxbh, in.row(QStringLiteral("Mode.Fast 成员"))->xxbh);
+    // Every link to a place on a page finds that place there.
+    static const QRegularExpression anchored(QStringLiteral("<a href=\"\\.\\./(\\d{10})/(\\d+)\\.htm#(\\w+)\">"));
+    int anchors = 0;
+    for (auto f = in.files.constBegin(); f != in.files.constEnd(); ++f) {
+        const QString html = platform::gbk::decode(f.value());
+        for (auto it = anchored.globalMatch(html); it.hasNext(); ++anchors) {
+            const auto m = it.next();
+            const QString target =
+                platform::gbk::decode(in.files.value("orvane/" + m.captured(1) + "/" + m.captured(2) + ".htm"));
+            EXPECT_TRUE(target.contains("<a name=\"" + m.captured(3) + "\">")) << m.captured(0).toStdString();
+        }
+    }
+    EXPECT_GT(anchors, 3);
+}
+
+TEST(ReferenceTermKey, NamesADeveloperTypesMeetTheirKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"List<T>", "list`1"},
+        {"List`1", "list`1"},
+        {" list < int > ", "list`1"},
+        {"Dictionary<string, List<int>>", "dictionary`2"},
+        {"Dictionary<TKey,TValue>+KeyCollection", "dictionary`2.keycollection"},
+        {"System.Web.UI.WebControls.GridView", "system.web.ui.webcontrols.gridview"},
+        {"DateTime  operator -", "datetime operator -"},
+        {"Enumerable.Where``1", "enumerable.where`1"},
+        {"GridView . DataBind", "gridview.databind"},
+    };
+    for (const auto& [typed, key] : cases)
+        EXPECT_EQ(content::referenceTermKey(QString::fromUtf8(typed)), QString::fromUtf8(key)) << typed;
+}
+
+// The names a developer types lead to the page meant: each is an index term (the suggestions offer
+// it) and a row of the technology centre's term table, the page's own name ranked before others.
+TEST(ReferenceImport, DevelopersNamesLeadToTheirPages) {
+    Archives archives;
+    Imported in(archives.path());
+    const auto& terms = in.model.findTable(QStringLiteral("jszx"))->terms;
+    const auto lookup = [&](const QString& typed) -> std::pair<QString, int> {
+        const content::TermRow* best = nullptr;
+        for (const content::TermRow& t : terms)
+            if (t.key == content::referenceTermKey(typed) && (!best || t.rank < best->rank))
+                best = &t;
+        if (!best)
+            return {QString(), -1};
+        for (const content::CentreRow& r : in.model.findTable(QStringLiteral("jszx"))->rows)
+            if (r.xxbh == best->xxbh)
+                return {r.name, best->rank};
+        return {QString(), -1};
+    };
+    struct Case {
+        const char* typed;
+        const char* title;
+        int rank;
+    };
+    const Case cases[] = {
+        {"Widget", "Widget 类", 0},
+        {"Demo.Web.Widget", "Widget 类", 1},
+        {"Store<T>", "Store<T> 类", 0},
+        {"Store`1", "Store<T> 类", 0},
+        {"Store<int>", "Store<T> 类", 0},
+        {"Store", "Store<T> 类", 1},
+        {"Demo.Data.Store`1", "Store<T> 类", 1},
+        {"Widget.Draw", "Widget.Draw 方法", 0},
+        {"Demo.Web.Widget.Draw", "Widget.Draw 方法", 1},
+        {"Widget.Render", "Gadget.Render 方法", 2},
+        {"Gadget operator -", "Gadget.op_Subtraction 方法", 1},
+        {"Part", "Widget.Part 类", 1},
+        {"Demo.Web", "Demo.Web", 0},
+    };
+    for (const Case& c : cases) {
+        const auto [title, rank] = lookup(QString::fromUtf8(c.typed));
+        EXPECT_EQ(title, QString::fromUtf8(c.title)) << c.typed;
+        EXPECT_EQ(rank, c.rank) << c.typed;
+        EXPECT_TRUE(in.model.indexTerms.contains(QString::fromUtf8(c.typed)) || QByteArray(c.typed) == "Store<int>" ||
+                    QByteArray(c.typed) == "Store")
+            << c.typed;
+    }
+    // Members every type has from Object are not repeated for each type.
+    EXPECT_FALSE(in.model.indexTerms.contains(QStringLiteral("Widget.ToString")));
 }
 
 TEST(ReferenceImport, EveryKindOfSearchFindsTheReference) {
@@ -299,6 +449,16 @@ TEST(ReferenceImport, TheCompilerWritesTheReferenceIntoTheStore) {
     EXPECT_FALSE(
         rows(out.file(layout::letterIndexDatabase('W')), pw.index, "select sy from suoyin where sy = 'Widget.Draw'")
             .isEmpty());
+    // The term table beside the centre: a typed name's key leads to its number.
+    const auto widget = rows(out.file(layout::mainDatabase), pw.main, "select xxbh from jszx where name = 'Widget 类'");
+    const auto term = rows(out.file(layout::mainDatabase), pw.main,
+                           "select xxbh, rank from jszx_terms where termkey = 'demo.web.widget'");
+    ASSERT_EQ(widget.size(), 1);
+    ASSERT_EQ(term.size(), 1);
+    EXPECT_EQ(term[0]["xxbh"], widget[0]["xxbh"]);
+    EXPECT_EQ(term[0]["rank"], QStringLiteral("1"));
+    // Every centre has its table, empty where nothing was imported.
+    EXPECT_TRUE(rows(out.file(layout::mainDatabase), pw.main, "select termkey from slzx_terms").isEmpty());
 }
 
 // The store of the plain build, imported from the installed package: the reference a reader opens.

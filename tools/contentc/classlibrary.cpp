@@ -1,14 +1,19 @@
 #include "classlibrary.h"
 
+#include "docswriter.h"
 #include "layout.h"
 #include "markup.h"
 #include "referencesources.h"
+#include "typename.h"
 #include "xmltree.h"
 #include "ziparchive.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <libxml/tree.h>
+#include <memory>
+#include <vector>
 
 namespace content {
 
@@ -122,257 +127,6 @@ QString wrapSignature(const QString& signature) {
     return out;
 }
 
-bool toBeAdded(const QString& text) {
-    const QString t = text.simplified();
-    return t.isEmpty() || t == QLatin1String("To be added.") || t == QLatin1String("To be added");
-}
-
-// The short name of a type for display: namespace gone, generic arity as <T>.
-QString shortTypeName(QString cref) {
-    const int paren = int(cref.indexOf(QLatin1Char('(')));
-    if (paren >= 0)
-        cref = cref.left(paren);
-    static const QRegularExpression arity(QStringLiteral("`(\\d+)$"));
-    const auto m = arity.match(cref);
-    QString name = cref;
-    if (m.hasMatch())
-        name = cref.left(m.capturedStart());
-    name = name.section(QLatin1Char('.'), -1);
-    return m.hasMatch() ? name + QStringLiteral("<…>") : name;
-}
-
-// Writes the documentation elements of the ECMA format as HTML: paragraphs, lists and tables, code,
-// notes, crefs as links to the pages they name (plain text where the import has none).
-class DocsWriter {
-public:
-    DocsWriter(const ReferenceContext& c, const QString& pageNumber, const QString& typeCref)
-        : c_(c), pageNumber_(pageNumber), typeCref_(typeCref) {}
-
-    QSet<QString> attributions; // "from|licence"
-
-    void children(const xmlNode* node, PageText& out) {
-        for (xmlNode* n = node ? node->children : nullptr; n; n = n->next)
-            write(n, out);
-    }
-
-    // Children that stand as a block of their own: bare text gets a paragraph around it.
-    void blocks(const xmlNode* node, PageText& out) {
-        bool hasBlocks = false;
-        for (xmlNode* n = node ? node->children : nullptr; n && !hasBlocks; n = n->next)
-            hasBlocks = xml::is(n, "para") || xml::is(n, "list") || xml::is(n, "code") || xml::is(n, "block") ||
-                        xml::is(n, "format") || xml::is(n, "example");
-        if (hasBlocks) {
-            children(node, out);
-            return;
-        }
-        out.tag(QStringLiteral("<p>"));
-        children(node, out);
-        out.tag(QStringLiteral("</p>\r\n"));
-    }
-
-    void see(const QString& cref, const QString& fallback, PageText& out) {
-        const QString key = ClassLibrary::crefKey(cref);
-        const LinkTarget* to = c_.target(key);
-        QString label = to ? to->label : labelOf(cref);
-        if (!fallback.trimmed().isEmpty())
-            label = fallback.simplified();
-        // Within its own type a member is named without the type.
-        if (to && !typeCref_.isEmpty() && key.size() > 2 && key.mid(2).startsWith(typeCref_ + QLatin1Char('.')) &&
-            label.contains(QLatin1Char('.')) && fallback.trimmed().isEmpty())
-            label = label.section(QLatin1Char('.'), -1);
-        if (to && to->xxbh != pageNumber_)
-            out.link(*to, label);
-        else
-            out.text(label);
-    }
-
-    static QString labelOf(const QString& cref) {
-        if (cref.size() < 2 || cref[1] != QLatin1Char(':'))
-            return cref;
-        const QChar kind = cref[0];
-        QString body = cref.mid(2);
-        if (kind == QLatin1Char('N'))
-            return body;
-        if (kind == QLatin1Char('T'))
-            return shortTypeName(body);
-        const int paren = int(body.indexOf(QLatin1Char('(')));
-        if (paren >= 0)
-            body = body.left(paren);
-        QStringList parts = body.split(QLatin1Char('.'));
-        if (parts.size() >= 2) {
-            QString member = parts.takeLast();
-            QString type = parts.last();
-            type.remove(QRegularExpression(QStringLiteral("`\\d+$")));
-            member.remove(QRegularExpression(QStringLiteral("``\\d+$")));
-            if (member == QLatin1String("#ctor"))
-                return type;
-            return type + QLatin1Char('.') + member;
-        }
-        return body;
-    }
-
-private:
-    void write(const xmlNode* n, PageText& out) {
-        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
-            out.text(QString::fromUtf8(reinterpret_cast<const char*>(n->content)));
-            return;
-        }
-        if (n->type != XML_ELEMENT_NODE)
-            return;
-        const QString tag = xml::name(n);
-        if (tag == QLatin1String("para")) {
-            out.tag(QStringLiteral("<p>"));
-            children(n, out);
-            out.tag(QStringLiteral("</p>\r\n"));
-            out.block();
-        } else if (tag == QLatin1String("see") || tag == QLatin1String("seealso")) {
-            const QString langword = xml::attribute(n, "langword");
-            if (!langword.isEmpty()) {
-                out.tag(QStringLiteral("<code>"));
-                out.text(langword);
-                out.tag(QStringLiteral("</code>"));
-            } else {
-                see(xml::attribute(n, "cref"), xml::text(n), out);
-            }
-        } else if (tag == QLatin1String("paramref") || tag == QLatin1String("typeparamref")) {
-            out.tag(QStringLiteral("<i>"));
-            out.text(xml::attribute(n, "name"));
-            out.tag(QStringLiteral("</i>"));
-        } else if (tag == QLatin1String("attribution")) {
-            attributions.insert(xml::attribute(n, "from") + QLatin1Char('|') + xml::attribute(n, "license"));
-        } else if (tag == QLatin1String("code")) {
-            const QString lang = xml::attribute(n, "lang").toLower();
-            const QString language = lang.isEmpty() || lang == QLatin1String("c#") ? QStringLiteral("csharp")
-                                     : lang.contains(QLatin1String("vb"))          ? QStringLiteral("vb")
-                                                                                   : QStringLiteral("text");
-            out.code(language, xml::text(n), c_.highlighter);
-        } else if (tag == QLatin1String("c") || tag == QLatin1String("unmanagedCodeEntityReference") ||
-                   tag == QLatin1String("codeInline")) {
-            out.tag(QStringLiteral("<code>"));
-            children(n, out);
-            out.tag(QStringLiteral("</code>"));
-        } else if (tag == QLatin1String("list")) {
-            list(n, out);
-        } else if (tag == QLatin1String("block")) {
-            static const QHash<QString, QString> labels = {
-                {QStringLiteral("note"), QStringLiteral("注意：")},
-                {QStringLiteral("behaviors"), QStringLiteral("行为：")},
-                {QStringLiteral("overrides"), QStringLiteral("给继承者的说明：")},
-                {QStringLiteral("usage"), QStringLiteral("用法：")},
-                {QStringLiteral("default"), QStringLiteral("默认值：")}};
-            out.tag(QStringLiteral("<p class=a4><b>"));
-            out.text(labels.value(xml::attribute(n, "type"), QStringLiteral("说明：")));
-            out.tag(QStringLiteral("</b>"));
-            inlineChildren(n, out);
-            out.tag(QStringLiteral("</p>\r\n"));
-            out.block();
-        } else if (tag == QLatin1String("h2") || tag == QLatin1String("h3")) {
-            out.tag(tag == QLatin1String("h2") ? QStringLiteral("<h3>") : QStringLiteral("<h4>"));
-            children(n, out);
-            out.tag(tag == QLatin1String("h2") ? QStringLiteral("</h3>\r\n") : QStringLiteral("</h4>\r\n"));
-            out.block();
-        } else if (tag == QLatin1String("a")) {
-            // Links of the original site lead nowhere here; their text stays.
-            children(n, out);
-        } else if (tag == QLatin1String("ui") || tag == QLatin1String("b") || tag == QLatin1String("strong") ||
-                   tag == QLatin1String("codeFeaturedElement")) {
-            out.tag(QStringLiteral("<b>"));
-            children(n, out);
-            out.tag(QStringLiteral("</b>"));
-        } else if (tag == QLatin1String("i") || tag == QLatin1String("em") || tag == QLatin1String("newTerm") ||
-                   tag == QLatin1String("legacyItalic") || tag == QLatin1String("userInput") ||
-                   tag == QLatin1String("userInputLocalizable")) {
-            out.tag(QStringLiteral("<i>"));
-            children(n, out);
-            out.tag(QStringLiteral("</i>"));
-        } else if (tag == QLatin1String("sub") || tag == QLatin1String("subscript")) {
-            out.tag(QStringLiteral("<sub>"));
-            children(n, out);
-            out.tag(QStringLiteral("</sub>"));
-        } else if (tag == QLatin1String("sup") || tag == QLatin1String("superscript")) {
-            out.tag(QStringLiteral("<sup>"));
-            children(n, out);
-            out.tag(QStringLiteral("</sup>"));
-        } else if (tag == QLatin1String("br")) {
-            out.tag(QStringLiteral("<br>"));
-            out.text(QStringLiteral(" "));
-        } else if (tag == QLatin1String("onequarter")) {
-            out.text(QStringLiteral("¼"));
-        } else if (tag == QLatin1String("image") || tag == QLatin1String("mediaLink") ||
-                   tag == QLatin1String("mediaLinkInline") || tag == QLatin1String("since")) {
-            // Pictures are not part of the archive.
-        } else {
-            children(n, out);
-        }
-    }
-
-    // Children whose paragraphs run on inside an enclosing block.
-    void inlineChildren(const xmlNode* node, PageText& out) {
-        bool first = true;
-        for (xmlNode* n = node->children; n; n = n->next) {
-            if (xml::is(n, "para")) {
-                if (!first)
-                    out.tag(QStringLiteral("<br>"));
-                children(n, out);
-                out.text(QStringLiteral(" "));
-                first = false;
-            } else {
-                write(n, out);
-            }
-        }
-    }
-
-    void list(const xmlNode* n, PageText& out) {
-        const QString type = xml::attribute(n, "type");
-        if (type == QLatin1String("table")) {
-            out.tag(QStringLiteral("<table>\r\n"));
-            for (xmlNode* row : xml::children(n)) {
-                const bool header = xml::is(row, "listheader");
-                if (!header && !xml::is(row, "item"))
-                    continue;
-                out.tag(QStringLiteral("<tr>"));
-                for (xmlNode* cell : xml::children(row)) {
-                    out.tag(header ? QStringLiteral("<th>") : QStringLiteral("<td>"));
-                    inlineChildren(cell, out);
-                    out.tag(header ? QStringLiteral("</th>") : QStringLiteral("</td>"));
-                    out.text(QStringLiteral(" "));
-                }
-                out.tag(QStringLiteral("</tr>\r\n"));
-                out.block();
-            }
-            out.tag(QStringLiteral("</table>\r\n"));
-            return;
-        }
-        const bool ordered = type == QLatin1String("number") || type == QLatin1String("ordered");
-        out.tag(ordered ? QStringLiteral("<ol>\r\n") : QStringLiteral("<ul>\r\n"));
-        for (xmlNode* item : xml::children(n, "item")) {
-            out.tag(QStringLiteral("<li>"));
-            const xmlNode* term = xml::child(item, "term");
-            const xmlNode* description = xml::child(item, "description");
-            if (term && description) {
-                out.tag(QStringLiteral("<b>"));
-                inlineChildren(term, out);
-                out.tag(QStringLiteral("</b> "));
-                inlineChildren(description, out);
-            } else {
-                inlineChildren(item, out);
-            }
-            out.tag(QStringLiteral("</li>\r\n"));
-            out.block();
-        }
-        out.tag(ordered ? QStringLiteral("</ol>\r\n") : QStringLiteral("</ul>\r\n"));
-    }
-
-    const ReferenceContext& c_;
-    QString pageNumber_;
-    QString typeCref_;
-};
-
-QString oneLine(const xmlNode* summary) {
-    const QString t = xml::text(summary).simplified();
-    return toBeAdded(t) ? QString() : t;
-}
-
 // The footer: where the page comes from and under which licence.
 QString footer(const QString& archive, const QString& entry, const QSet<QString>& attributions) {
     QStringList parts;
@@ -387,8 +141,10 @@ QString footer(const QString& archive, const QString& entry, const QSet<QString>
     return sourceNote(archive, entry, parts);
 }
 
-void heading(PageText& page, int level, const QString& text) {
+void heading(PageText& page, int level, const QString& text, const QString& anchor = {}) {
     page.tag(QStringLiteral("<h%1>").arg(level));
+    if (!anchor.isEmpty())
+        page.tag(QStringLiteral("<a name=\"") + anchor + QStringLiteral("\"></a>"));
     page.text(text);
     page.tag(QStringLiteral("</h%1>\r\n").arg(level));
     page.block();
@@ -396,7 +152,7 @@ void heading(PageText& page, int level, const QString& text) {
 
 // A section of documentation text under a heading, unless it is empty or a placeholder.
 bool section(PageText& page, DocsWriter& docs, int level, const QString& title, const xmlNode* node) {
-    if (!node || toBeAdded(xml::text(node)))
+    if (!node || DocsWriter::placeholder(xml::text(node)))
         return false;
     heading(page, level, title);
     docs.blocks(node, page);
@@ -404,23 +160,41 @@ bool section(PageText& page, DocsWriter& docs, int level, const QString& title, 
     return true;
 }
 
+const QString obsoleteMark = QStringLiteral("（已过时）");
+
+// A row of a table of types or members: the name linked to its page, a value (of an enumeration
+// member) and the summary with its crefs.
 struct TableRow {
-    const LinkTarget* target;
+    TableRow(LinkTarget to, QString label, const xmlNode* summary, bool obsolete = false, QString value = {})
+        : target(std::move(to)), label(std::move(label)), summary(summary), obsolete(obsolete),
+          value(std::move(value)) {}
+    LinkTarget target; // no number: the name is text
     QString label;
-    QString summary;
+    const xmlNode* summary = nullptr;
+    bool obsolete = false;
+    QString value;
 };
 
-void memberTable(PageText& page, const QList<TableRow>& rows, const QString& firstColumn) {
+void memberTable(PageText& page, DocsWriter& docs, const QList<TableRow>& rows, const QString& firstColumn,
+                 bool withValues = false) {
     page.tag(QStringLiteral("<table>\r\n<tr><th>") + Markup::escape(firstColumn) +
-             QStringLiteral("</th><th>说明</th></tr>\r\n"));
+             (withValues ? QStringLiteral("</th><th>值") : QString()) + QStringLiteral("</th><th>说明</th></tr>\r\n"));
     for (const TableRow& r : rows) {
         page.tag(QStringLiteral("<tr><td>"));
-        if (r.target)
-            page.link(*r.target, r.label);
+        if (!r.target.xxbh.isEmpty())
+            docs.link(r.target, r.label, page);
         else
             page.text(r.label);
+        if (r.obsolete)
+            page.text(obsoleteMark);
+        if (withValues) {
+            page.tag(QStringLiteral("</td><td>"));
+            page.text(QStringLiteral(" ") + r.value);
+        }
         page.tag(QStringLiteral("</td><td>"));
-        page.text(QStringLiteral(" ") + r.summary);
+        page.text(QStringLiteral(" "));
+        if (r.summary && !DocsWriter::placeholder(xml::text(r.summary)))
+            docs.inlineChildren(r.summary, page);
         page.tag(QStringLiteral("</td></tr>\r\n"));
         page.block();
     }
@@ -452,17 +226,47 @@ void metaLine(PageText& page, const ReferenceContext& c, const QString& nsName, 
     page.plain.truncate(searched);
 }
 
-QString assemblyOf(const xmlNode* type) {
-    const xmlNode* info = xml::child(type, "AssemblyInfo");
-    const QString name = xml::text(xml::child(info, "AssemblyName")).trimmed();
+QStringList versionsOf(const xmlNode* node) {
     QStringList versions;
-    for (xmlNode* v : xml::children(info, "AssemblyVersion"))
+    for (xmlNode* v : xml::children(xml::child(node, "AssemblyInfo"), "AssemblyVersion"))
         versions.append(xml::text(v).trimmed());
+    return versions;
+}
+
+QString assemblyOf(const xmlNode* type) {
+    const QString name = xml::text(xml::child(xml::child(type, "AssemblyInfo"), "AssemblyName")).trimmed();
+    const QStringList versions = versionsOf(type);
     if (name.isEmpty())
         return {};
     return versions.isEmpty()
                ? name
                : name + QStringLiteral("（") + versions.join(QStringLiteral("、")) + QStringLiteral("）");
+}
+
+QString sinceOf(const xmlNode* docs) {
+    return xml::attribute(xml::child(docs, "since"), "version").trimmed();
+}
+
+// The version lines a type or one overload carries: the assembly's versions and the release that
+// brought it. A member says its versions only where they differ from its type's.
+void versionSection(PageText& page, int level, const QString& assembly, const QStringList& versions,
+                    const QString& since) {
+    if (versions.isEmpty() && since.isEmpty())
+        return;
+    const qsizetype searched = page.plain.size();
+    heading(page, level, QStringLiteral("版本信息"));
+    page.tag(QStringLiteral("<p>"));
+    if (!versions.isEmpty())
+        page.text(
+            (assembly.isEmpty() ? QStringLiteral("程序集版本：") : QStringLiteral("程序集 %1 的版本：").arg(assembly)) +
+            versions.join(QStringLiteral("、")));
+    if (!since.isEmpty()) {
+        if (!versions.isEmpty())
+            page.tag(QStringLiteral("<br>"));
+        page.text(QStringLiteral("始于：") + since);
+    }
+    page.tag(QStringLiteral("</p>\r\n"));
+    page.plain.truncate(searched);
 }
 
 QString namespaceOf(const QString& fullName) {
@@ -472,6 +276,150 @@ QString namespaceOf(const QString& fullName) {
         outer = outer.left(generic);
     const int dot = int(outer.lastIndexOf(QLatin1Char('.')));
     return dot < 0 ? QString() : outer.left(dot);
+}
+
+// A member's name as titles show it: a generic method's own arguments go (its overloads may differ
+// in them), an explicit interface keeps its arguments ("IEnumerable<T>.GetEnumerator").
+QString memberDisplayName(const QString& memberName) {
+    QString name = memberName;
+    name.replace(QLatin1Char('#'), QLatin1Char('.'));
+    if (name.endsWith(QLatin1Char('>'))) {
+        int depth = 0;
+        for (int i = int(name.size()) - 1; i >= 0; --i) {
+            if (name[i] == QLatin1Char('>'))
+                ++depth;
+            else if (name[i] == QLatin1Char('<') && --depth == 0) {
+                name.truncate(i);
+                break;
+            }
+        }
+    }
+    return name;
+}
+
+// [Obsolete]: whether a type or member carries it, and its message.
+bool obsoleteOf(const xmlNode* node, QString* message = nullptr) {
+    for (xmlNode* a : xml::children(xml::child(node, "Attributes"), "Attribute")) {
+        const QString name = xml::text(xml::child(a, "AttributeName")).trimmed();
+        if (name != QLatin1String("System.Obsolete") && !name.startsWith(QLatin1String("System.Obsolete(")) &&
+            name != QLatin1String("System.ObsoleteAttribute") &&
+            !name.startsWith(QLatin1String("System.ObsoleteAttribute(")))
+            continue;
+        if (message) {
+            const int open = int(name.indexOf(QLatin1Char('"')));
+            const int close = int(name.lastIndexOf(QLatin1Char('"')));
+            *message = open >= 0 && close > open ? name.mid(open + 1, close - open - 1) : QString();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool hasAttribute(const xmlNode* node, const QString& attribute) {
+    for (xmlNode* a : xml::children(xml::child(node, "Attributes"), "Attribute")) {
+        const QString name = xml::text(xml::child(a, "AttributeName")).trimmed();
+        if (name == attribute || name == attribute + QStringLiteral("Attribute") ||
+            name.startsWith(attribute + QLatin1Char('(')))
+            return true;
+    }
+    return false;
+}
+
+void obsoleteBanner(PageText& page, const xmlNode* node, const QString& what) {
+    QString message;
+    if (!obsoleteOf(node, &message))
+        return;
+    page.tag(QStringLiteral("<p class=a4><b>"));
+    page.text(QStringLiteral("已过时："));
+    page.tag(QStringLiteral("</b>"));
+    page.text(QStringLiteral("此%1带有 [Obsolete] 特性%2")
+                  .arg(what, message.isEmpty() ? QStringLiteral("。") : QStringLiteral("：")));
+    if (!message.isEmpty())
+        page.text(message);
+    page.tag(QStringLiteral("</p>\r\n"));
+    page.block();
+}
+
+// An enumeration member's value, from the IL signature ("… Sunday = int32(0)").
+QString enumValue(const xmlNode* member) {
+    static const QRegularExpression literal(QStringLiteral("=\\s*[a-z0-9]*\\(([^)]*)\\)\\s*$"));
+    for (xmlNode* s : xml::children(member, "MemberSignature"))
+        if (xml::attribute(s, "Language") == QLatin1String("ILAsm")) {
+            const auto m = literal.match(xml::attribute(s, "Value"));
+            if (m.hasMatch())
+                return m.captured(1).trimmed();
+        }
+    return {};
+}
+
+QList<xmlNode*> parametersOf(const xmlNode* member) {
+    return xml::children(xml::child(member, "Parameters"), "Parameter");
+}
+
+QStringList typeParametersOf(const xmlNode* node) {
+    QStringList names;
+    for (xmlNode* p : xml::children(xml::child(node, "TypeParameters"), "TypeParameter"))
+        names.append(xml::attribute(p, "Name"));
+    return names;
+}
+
+// A parameter's type without the "&" that its ref, out or this word already says.
+TypeName parameterType(const xmlNode* p) {
+    QString type = xml::attribute(p, "Type");
+    if (!xml::attribute(p, "RefType").isEmpty() && type.endsWith(QLatin1Char('&')))
+        type.chop(1);
+    return TypeName::parse(type);
+}
+
+// "(IEnumerable<TSource>, Func<TSource,Boolean>)": an overload told apart by its parameter types.
+QString parameterLabel(const xmlNode* member) {
+    QStringList types;
+    for (xmlNode* p : parametersOf(member))
+        types.append(parameterType(p).shortName());
+    return QStringLiteral("(") + types.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The overloads in the order of their page: fewest parameters first.
+QList<xmlNode*> sortedOverloads(QList<xmlNode*> list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](xmlNode* a, xmlNode* b) { return parametersOf(a).size() < parametersOf(b).size(); });
+    return list;
+}
+
+QByteArray dump(const xmlNode* node) {
+    if (!node)
+        return {};
+    xmlBufferPtr buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, node->doc, const_cast<xmlNode*>(node), 0, 0);
+    QByteArray bytes(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return bytes;
+}
+
+// Summaries kept from the first pass, parsed again for the tables that show them.
+class SummaryTrees {
+public:
+    const xmlNode* parse(const QByteArray& bytes, const QString& name) {
+        if (bytes.isEmpty())
+            return nullptr;
+        try {
+            trees_.push_back(std::make_unique<xml::Tree>(bytes, name));
+            return trees_.back()->root();
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<xml::Tree>> trees_;
+};
+
+QString kindWordOf(int group, const QString& typeKind) {
+    return group == ClassLibrary::Properties    ? QStringLiteral("属性")
+           : group == ClassLibrary::Methods     ? QStringLiteral("方法")
+           : group == ClassLibrary::Events      ? QStringLiteral("事件")
+           : typeKind == QStringLiteral("枚举") ? QStringLiteral("成员")
+                                                : QStringLiteral("字段");
 }
 
 } // namespace
@@ -514,11 +462,51 @@ QString ClassLibrary::crefKey(const QString& cref) {
     const int tilde = int(body.indexOf(QLatin1Char('~')));
     if (tilde >= 0)
         body = body.left(tilde);
+    // An explicit interface's arguments ("IEnumerable{T}") are not part of the member's key.
+    static const QRegularExpression braces(QStringLiteral("\\{[^{}]*\\}"));
+    while (body.contains(braces))
+        body.remove(braces);
     // The type part keeps its arity (List`1); the member part loses its own (ConvertAll``1).
     static const QRegularExpression methodArity(QStringLiteral("``\\d+$"));
     body.remove(methodArity);
+    static const QRegularExpression constructor(QStringLiteral("#c?ctor$"));
+    const bool isConstructor = body.contains(constructor);
     body.replace(QLatin1Char('#'), QLatin1Char('.'));
+    if (isConstructor)
+        body.replace(body.lastIndexOf(QLatin1Char('.')), 1, QLatin1Char('#'));
     return QString(kind == QLatin1Char('C') ? QLatin1Char('M') : kind) + QLatin1Char(':') + body;
+}
+
+QString ClassLibrary::operatorSymbol(const QString& memberName) {
+    static const QHash<QString, QString> symbols = {
+        {"op_Addition", "+"},
+        {"op_Subtraction", "-"},
+        {"op_Multiply", "*"},
+        {"op_Division", "/"},
+        {"op_Modulus", "%"},
+        {"op_Equality", "=="},
+        {"op_Inequality", "!="},
+        {"op_LessThan", "<"},
+        {"op_GreaterThan", ">"},
+        {"op_LessThanOrEqual", "<="},
+        {"op_GreaterThanOrEqual", ">="},
+        {"op_Implicit", "implicit"},
+        {"op_Explicit", "explicit"},
+        {"op_UnaryNegation", "-"},
+        {"op_UnaryPlus", "+"},
+        {"op_LogicalNot", "!"},
+        {"op_OnesComplement", "~"},
+        {"op_Increment", "++"},
+        {"op_Decrement", "--"},
+        {"op_True", "true"},
+        {"op_False", "false"},
+        {"op_BitwiseAnd", "&"},
+        {"op_BitwiseOr", "|"},
+        {"op_ExclusiveOr", "^"},
+        {"op_LeftShift", "<<"},
+        {"op_RightShift", ">>"},
+    };
+    return symbols.value(memberName);
 }
 
 ClassLibrary::ClassLibrary(ReferenceContext& context, const QString& archiveName, const QString& number)
@@ -528,19 +516,23 @@ void ClassLibrary::collect(const ZipArchive& archive) {
     const QStringList names = archive.names();
     int done = 0;
     QSet<QString> seenTypes;
+    // The overloads of each member as read, by type, group and name; numbered once all are known.
+    QList<QHash<QString, QList<std::pair<QString, QString>>>> overloadsOf;
     for (const QString& entry : names) {
         c_.step(QStringLiteral("类库：读取类型"), ++done, int(names.size()));
-        if (entry.startsWith(QLatin1String("xml.summary."))) {
-            const QString ns = entry.mid(12);
-            namespaces_[ns.toLower()].summaryEntry = entry;
-            namespaces_[ns.toLower()].name = ns;
-            continue;
-        }
         QByteArray bytes;
         try {
             bytes = archive.read(entry);
             const xml::Tree tree(bytes, entry);
             const xmlNode* root = tree.root();
+            if (entry.startsWith(QLatin1String("xml.summary."))) {
+                const QString ns = entry.mid(12);
+                Namespace& space = namespaces_[ns.toLower()];
+                space.summaryEntry = entry;
+                space.name = ns;
+                space.summaryXml = dump(xml::child(root, "summary"));
+                continue;
+            }
             if (!xml::is(root, "Type"))
                 continue; // the master summary and the extension method list
             Type type;
@@ -556,24 +548,91 @@ void ClassLibrary::collect(const ZipArchive& archive) {
             type.display =
                 type.fullName.mid(ns.isEmpty() ? 0 : ns.size() + 1).replace(QLatin1Char('+'), QLatin1Char('.'));
             type.kind = kindOf(csharpSignature(root, "TypeSignature"));
-            type.summary = oneLine(xml::child(xml::child(root, "Docs"), "summary"));
-            QMap<QString, QString> byName[GroupCount];
+            type.summaryXml = dump(xml::child(xml::child(root, "Docs"), "summary"));
+            type.obsolete = obsoleteOf(root);
+            const QString base = xml::text(xml::child(xml::child(root, "Base"), "BaseTypeName")).trimmed();
+            if (!base.isEmpty())
+                type.baseCref = TypeName::parse(base).definition();
+            for (xmlNode* i : xml::children(xml::child(root, "Interfaces"), "Interface"))
+                type.interfaceCrefs.append(
+                    TypeName::parse(xml::text(xml::child(i, "InterfaceName")).trimmed()).definition());
+            if (const int plus = int(type.fullName.lastIndexOf(QLatin1Char('+'))); plus > 0)
+                type.outerCref = crefTypeName(type.fullName.left(plus));
+            const QStringList typeParameters = typeParametersOf(root);
+            const int index = int(types_.size());
+
+            QMap<QString, Member> byName[GroupCount];
+            QHash<QString, QList<xmlNode*>> nodes[GroupCount];
             for (xmlNode* m : xml::children(xml::child(root, "Members"), "Member")) {
                 const int group = groupOf(xml::text(xml::child(m, "MemberType")).trimmed());
                 if (group < 0)
                     continue;
-                const QString name =
-                    group == Constructors ? QStringLiteral("#ctor") : memberKeyName(xml::attribute(m, "MemberName"));
-                if (!name.isEmpty())
-                    byName[group].insert(name.toLower() + QLatin1Char('\n') + name, name);
+                const QString memberName = xml::attribute(m, "MemberName");
+                const QString name = group == Constructors ? QStringLiteral("#ctor") : memberKeyName(memberName);
+                if (name.isEmpty())
+                    continue;
+                const bool obsolete = obsoleteOf(m);
+                const QString sortKey = name.toLower() + QLatin1Char('\n') + name;
+                if (!byName[group].contains(sortKey)) {
+                    Member member;
+                    member.name = name;
+                    member.display = group == Constructors ? name : memberDisplayName(memberName);
+                    member.obsolete = obsolete;
+                    if (type.kind == QStringLiteral("枚举") && group == Fields)
+                        member.value = enumValue(m);
+                    byName[group].insert(sortKey, member);
+                } else {
+                    byName[group][sortKey].obsolete &= obsolete;
+                }
+                nodes[group][name].append(m);
+                // An extension method: what its first parameter is ("this IEnumerable<TSource>").
+                const QList<xmlNode*> params = parametersOf(m);
+                if (group == Methods && !params.isEmpty() &&
+                    xml::attribute(params[0], "RefType") == QLatin1String("this")) {
+                    const QString extended = parameterType(params[0]).definition();
+                    if (extended.contains(QLatin1Char('.')))
+                        extensions_[extended].append({index, name});
+                }
             }
-            for (int g = 0; g < GroupCount; ++g)
-                for (const QString& name : std::as_const(byName[g]))
-                    type.members[g].append({name, {}});
+            for (int g = 0; g < GroupCount; ++g) {
+                for (Member& member : byName[g]) {
+                    const QList<xmlNode*> sorted = sortedOverloads(nodes[g][member.name]);
+                    const QString owner = g == Constructors ? QString() : member.display + QLatin1Char(' ');
+                    for (xmlNode* m : sorted) {
+                        QStringList crefParams;
+                        const QStringList methodParameters = typeParametersOf(m);
+                        for (xmlNode* p : parametersOf(m))
+                            crefParams.append(
+                                parameterType(p).crefForm(typeParameters, methodParameters) +
+                                (xml::attribute(p, "RefType").isEmpty() ? QString() : QStringLiteral("@")));
+                        // "this" is not by reference.
+                        if (!parametersOf(m).isEmpty() &&
+                            xml::attribute(parametersOf(m)[0], "RefType") == QLatin1String("this"))
+                            crefParams[0].chop(1);
+                        member.overloadKeys.append(crefParams.isEmpty() ? QString()
+                                                                        : crefParams.join(QLatin1Char(',')));
+                        member.overloadLabels.append(owner + parameterLabel(m));
+                    }
+                    type.members[g].append(member);
+                }
+            }
+            if (type.kind == QStringLiteral("枚举")) {
+                // Members in the order of their values, as the source declares them.
+                std::stable_sort(type.members[Fields].begin(), type.members[Fields].end(),
+                                 [](const Member& a, const Member& b) {
+                                     bool okA = false, okB = false;
+                                     const qlonglong va = a.value.toLongLong(&okA, 0);
+                                     const qlonglong vb = b.value.toLongLong(&okB, 0);
+                                     if (okA != okB)
+                                         return okA;
+                                     return okA && va != vb && va < vb;
+                                 });
+            }
             seenTypes.insert(type.cref);
             Namespace& space = namespaces_[ns.toLower()];
             space.name = ns;
-            space.types.append(int(types_.size()));
+            space.types.append(index);
+            byCref_.insert(type.cref, index);
             types_.append(type);
         } catch (const std::exception& e) {
             c_.problem(archiveName_, entry, QString::fromUtf8(e.what()));
@@ -581,9 +640,9 @@ void ClassLibrary::collect(const ZipArchive& archive) {
     }
 
     // Numbers: namespaces in name order, their types in name order, the groups in a fixed order, members
-    // in name order.
+    // in name order (an enumeration's in the order of their values).
     c_.targets.insert(QStringLiteral("classlib:"),
-                      {number_, layout::chapterFolder(number_), QStringLiteral(".NET 类库参考")});
+                      {number_, layout::chapterFolder(number_), QStringLiteral(".NET 类库参考"), {}});
     int nsOrdinal = 0;
     for (auto it = namespaces_.begin(); it != namespaces_.end();) {
         Namespace& ns = it.value();
@@ -600,7 +659,7 @@ void ClassLibrary::collect(const ZipArchive& archive) {
         // A folder for each namespace (they share a hundred).
         ns.folder = layout::chapterFolder(number_, nsOrdinal);
         ++nsOrdinal;
-        c_.targets.insert(QStringLiteral("N:") + ns.name, {ns.xxbh, ns.folder, ns.name});
+        c_.targets.insert(QStringLiteral("N:") + ns.name, {ns.xxbh, ns.folder, ns.name, {}});
         std::sort(ns.types.begin(), ns.types.end(), [&](int a, int b) {
             const int order = types_[a].display.compare(types_[b].display, Qt::CaseInsensitive);
             return order != 0 ? order < 0 : types_[a].display < types_[b].display;
@@ -614,34 +673,114 @@ void ClassLibrary::collect(const ZipArchive& archive) {
                 c_.problem(archiveName_, type.entry, QStringLiteral("no number left for this type"));
                 continue;
             }
-            c_.targets.insert(QStringLiteral("T:") + type.cref, {type.xxbh, type.folder, type.display});
+            c_.targets.insert(QStringLiteral("T:") + type.cref, {type.xxbh, type.folder, type.display, {}});
+            const QString typeShort = type.display.section(QLatin1Char('.'), -1);
             int groupOrdinal = 0;
             for (int g = 0; g < GroupCount; ++g) {
                 if (type.members[g].isEmpty())
                     continue;
                 type.groupNumbers[g] = layout::childNumber(type.xxbh, groupOrdinal++);
-                if (g == Constructors) {
-                    // The constructors share the group's own page.
-                    type.members[g][0].xxbh = type.groupNumbers[g];
-                    c_.targets.insert(QStringLiteral("M:") + type.cref + QStringLiteral(".#ctor"),
-                                      {type.groupNumbers[g], type.folder, type.display.section(QLatin1Char('.'), -1)});
-                    continue;
-                }
                 int memberOrdinal = 0;
                 for (Member& m : type.members[g]) {
-                    m.xxbh = layout::childNumber(type.groupNumbers[g], memberOrdinal++);
+                    // The constructors share the group's own page.
+                    m.xxbh = g == Constructors ? type.groupNumbers[g]
+                                               : layout::childNumber(type.groupNumbers[g], memberOrdinal++);
                     if (m.xxbh.isEmpty())
                         continue;
                     const QString key =
-                        QString(crefLetter(g)) + QLatin1Char(':') + type.cref + QLatin1Char('.') + m.name;
-                    const QString typeShort = type.display.section(QLatin1Char('.'), -1);
+                        crefKey(QString(crefLetter(g)) + QLatin1Char(':') + type.cref + QLatin1Char('.') + m.name);
+                    const QString label = g == Constructors ? typeShort : typeShort + QLatin1Char('.') + m.display;
                     if (!c_.targets.contains(key))
-                        c_.targets.insert(key, {m.xxbh, type.folder, typeShort + QLatin1Char('.') + m.name});
+                        c_.targets.insert(key, {m.xxbh, type.folder, label, {}});
+                    // Each overload has its place on the page; a cref with parameters lands there.
+                    const bool several = m.overloadKeys.size() > 1;
+                    for (int k = 0; k < m.overloadKeys.size(); ++k) {
+                        if (m.overloadKeys[k].isEmpty() && !several)
+                            continue;
+                        const QString anchor = several ? QStringLiteral("o%1").arg(k + 1) : QString();
+                        const QString exact = key + QLatin1Char('(') + m.overloadKeys[k] + QLatin1Char(')');
+                        const QString overloadLabel =
+                            (g == Constructors ? typeShort : typeShort + QLatin1Char('.') + m.display) +
+                            m.overloadLabels[k].mid(m.overloadLabels[k].indexOf(QLatin1Char('(')));
+                        if (!c_.targets.contains(exact))
+                            c_.targets.insert(exact, {m.xxbh, type.folder, overloadLabel, anchor});
+                        // A cref without parameters names the overload that has none.
+                        if (m.overloadKeys[k].isEmpty() && !c_.targets.contains(key + QStringLiteral("()")))
+                            c_.targets.insert(key + QStringLiteral("()"), {m.xxbh, type.folder, label, anchor});
+                    }
                 }
             }
         }
         ++it;
     }
+    relate();
+}
+
+// What the types say of each other: derived types, implementing types, nested types.
+void ClassLibrary::relate() {
+    for (int i = 0; i < types_.size(); ++i) {
+        const Type& type = types_[i];
+        if (type.xxbh.isEmpty())
+            continue;
+        if (const auto base = byCref_.constFind(type.baseCref); base != byCref_.constEnd() && !type.baseCref.isEmpty())
+            types_[base.value()].derived.append(i);
+        for (const QString& cref : type.interfaceCrefs)
+            if (const auto it = byCref_.constFind(cref); it != byCref_.constEnd())
+                types_[it.value()].implementers.append(i);
+        if (const auto outer = byCref_.constFind(type.outerCref);
+            outer != byCref_.constEnd() && !type.outerCref.isEmpty())
+            types_[outer.value()].nested.append(i);
+    }
+    const auto byName = [&](int a, int b) {
+        return types_[a].display.compare(types_[b].display, Qt::CaseInsensitive) < 0;
+    };
+    for (Type& type : types_) {
+        std::sort(type.derived.begin(), type.derived.end(), byName);
+        std::sort(type.implementers.begin(), type.implementers.end(), byName);
+        std::sort(type.nested.begin(), type.nested.end(), byName);
+    }
+}
+
+const ClassLibrary::Type* ClassLibrary::typeOf(const QString& cref) const {
+    const auto it = byCref_.constFind(cref);
+    return it == byCref_.constEnd() ? nullptr : &types_[it.value()];
+}
+
+QList<const ClassLibrary::Type*> ClassLibrary::baseChain(const Type& type) const {
+    QList<const Type*> chain;
+    QSet<QString> seen{type.cref};
+    for (const Type* t = typeOf(type.baseCref); t && !seen.contains(t->cref); t = typeOf(t->baseCref)) {
+        seen.insert(t->cref);
+        chain.append(t);
+    }
+    return chain;
+}
+
+QStringList ClassLibrary::everythingItIs(const Type& type) const {
+    QStringList all{type.cref};
+    QSet<QString> seen{type.cref};
+    QStringList pending = type.interfaceCrefs;
+    for (const Type* b : baseChain(type)) {
+        if (!seen.contains(b->cref)) {
+            seen.insert(b->cref);
+            all.append(b->cref);
+        }
+        pending += b->interfaceCrefs;
+    }
+    if (!type.baseCref.isEmpty() && !seen.contains(type.baseCref)) {
+        seen.insert(type.baseCref);
+        all.append(type.baseCref);
+    }
+    while (!pending.isEmpty()) {
+        const QString cref = pending.takeLast();
+        if (seen.contains(cref))
+            continue;
+        seen.insert(cref);
+        all.append(cref);
+        if (const Type* i = typeOf(cref))
+            pending += i->interfaceCrefs;
+    }
+    return all;
 }
 
 QString ClassLibrary::readable(const QString& signature) const {
@@ -668,60 +807,62 @@ QString ClassLibrary::readable(const QString& signature) const {
 
 void ClassLibrary::writeRoot() {
     PageText page;
+    DocsWriter docs(c_, number_, {});
+    SummaryTrees trees;
     heading(page, 1, sourceArchive(archiveName_).title);
     page.tag(QStringLiteral("<p>"));
     page.text(QStringLiteral("基础类库的参考文档：每个命名空间、类型及其成员各有一页；成员的各个重载在同一页上。"
                              "文中提到的类型和成员都可点击打开。"));
     page.tag(QStringLiteral("</p>\r\n"));
+    const qsizetype searched = page.plain.size();
     heading(page, 2, QStringLiteral("命名空间"));
     QList<TableRow> rows;
-    for (const Namespace& ns : std::as_const(namespaces_))
-        rows.append({c_.target(QStringLiteral("N:") + ns.name), ns.name, QString()});
-    memberTable(page, rows, QStringLiteral("命名空间"));
-    page.tag(footer(archiveName_, QStringLiteral("全部命名空间"), {}));
+    for (const Namespace& ns : std::as_const(namespaces_)) {
+        const LinkTarget* to = c_.target(QStringLiteral("N:") + ns.name);
+        rows.append({to ? *to : LinkTarget{}, ns.name, trees.parse(ns.summaryXml, ns.summaryEntry)});
+    }
+    memberTable(page, docs, rows, QStringLiteral("命名空间"));
+    page.plain.truncate(searched);
+    page.tag(footer(archiveName_, QStringLiteral("全部命名空间"), docs.attributions));
     c_.sink.addDocument(number_, sourceArchive(archiveName_).title, layout::chapterFolder(number_), page,
                         {QStringLiteral("类库")});
 }
 
-void ClassLibrary::writeNamespace(const Namespace& ns, const ZipArchive& archive) {
+void ClassLibrary::writeNamespace(const Namespace& ns) {
     PageText page;
     DocsWriter docs(c_, ns.xxbh, {});
+    SummaryTrees trees;
     heading(page, 1, ns.name + QStringLiteral(" 命名空间"));
     QString summaryText;
-    if (!ns.summaryEntry.isEmpty()) {
-        try {
-            const xml::Tree tree(archive.read(ns.summaryEntry), ns.summaryEntry);
-            const xmlNode* summary = xml::child(tree.root(), "summary");
-            if (summary && !toBeAdded(xml::text(summary))) {
-                summaryText = xml::text(summary).simplified();
-                page.tag(QStringLiteral("<p>"));
-                docs.children(summary, page);
-                page.tag(QStringLiteral("</p>\r\n"));
-                page.block();
-            }
-            section(page, docs, 2, QStringLiteral("备注"), xml::child(tree.root(), "remarks"));
-        } catch (const std::exception& e) {
-            c_.problem(archiveName_, ns.summaryEntry, QString::fromUtf8(e.what()));
-        }
+    if (const xmlNode* summary = trees.parse(ns.summaryXml, ns.summaryEntry);
+        summary && !DocsWriter::placeholder(xml::text(summary))) {
+        summaryText = DocsWriter::plainText(c_, summary);
+        page.tag(QStringLiteral("<p>"));
+        docs.inlineChildren(summary, page);
+        page.tag(QStringLiteral("</p>\r\n"));
+        page.block();
     }
     // The type tables repeat the types' own summaries: they are not searched here.
     const QString searched = page.plain;
     static const QStringList kinds = {"类", "结构", "接口", "枚举", "委托"};
     for (const QString& kind : kinds) {
         QList<TableRow> rows;
-        for (int index : ns.types)
-            if (types_[index].kind == kind && !types_[index].xxbh.isEmpty())
-                rows.append({c_.target(QStringLiteral("T:") + types_[index].cref), types_[index].display,
-                             types_[index].summary});
+        for (int index : ns.types) {
+            const Type& t = types_[index];
+            if (t.kind != kind || t.xxbh.isEmpty())
+                continue;
+            rows.append({{t.xxbh, t.folder, t.display, {}}, t.display, trees.parse(t.summaryXml, t.entry), t.obsolete});
+        }
         if (rows.isEmpty())
             continue;
         heading(page, 2, kind);
-        memberTable(page, rows, kind);
+        memberTable(page, docs, rows, kind);
     }
     page.tag(footer(archiveName_, ns.summaryEntry.isEmpty() ? ns.name : ns.summaryEntry, docs.attributions));
     page.plain = searched;
     c_.sink.addDocument(ns.xxbh, ns.name, ns.folder, page, {ns.name}, ns.name, summaryText);
     c_.sink.addIndexTerm(ns.name);
+    c_.sink.addTerm(ns.name, ns.xxbh, 0);
 }
 
 void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
@@ -730,8 +871,11 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
     const xmlNode* docsNode = xml::child(root, "Docs");
     const QString ns = namespaceOf(type.fullName);
     const QString assembly = assemblyOf(root);
+    const QString assemblyName = xml::text(xml::child(xml::child(root, "AssemblyInfo"), "AssemblyName")).trimmed();
+    const QStringList typeVersions = versionsOf(root);
     const QString typeShort = type.display.section(QLatin1Char('.'), -1);
     const QString typeTitle = type.display + QLatin1Char(' ') + type.kind;
+    const bool isEnum = type.kind == QStringLiteral("枚举");
 
     // The members by group and name, in the order of the numbers.
     QHash<QString, QList<xmlNode*>> overloads[GroupCount];
@@ -743,27 +887,47 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
             group == Constructors ? QStringLiteral("#ctor") : memberKeyName(xml::attribute(m, "MemberName"));
         overloads[group][name].append(m);
     }
-    const auto summaryOf = [](const QList<xmlNode*>& list) {
+    for (auto& group : overloads)
+        for (auto& list : group)
+            list = sortedOverloads(list);
+    const auto summaryNode = [](const QList<xmlNode*>& list) -> const xmlNode* {
         for (const xmlNode* m : list)
-            if (const QString s = oneLine(xml::child(xml::child(m, "Docs"), "summary")); !s.isEmpty())
+            if (const xmlNode* s = xml::child(xml::child(m, "Docs"), "summary");
+                s && !DocsWriter::placeholder(xml::text(s)))
                 return s;
-        return QString();
+        return nullptr;
+    };
+    const auto summaryOf = [&](const QList<xmlNode*>& list) { return DocsWriter::plainText(c_, summaryNode(list)); };
+    const auto memberTarget = [&](const Member& m, int overload, int overloadCount) {
+        const QString anchor = overloadCount > 1 ? QStringLiteral("o%1").arg(overload + 1) : QString();
+        return LinkTarget{m.xxbh, type.folder, m.display, anchor};
     };
 
     // The type's page.
     {
         PageText page;
         DocsWriter docs(c_, type.xxbh, type.cref);
-        heading(page, 1, typeTitle);
+        heading(page, 1, type.obsolete ? typeTitle + obsoleteMark : typeTitle);
         metaLine(page, c_, ns, {}, {}, assembly);
-        if (const xmlNode* summary = xml::child(docsNode, "summary"); summary && !toBeAdded(xml::text(summary))) {
+        obsoleteBanner(page, root, type.kind);
+        if (const xmlNode* summary = xml::child(docsNode, "summary");
+            summary && !DocsWriter::placeholder(xml::text(summary))) {
             docs.blocks(summary, page);
             page.block();
         }
         heading(page, 2, QStringLiteral("语法"));
+        const bool flags = hasAttribute(root, QStringLiteral("System.Flags"));
         const QString signature = csharpSignature(root, "TypeSignature");
         if (!signature.isEmpty())
-            page.code(QStringLiteral("csharp"), wrapSignature(readable(signature)), c_.highlighter);
+            page.code(QStringLiteral("csharp"),
+                      (flags ? QStringLiteral("[Flags]\n") : QString()) + wrapSignature(readable(signature)),
+                      c_.highlighter);
+        if (flags) {
+            page.tag(QStringLiteral("<p>"));
+            page.text(QStringLiteral("此枚举带有 [Flags] 特性（FlagsAttribute）：其成员的值可以按位组合。"));
+            page.tag(QStringLiteral("</p>\r\n"));
+            page.block();
+        }
         bool typeParams = false;
         for (xmlNode* p : xml::children(docsNode, "typeparam")) {
             if (!typeParams)
@@ -772,7 +936,8 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
             page.tag(QStringLiteral("<p><i>"));
             page.text(xml::attribute(p, "name"));
             page.tag(QStringLiteral("</i>　"));
-            docs.children(p, page);
+            if (!DocsWriter::placeholder(xml::text(p)))
+                docs.children(p, page);
             page.tag(QStringLiteral("</p>\r\n"));
             page.block();
         }
@@ -785,37 +950,96 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
                 page.tag(QStringLiteral("<p><i>"));
                 page.text(xml::attribute(p, "name"));
                 page.tag(QStringLiteral("</i>　"));
-                docs.children(p, page);
+                if (!DocsWriter::placeholder(xml::text(p)))
+                    docs.children(p, page);
                 page.tag(QStringLiteral("</p>\r\n"));
                 page.block();
             }
             section(page, docs, 2, QStringLiteral("返回值"), xml::child(docsNode, "returns"));
         }
+
+        // Where the type stands: its bases down to it, what derives from it, what it implements or
+        // who implements it, where it is nested.
         const QString base = xml::text(xml::child(xml::child(root, "Base"), "BaseTypeName")).trimmed();
         const QList<xmlNode*> interfaces = xml::children(xml::child(root, "Interfaces"), "Interface");
-        if ((!base.isEmpty() && type.kind == QStringLiteral("类")) || !interfaces.isEmpty()) {
+        const QList<const Type*> chain = baseChain(type);
+        const Type* outer = typeOf(type.outerCref);
+        const bool related = !base.isEmpty() || !interfaces.isEmpty() || !type.derived.isEmpty() ||
+                             !type.implementers.isEmpty() || outer;
+        const qsizetype beforeRelations = page.plain.size();
+        if (related)
             heading(page, 2, QStringLiteral("继承"));
-            if (!base.isEmpty() && type.kind == QStringLiteral("类")) {
-                page.tag(QStringLiteral("<p>基类："));
-                page.plain += QStringLiteral("基类：");
-                docs.see(QStringLiteral("T:") + crefTypeName(base), {}, page);
-                page.tag(QStringLiteral("</p>\r\n"));
-                page.block();
+        if (!base.isEmpty()) {
+            page.tag(QStringLiteral("<p>继承层次："));
+            page.plain += QStringLiteral("继承层次：");
+            // The chain as far as the archive documents it, the base as the source names it.
+            QList<const Type*> above = chain;
+            std::reverse(above.begin(), above.end());
+            if (!above.isEmpty() && typeOf(above.first()->baseCref) == nullptr && !above.first()->baseCref.isEmpty()) {
+                page.text(TypeName::parse(above.first()->baseCref).shortName() + QStringLiteral(" → "));
             }
-            if (!interfaces.isEmpty()) {
-                page.tag(QStringLiteral("<p>实现的接口："));
-                bool first = true;
-                for (xmlNode* i : interfaces) {
-                    if (!first)
-                        page.text(QStringLiteral("、"));
-                    first = false;
-                    docs.see(QStringLiteral("T:") + crefTypeName(xml::text(xml::child(i, "InterfaceName")).trimmed()),
-                             {}, page);
-                }
-                page.tag(QStringLiteral("</p>\r\n"));
-                page.block();
+            for (int k = 0; k + 1 < above.size(); ++k) {
+                docs.link({above[k]->xxbh, above[k]->folder, above[k]->display, {}}, above[k]->display, page);
+                page.text(QStringLiteral(" → "));
             }
+            docs.type(TypeName::parse(base), page);
+            page.text(QStringLiteral(" → "));
+            page.tag(QStringLiteral("<b>"));
+            page.text(type.display);
+            page.tag(QStringLiteral("</b></p>\r\n"));
+            page.block();
         }
+        const auto typeLinks = [&](const QString& label, const QList<int>& list) {
+            if (list.isEmpty())
+                return;
+            page.tag(QStringLiteral("<p>"));
+            page.text(label);
+            bool first = true;
+            for (int index : list) {
+                const Type& t = types_[index];
+                if (t.xxbh.isEmpty())
+                    continue;
+                if (!first)
+                    page.text(QStringLiteral("、"));
+                first = false;
+                docs.link({t.xxbh, t.folder, t.display, {}}, t.display, page);
+            }
+            page.tag(QStringLiteral("</p>\r\n"));
+            page.block();
+        };
+        if (type.cref == QLatin1String("System.Object") && !type.derived.isEmpty()) {
+            page.tag(QStringLiteral("<p>"));
+            page.text(QStringLiteral("派生类型：所有类型都派生自 Object（本参考中直接派生的有 %1 个）。")
+                          .arg(type.derived.size()));
+            page.tag(QStringLiteral("</p>\r\n"));
+            page.block();
+        } else {
+            typeLinks(QStringLiteral("派生类型："), type.derived);
+        }
+        if (!interfaces.isEmpty()) {
+            page.tag(QStringLiteral("<p>实现的接口："));
+            page.plain += QStringLiteral("实现的接口：");
+            bool first = true;
+            for (xmlNode* i : interfaces) {
+                if (!first)
+                    page.text(QStringLiteral("、"));
+                first = false;
+                docs.type(TypeName::parse(xml::text(xml::child(i, "InterfaceName")).trimmed()), page);
+            }
+            page.tag(QStringLiteral("</p>\r\n"));
+            page.block();
+        }
+        typeLinks(QStringLiteral("实现此接口的类型："), type.implementers);
+        if (outer && !outer->xxbh.isEmpty()) {
+            page.tag(QStringLiteral("<p>"));
+            page.text(QStringLiteral("嵌套于："));
+            docs.link({outer->xxbh, outer->folder, outer->display, {}}, outer->display + QLatin1Char(' ') + outer->kind,
+                      page);
+            page.tag(QStringLiteral("</p>\r\n"));
+            page.block();
+        }
+        // Links to other types: navigation, not the type's own text.
+        page.plain.truncate(beforeRelations);
         section(page, docs, 2, QStringLiteral("备注"), xml::child(docsNode, "remarks"));
         for (xmlNode* example : xml::children(docsNode, "example"))
             section(page, docs, 2, QStringLiteral("示例"), example);
@@ -824,27 +1048,121 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
             if (type.members[g].isEmpty())
                 continue;
             QList<TableRow> rows;
-            QList<LinkTarget> targets;
-            for (const Member& m : std::as_const(type.members[g]))
-                targets.append({m.xxbh, type.folder, m.name});
-            for (int k = 0; k < type.members[g].size(); ++k) {
-                const Member& m = type.members[g][k];
+            for (const Member& m : std::as_const(type.members[g])) {
                 const QList<xmlNode*>& list = overloads[g][m.name];
-                const QString label = g == Constructors ? typeShort : m.name;
-                for (xmlNode* node : list) {
+                const QString label = g == Constructors ? typeShort : m.display;
+                for (int k = 0; k < list.size(); ++k) {
                     QString shown = label;
-                    if (list.size() > 1 || g == Constructors) {
-                        QStringList params;
-                        for (xmlNode* p : xml::children(xml::child(node, "Parameters"), "Parameter"))
-                            params.append(shortTypeName(crefTypeName(xml::attribute(p, "Type"))));
-                        shown = label + QStringLiteral(" (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
-                    }
-                    rows.append({m.xxbh.isEmpty() ? nullptr : &targets[k], shown, summaryOf({node})});
+                    if (list.size() > 1 || g == Constructors)
+                        shown = label + QLatin1Char(' ') + parameterLabel(list[k]);
+                    const xmlNode* summary = xml::child(xml::child(list[k], "Docs"), "summary");
+                    if (!summary || DocsWriter::placeholder(xml::text(summary)))
+                        summary = summaryNode(list);
+                    rows.append({m.xxbh.isEmpty() ? LinkTarget{} : memberTarget(m, k, int(list.size())), shown, summary,
+                                 obsoleteOf(list[k]), m.value});
                 }
             }
             heading(page, 2, groupTitle(g, type.kind));
-            memberTable(page, rows, QStringLiteral("名称"));
+            memberTable(page, docs, rows, QStringLiteral("名称"), isEnum && g == Fields);
         }
+        if (!type.nested.isEmpty()) {
+            heading(page, 2, QStringLiteral("嵌套类型"));
+            SummaryTrees trees;
+            QList<TableRow> rows;
+            for (int index : type.nested) {
+                const Type& t = types_[index];
+                if (!t.xxbh.isEmpty())
+                    rows.append({{t.xxbh, t.folder, t.display, {}},
+                                 t.display + QLatin1Char(' ') + t.kind,
+                                 trees.parse(t.summaryXml, t.entry),
+                                 t.obsolete});
+            }
+            memberTable(page, docs, rows, QStringLiteral("名称"));
+        }
+        // Members of the bases, each with the type that declares it; a member the type declares
+        // again hides the base's.
+        {
+            QSet<QString> own;
+            for (int g = 1; g < GroupCount; ++g)
+                for (const Member& m : std::as_const(type.members[g]))
+                    own.insert(QString::number(g) + m.name);
+            QList<std::pair<const Type*, int>> inherited; // type, group and member index
+            QList<int> memberIndex;
+            for (const Type* b : chain) {
+                for (int g = 1; g < GroupCount; ++g) {
+                    for (int k = 0; k < b->members[g].size(); ++k) {
+                        const Member& m = b->members[g][k];
+                        const QString key = QString::number(g) + m.name;
+                        if (own.contains(key) || m.xxbh.isEmpty() || m.name.contains(QLatin1Char('.')))
+                            continue;
+                        own.insert(key);
+                        inherited.append({b, g});
+                        memberIndex.append(k);
+                    }
+                }
+            }
+            if (!inherited.isEmpty() && !isEnum) {
+                // One paragraph for each base: a line of names reads faster than a long table.
+                heading(page, 2, QStringLiteral("继承的成员"));
+                for (int k = 0; k < inherited.size();) {
+                    const Type* b = inherited[k].first;
+                    page.tag(QStringLiteral("<p>"));
+                    page.text(QStringLiteral("继承自 "));
+                    docs.link({b->xxbh, b->folder, b->display, {}}, b->display, page);
+                    page.text(QStringLiteral("："));
+                    for (int g = -1; k < inherited.size() && inherited[k].first == b; ++k) {
+                        const Member& m = b->members[inherited[k].second][memberIndex[k]];
+                        if (inherited[k].second != g) {
+                            if (g >= 0)
+                                page.text(QStringLiteral("；"));
+                            g = inherited[k].second;
+                            page.tag(QStringLiteral("<b>"));
+                            page.text(kindWordOf(g, b->kind));
+                            page.tag(QStringLiteral("</b> "));
+                        } else {
+                            page.text(QStringLiteral("、"));
+                        }
+                        docs.link({m.xxbh, b->folder, m.display, {}}, m.display, page);
+                        if (m.obsolete)
+                            page.text(obsoleteMark);
+                    }
+                    page.tag(QStringLiteral("</p>\r\n"));
+                    page.block();
+                }
+            }
+        }
+        // Extension methods of the archive that take this type, a base or an interface of it.
+        {
+            QList<Extension> found;
+            QSet<QString> seen;
+            for (const QString& cref : everythingItIs(type))
+                for (const Extension& e : extensions_.value(cref))
+                    if (!seen.contains(QString::number(e.type) + e.member)) {
+                        seen.insert(QString::number(e.type) + e.member);
+                        found.append(e);
+                    }
+            if (!found.isEmpty()) {
+                heading(page, 2, QStringLiteral("扩展方法"));
+                page.tag(QStringLiteral("<table>\r\n<tr><th>名称</th><th>声明类型</th></tr>\r\n"));
+                for (const Extension& e : std::as_const(found)) {
+                    const Type& t = types_[e.type];
+                    const LinkTarget* to = c_.target(QStringLiteral("M:") + t.cref + QLatin1Char('.') + e.member);
+                    page.tag(QStringLiteral("<tr><td>"));
+                    if (to)
+                        docs.link(*to, e.member, page);
+                    else
+                        page.text(e.member);
+                    page.tag(QStringLiteral("</td><td>"));
+                    page.text(QStringLiteral(" "));
+                    if (!t.xxbh.isEmpty())
+                        docs.link({t.xxbh, t.folder, t.display, {}}, t.display, page);
+                    page.tag(QStringLiteral("</td></tr>\r\n"));
+                    page.block();
+                }
+                page.tag(QStringLiteral("</table>\r\n"));
+            }
+        }
+        versionSection(page, 2, assemblyName, typeVersions, sinceOf(docsNode));
         heading(page, 2, QStringLiteral("另请参阅"));
         page.tag(QStringLiteral("<p>"));
         if (const LinkTarget* n = c_.target(QStringLiteral("N:") + ns))
@@ -857,11 +1175,10 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
         page.tag(footer(archiveName_, type.fullName, docs.attributions));
         PageText searched = page;
         searched.plain = markText;
-        c_.sink.addDocument(type.xxbh, typeTitle, type.folder, searched, {type.display, ns, typeShort}, type.display,
-                            type.summary);
-        c_.sink.addIndexTerm(type.display);
-        if (typeShort != type.display)
-            c_.sink.addIndexTerm(typeShort);
+        c_.sink.addDocument(type.xxbh, type.obsolete ? typeTitle + obsoleteMark : typeTitle, type.folder, searched,
+                            {type.display, ns, typeShort}, type.display,
+                            DocsWriter::plainText(c_, xml::child(docsNode, "summary")));
+        addTerms(type);
     }
 
     // The group pages and the member pages.
@@ -869,33 +1186,60 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
         if (type.members[g].isEmpty())
             continue;
         const QString groupName = typeShort + QLatin1Char(' ') + groupTitle(g, type.kind);
-        const auto writeOverloads = [&](PageText& page, DocsWriter& docs, const QList<xmlNode*>& list,
+        const auto writeOverloads = [&](PageText& page, DocsWriter& docs, const QList<xmlNode*>& sorted,
                                         const QString& memberLabel) {
-            QList<xmlNode*> sorted = list;
-            std::stable_sort(sorted.begin(), sorted.end(), [](xmlNode* a, xmlNode* b) {
-                return xml::children(xml::child(a, "Parameters"), "Parameter").size() <
-                       xml::children(xml::child(b, "Parameters"), "Parameter").size();
-            });
             const bool several = sorted.size() > 1;
             const int level = several ? 3 : 2;
-            for (xmlNode* m : sorted) {
-                const xmlNode* d = xml::child(m, "Docs");
-                const QList<xmlNode*> params = xml::children(xml::child(m, "Parameters"), "Parameter");
-                if (several) {
-                    QStringList types;
-                    for (xmlNode* p : params)
-                        types.append(shortTypeName(crefTypeName(xml::attribute(p, "Type"))));
-                    heading(page, 2,
-                            memberLabel + QStringLiteral(" (") + types.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            if (several) {
+                // The overloads at the top: each leads to its place below.
+                heading(page, 2, QStringLiteral("重载"));
+                QList<TableRow> rows;
+                for (int k = 0; k < sorted.size(); ++k) {
+                    const xmlNode* summary = xml::child(xml::child(sorted[k], "Docs"), "summary");
+                    rows.append({{docs.pageNumber(), type.folder, {}, QStringLiteral("o%1").arg(k + 1)},
+                                 memberLabel + QLatin1Char(' ') + parameterLabel(sorted[k]),
+                                 summary,
+                                 obsoleteOf(sorted[k])});
                 }
-                if (const xmlNode* summary = xml::child(d, "summary"); summary && !toBeAdded(xml::text(summary))) {
+                const qsizetype searched = page.plain.size();
+                memberTable(page, docs, rows, QStringLiteral("名称"));
+                page.plain.truncate(searched);
+            }
+            for (int k = 0; k < sorted.size(); ++k) {
+                xmlNode* m = sorted[k];
+                const xmlNode* d = xml::child(m, "Docs");
+                const QList<xmlNode*> params = parametersOf(m);
+                if (several)
+                    heading(page, 2, memberLabel + QLatin1Char(' ') + parameterLabel(m),
+                            QStringLiteral("o%1").arg(k + 1));
+                obsoleteBanner(page, m, kindWordOf(g, type.kind));
+                if (const xmlNode* summary = xml::child(d, "summary");
+                    summary && !DocsWriter::placeholder(xml::text(summary))) {
                     docs.blocks(summary, page);
                     page.block();
                 }
                 heading(page, level, QStringLiteral("语法"));
-                const QString signature = csharpSignature(m, "MemberSignature");
+                QString signature = csharpSignature(m, "MemberSignature");
+                if (isEnum && g == Fields) {
+                    if (const QString value = enumValue(m); !value.isEmpty())
+                        signature += QStringLiteral(" = ") + value;
+                }
                 if (!signature.isEmpty())
                     page.code(QStringLiteral("csharp"), wrapSignature(readable(signature)), c_.highlighter);
+                const QStringList methodTypeParameters = typeParametersOf(m);
+                if (!methodTypeParameters.isEmpty()) {
+                    heading(page, level, QStringLiteral("类型参数"));
+                    for (const QString& name : methodTypeParameters) {
+                        page.tag(QStringLiteral("<p><i>"));
+                        page.text(name);
+                        page.tag(QStringLiteral("</i>　"));
+                        for (xmlNode* tp : xml::children(d, "typeparam"))
+                            if (xml::attribute(tp, "name") == name && !DocsWriter::placeholder(xml::text(tp)))
+                                docs.children(tp, page);
+                        page.tag(QStringLiteral("</p>\r\n"));
+                        page.block();
+                    }
+                }
                 if (!params.isEmpty()) {
                     heading(page, level, QStringLiteral("参数"));
                     page.tag(QStringLiteral("<table>\r\n<tr><th>名称</th><th>类型</th><th>说明</th></tr>\r\n"));
@@ -904,20 +1248,13 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
                         page.tag(QStringLiteral("<tr><td><i>"));
                         page.text(pname);
                         page.tag(QStringLiteral("</i></td><td>"));
-                        QString ptype = xml::attribute(p, "Type");
                         const QString refType = xml::attribute(p, "RefType");
-                        QString bare = ptype;
-                        bare.remove(QRegularExpression(QStringLiteral("[\\[\\],&*]+$")));
                         if (!refType.isEmpty())
                             page.text(refType + QLatin1Char(' '));
-                        docs.see(QStringLiteral("T:") + crefTypeName(bare),
-                                 ptype.mid(bare.size()).isEmpty()
-                                     ? QString()
-                                     : shortTypeName(crefTypeName(bare)) + ptype.mid(bare.size()),
-                                 page);
+                        docs.type(parameterType(p), page);
                         page.tag(QStringLiteral("</td><td>"));
                         for (xmlNode* pd : xml::children(d, "param"))
-                            if (xml::attribute(pd, "name") == pname && !toBeAdded(xml::text(pd))) {
+                            if (xml::attribute(pd, "name") == pname && !DocsWriter::placeholder(xml::text(pd))) {
                                 page.text(QStringLiteral(" "));
                                 docs.children(pd, page);
                             }
@@ -932,17 +1269,11 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
                     heading(page, level, property ? QStringLiteral("属性值") : QStringLiteral("返回值"));
                     page.tag(QStringLiteral("<p>类型："));
                     page.plain += QStringLiteral("类型：");
-                    QString bare = returnType;
-                    bare.remove(QRegularExpression(QStringLiteral("[\\[\\],&*]+$")));
-                    docs.see(QStringLiteral("T:") + crefTypeName(bare),
-                             returnType.size() == bare.size()
-                                 ? QString()
-                                 : shortTypeName(crefTypeName(bare)) + returnType.mid(bare.size()),
-                             page);
+                    docs.type(TypeName::parse(returnType), page);
                     page.tag(QStringLiteral("</p>\r\n"));
                     page.block();
                     const xmlNode* text = xml::child(d, property ? "value" : "returns");
-                    if (text && !toBeAdded(xml::text(text))) {
+                    if (text && !DocsWriter::placeholder(xml::text(text))) {
                         docs.blocks(text, page);
                         page.block();
                     }
@@ -956,7 +1287,8 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
                         docs.see(xml::attribute(e, "cref"), {}, page);
                         page.tag(QStringLiteral("</td><td>"));
                         page.text(QStringLiteral(" "));
-                        docs.children(e, page);
+                        if (!DocsWriter::placeholder(xml::text(e)))
+                            docs.children(e, page);
                         page.tag(QStringLiteral("</td></tr>\r\n"));
                         page.block();
                     }
@@ -965,6 +1297,8 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
                 section(page, docs, level, QStringLiteral("备注"), xml::child(d, "remarks"));
                 for (xmlNode* example : xml::children(d, "example"))
                     section(page, docs, level, QStringLiteral("示例"), example);
+                const QStringList versions = versionsOf(m);
+                versionSection(page, level, {}, versions == typeVersions ? QStringList() : versions, sinceOf(d));
             }
         };
         const auto seeAlso = [&](PageText& page, bool withGroup) {
@@ -975,7 +1309,7 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
                 page.link(*t, typeTitle);
             if (withGroup) {
                 page.text(QStringLiteral("、"));
-                page.link({type.groupNumbers[g], type.folder, groupName}, groupName);
+                page.link({type.groupNumbers[g], type.folder, groupName, {}}, groupName);
             }
             page.text(QStringLiteral("、"));
             if (const LinkTarget* n = c_.target(QStringLiteral("N:") + ns))
@@ -988,30 +1322,27 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
         DocsWriter groupDocs(c_, type.groupNumbers[g], type.cref);
         if (g == Constructors) {
             const QString title = typeShort + QStringLiteral(" 构造函数");
+            const QList<xmlNode*>& list = overloads[g][QStringLiteral("#ctor")];
             heading(groupPage, 1, title);
             metaLine(groupPage, c_, ns, type.cref, typeTitle, assembly);
-            writeOverloads(groupPage, groupDocs, overloads[g][QStringLiteral("#ctor")], typeShort);
+            writeOverloads(groupPage, groupDocs, list, typeShort);
             seeAlso(groupPage, false);
             groupPage.tag(footer(archiveName_, type.fullName, groupDocs.attributions));
             c_.sink.addDocument(type.groupNumbers[g], title, type.folder, groupPage, {typeShort},
-                                typeShort + QStringLiteral(" 构造函数"),
-                                summaryOf(overloads[g][QStringLiteral("#ctor")]));
+                                typeShort + QStringLiteral(" 构造函数"), summaryOf(list));
             ++memberCount_;
             continue;
         }
         heading(groupPage, 1, groupName);
         metaLine(groupPage, c_, ns, type.cref, typeTitle, assembly);
         QList<TableRow> rows;
-        QList<LinkTarget> targets;
-        targets.reserve(type.members[g].size());
-        for (const Member& m : std::as_const(type.members[g])) {
-            targets.append({m.xxbh, type.folder, m.name});
-            rows.append({m.xxbh.isEmpty() ? nullptr : &targets.last(), m.name, summaryOf(overloads[g][m.name])});
-        }
+        for (const Member& m : std::as_const(type.members[g]))
+            rows.append({m.xxbh.isEmpty() ? LinkTarget{} : LinkTarget{m.xxbh, type.folder, m.display, {}}, m.display,
+                         summaryNode(overloads[g][m.name]), m.obsolete, m.value});
         const QString groupSearched = groupPage.plain;
-        memberTable(groupPage, rows, QStringLiteral("名称"));
+        memberTable(groupPage, groupDocs, rows, QStringLiteral("名称"), isEnum && g == Fields);
         seeAlso(groupPage, false);
-        groupPage.tag(footer(archiveName_, type.fullName, {}));
+        groupPage.tag(footer(archiveName_, type.fullName, groupDocs.attributions));
         groupPage.plain = groupSearched;
         c_.sink.addDocument(type.groupNumbers[g], groupName, type.folder, groupPage, {});
 
@@ -1023,24 +1354,66 @@ void ClassLibrary::writeType(Type& type, const ZipArchive& archive) {
             const QList<xmlNode*>& list = overloads[g][m.name];
             PageText page;
             DocsWriter docs(c_, m.xxbh, type.cref);
-            const QString kindWord =
-                g == Properties ? QStringLiteral("属性")
-                : g == Methods  ? QStringLiteral("方法")
-                : g == Events   ? QStringLiteral("事件")
-                              : (type.kind == QStringLiteral("枚举") ? QStringLiteral("成员") : QStringLiteral("字段"));
-            const QString memberTitle = typeShort + QLatin1Char('.') + m.name + QLatin1Char(' ') + kindWord;
+            const QString memberTitle = typeShort + QLatin1Char('.') + m.display + QLatin1Char(' ') +
+                                        kindWordOf(g, type.kind) + (m.obsolete ? obsoleteMark : QString());
             heading(page, 1, memberTitle);
             metaLine(page, c_, ns, type.cref, typeTitle, assembly);
-            writeOverloads(page, docs, list, m.name);
+            writeOverloads(page, docs, list, m.display);
             seeAlso(page, true);
             page.tag(footer(archiveName_, type.fullName, docs.attributions));
-            const QString term = typeShort + QLatin1Char('.') + m.name;
+            const QString term = typeShort + QLatin1Char('.') + m.display;
             c_.sink.addDocument(m.xxbh, memberTitle, type.folder, page, {term}, term, summaryOf(list));
             c_.sink.addIndexTerm(term);
             ++memberCount_;
         }
     }
     ++typeCount_;
+}
+
+// The names a developer types for a type and its members: the short and the full name, the cref form
+// ("List`1"), "Type.Member" also for what the type inherits, and "DateTime operator -" for an operator.
+void ClassLibrary::addTerms(const Type& type) {
+    ReferenceSink& sink = c_.sink;
+    const QString ns = namespaceOf(type.fullName);
+    const QString typeShort = type.display.section(QLatin1Char('.'), -1);
+    const QString full = ns.isEmpty() ? type.display : ns + QLatin1Char('.') + type.display;
+    sink.addTerm(type.display, type.xxbh, 0);
+    // A nested type's own name is "Outer.Inner": "Inner" alone names it only second.
+    sink.addTerm(typeShort, type.xxbh, type.outerCref.isEmpty() ? 0 : 1);
+    sink.addTerm(full, type.xxbh, 1);
+    sink.addTerm(type.cref, type.xxbh, 1);
+    sink.addTerm(type.cref.section(QLatin1Char('.'), -1), type.xxbh, 1);
+    // "List" for List<T>: a type that is not generic comes first under it.
+    const QString bare = memberKeyName(typeShort);
+    if (bare != typeShort)
+        sink.addTerm(bare, type.xxbh, 1);
+    if (!type.groupNumbers[Constructors].isEmpty())
+        sink.addTerm(typeShort + QStringLiteral(" 构造函数"), type.groupNumbers[Constructors], 0);
+    QSet<QString> own;
+    for (int g = 1; g < GroupCount; ++g)
+        for (const Member& m : type.members[g]) {
+            if (m.xxbh.isEmpty())
+                continue;
+            own.insert(m.name);
+            sink.addTerm(typeShort + QLatin1Char('.') + m.display, m.xxbh, 0);
+            sink.addTerm(full + QLatin1Char('.') + m.display, m.xxbh, 1);
+            if (bare != typeShort)
+                sink.addTerm(bare + QLatin1Char('.') + m.display, m.xxbh, 1);
+            if (const QString symbol = operatorSymbol(m.name); !symbol.isEmpty())
+                sink.addTerm(typeShort + QStringLiteral(" operator ") + symbol, m.xxbh, 1);
+        }
+    // Object's members every type has: "GridView.ToString" would only repeat them thousands of times.
+    for (const Type* b : baseChain(type)) {
+        if (b->cref == QLatin1String("System.Object"))
+            break;
+        for (int g = 1; g < GroupCount; ++g)
+            for (const Member& m : b->members[g]) {
+                if (m.xxbh.isEmpty() || own.contains(m.name) || m.name.contains(QLatin1Char('.')))
+                    continue;
+                own.insert(m.name);
+                sink.addTerm(typeShort + QLatin1Char('.') + m.display, m.xxbh, 2);
+            }
+    }
 }
 
 void ClassLibrary::write(const ZipArchive& archive) {
@@ -1050,7 +1423,7 @@ void ClassLibrary::write(const ZipArchive& archive) {
     int done = 0;
     const int total = int(types_.size());
     for (const Namespace& ns : std::as_const(namespaces_)) {
-        writeNamespace(ns, archive);
+        writeNamespace(ns);
         for (int index : ns.types) {
             Type& type = types_[index];
             c_.step(QStringLiteral("类库：写出页面"), ++done, total);

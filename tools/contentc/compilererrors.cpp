@@ -85,6 +85,11 @@ void CompilerErrors::write() {
     root.tag(QStringLiteral("<h1>") + Markup::escape(errorsBranchTitle) + QStringLiteral("</h1>\r\n"));
     root.tag(QStringLiteral("<p>"));
     root.text(QStringLiteral("C# 编译器的错误与警告，每条附有引起它的示例程序（注释中写明错误信息与出错的行）。"));
+    root.tag(QStringLiteral("</p>\r\n<p class=a4><b>"));
+    root.text(QStringLiteral("来源的局限："));
+    root.tag(QStringLiteral("</b>"));
+    root.text(QStringLiteral("文档包为每条错误只提供示例程序，不含原因的解释和改正的方法；"
+                             "页面上的说明就是示例开头注释中的错误信息。"));
     root.tag(QStringLiteral("</p>\r\n<table>\r\n<tr><th>编号</th><th>信息</th></tr>\r\n"));
     for (const Error& e : std::as_const(errors_)) {
         root.tag(QStringLiteral("<tr><td>"));

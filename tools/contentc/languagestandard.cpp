@@ -265,6 +265,11 @@ void LanguageStandard::write(const ZipArchive& archive) {
     PageText root;
     root.tag(QStringLiteral("<h1>") + Markup::escape(specBranchTitle) + QStringLiteral("</h1>\r\n<p>"));
     root.text(QStringLiteral("C# 语言的标准规范（ECMA-334）。各节按编号排列，文中的节号和语法符号都可点击打开。"));
+    root.tag(QStringLiteral("</p>\r\n<p class=a4><b>"));
+    root.text(QStringLiteral("版本："));
+    root.tag(QStringLiteral("</b>"));
+    root.text(QStringLiteral("文档包收录的是 C# 1.x 版的标准：没有泛型、匿名方法、迭代器、分部类型、可空类型，"
+                             "也没有 C# 3.0 起的 LINQ、lambda 表达式、扩展方法等。这些特性请看类库参考中的相应类型。"));
     root.tag(QStringLiteral("</p>\r\n<h2>目录</h2>\r\n"));
     QList<int> top;
     for (int i = 0; i < clauses_.size(); ++i)

@@ -3,6 +3,7 @@
 #include "layout.h"
 #include "markup.h"
 #include "platform/gbk.h"
+#include "referenceterm.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -70,7 +71,9 @@ QString ReferenceSink::styleSheetName() {
 }
 
 QString ReferenceSink::href(const LinkTarget& target) {
-    return QStringLiteral("../") + target.folder + QLatin1Char('/') + layout::documentFileName(target.xxbh);
+    const QString page =
+        QStringLiteral("../") + target.folder + QLatin1Char('/') + layout::documentFileName(target.xxbh);
+    return target.anchor.isEmpty() ? page : page + QLatin1Char('#') + target.anchor;
 }
 
 void ReferenceSink::addChapter(const QString& xxbh, const QString& title) {
@@ -116,6 +119,22 @@ void ReferenceSink::addIndexTerm(const QString& term) {
     terms_.append(t);
 }
 
+void ReferenceSink::addTerm(const QString& term, const QString& xxbh, int rank) {
+    const QString t = term.simplified();
+    if (t.isEmpty() || xxbh.isEmpty())
+        return;
+    addIndexTerm(t);
+    const QString key = referenceTermKey(t);
+    const QString both = key + QLatin1Char('\n') + xxbh;
+    if (const auto seen = seenTermRows_.constFind(both); seen != seenTermRows_.constEnd()) {
+        TermRow& row = termRows_[seen.value()];
+        row.rank = std::min(row.rank, rank);
+        return;
+    }
+    seenTermRows_.insert(both, int(termRows_.size()));
+    termRows_.append({key, t, xxbh, rank});
+}
+
 void ReferenceSink::finish() {
     std::stable_sort(rows_.begin(), rows_.end(),
                      [](const CentreRow& a, const CentreRow& b) { return a.xxbh < b.xxbh; });
@@ -127,8 +146,10 @@ void ReferenceSink::finish() {
     for (const QString& t : std::as_const(terms_))
         if (!existing.contains(t))
             model_.indexTerms.append(t);
+    table.terms.append(termRows_);
     rows_.clear();
     terms_.clear();
+    termRows_.clear();
 }
 
 } // namespace content

@@ -16,9 +16,12 @@ class CodeHighlighter;
 // Where a page of the imported reference lies: its number, its document folder and how a link to it
 // reads.
 struct LinkTarget {
+    LinkTarget(QString number = {}, QString folder = {}, QString label = {}, QString anchor = {})
+        : xxbh(std::move(number)), folder(std::move(folder)), label(std::move(label)), anchor(std::move(anchor)) {}
     QString xxbh;
     QString folder;
     QString label;
+    QString anchor; // a place on the page ("o2": the second overload)
 };
 
 // The HTML of a page being written and the plain text searched beside it.
@@ -57,6 +60,9 @@ public:
     void addDocument(const QString& xxbh, const QString& title, const QString& folder, const PageText& page,
                      const QStringList& keywords, const QString& keyword = {}, const QString& explanation = {});
     void addIndexTerm(const QString& term);
+    // A name a developer types for an entry: an index term, and a row of the centre's term table
+    // (rank: 0 the entry's own name, 1 another name of it, 2 a member reached through a derived type).
+    void addTerm(const QString& term, const QString& xxbh, int rank);
     // Puts the rows in number order and the index terms into the model.
     void finish();
 
@@ -72,6 +78,8 @@ private:
     QList<CentreRow> rows_;
     QStringList terms_;
     QSet<QString> seenTerms_;
+    QList<TermRow> termRows_;
+    QHash<QString, int> seenTermRows_; // key and number → row
     QSet<QString> styledFolders_;
 };
 

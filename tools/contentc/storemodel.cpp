@@ -23,7 +23,7 @@ const CentreTable* StoreModel::findTable(const QString& name) const {
 StoreModel StoreModel::withEmptyTables() {
     StoreModel model;
     for (const layout::Centre& c : layout::centres())
-        model.tables.append({c.table, {}});
+        model.tables.append({c.table, {}, {}});
     return model;
 }
 

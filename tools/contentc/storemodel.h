@@ -23,9 +23,20 @@ struct CentreRow {
     QString cc;
 };
 
+// A name a developer types for an entry of a centre, for the exact match after a search: the key
+// (referenceTermKey of the term), the term as written, the entry's number and a rank among entries of
+// one key (0 the entry's own name, 1 another name of it, 2 a member reached through a derived type).
+struct TermRow {
+    QString key;
+    QString term;
+    QString xxbh;
+    int rank = 0;
+};
+
 struct CentreTable {
     QString name; // "jszx"
     QList<CentreRow> rows;
+    QList<TermRow> terms;
 };
 
 // A row of percode: a personal code record; bz names its file below the personal folder.

@@ -121,8 +121,29 @@ void StoreWriter::writeCentreTables(const StoreModel& model) {
         // The router reads by number, the index module lists by title prefix.
         db.execute(QStringLiteral("create index xxbh on ") + centre.table + QStringLiteral(" (xxbh)"));
         db.execute(QStringLiteral("create index name on ") + centre.table + QStringLiteral(" (name)"));
+        writeTermTable(db, model, centre.table);
     }
     db.close();
+}
+
+void StoreWriter::writeTermTable(jet::Connection& db, const StoreModel& model, const QString& table) {
+    // Every centre has one, so that the reader's lookup never meets a missing table.
+    const QString terms = table + QStringLiteral("_terms");
+    db.execute(QStringLiteral("create table ") + terms +
+               QStringLiteral(" (termkey varchar(255), term varchar(255), xxbh varchar(32), rank integer)"));
+    const CentreTable* t = model.findTable(table);
+    if (t && !t->terms.isEmpty()) {
+        db.beginTrans();
+        {
+            RowAdder adder(db, terms);
+            for (const TermRow& r : t->terms) {
+                const QString rank = QString::number(r.rank);
+                adder.add({{"termkey", &r.key}, {"term", &r.term}, {"xxbh", &r.xxbh}, {"rank", &rank}});
+            }
+        }
+        db.commitTrans();
+    }
+    db.execute(QStringLiteral("create index termkey on ") + terms + QStringLiteral(" (termkey)"));
 }
 
 void StoreWriter::writeSearchDatabases(const StoreModel& model) {

@@ -36,6 +36,7 @@ private:
     // Creates the database and opens the connection on it.
     void create(jet::Connection& connection, const QString& relative, const QString& password);
     void writeCentreTables(const StoreModel& model);
+    void writeTermTable(jet::Connection& db, const StoreModel& model, const QString& table);
     void writeSearchDatabases(const StoreModel& model);
     void writeSearchIndex(jet::Connection& db, const QString& table);
     void writeIndexDatabases(const StoreModel& model);
