@@ -1,4 +1,5 @@
 #include "builtpictures.h"
+#include "lookuprequest.h"
 #include "platform/files.h"
 #include "platform/launcher.h"
 #include "platform/paths.h"
@@ -32,7 +33,16 @@ int main(int argc, char** argv) {
         platform::files::recoverExchange(platform::applicationFolder() + QStringLiteral("\\orvane"));
     } catch (...) {
     }
+    // A look-up asked on the command line ("--search TEXT", "dexview://search/TEXT"); a bad one is
+    // refused before anything starts.
+    const reader::LookupRequest lookup = reader::LookupRequest::fromArguments(app.arguments().mid(1));
+    if (lookup.kind == reader::LookupRequest::Kind::Refused) {
+        widgets::Dialogs::message(lookup.reason, QStringLiteral("dexview"));
+        return 1;
+    }
     reader::StartupScreen form3(platform::applicationFolder());
+    if (lookup.kind == reader::LookupRequest::Kind::Search)
+        form3.lookUpWhenShown(lookup.text);
     int code = 0;
     QObject::connect(&form3, &reader::StartupScreen::endProgram, &app, [&](int c) {
         code = c;

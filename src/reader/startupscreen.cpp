@@ -1,7 +1,10 @@
 #include "startupscreen.h"
 
 #include "jet/connection.h"
+#include "lookuprequest.h"
 #include "mainwindow.h"
+#include "outsidelookup.h"
+#include "platform/instancechannel.h"
 #include "platform/singleinstance.h"
 #include "program.h"
 #include "settingsfiles.h"
@@ -73,9 +76,17 @@ void StartupScreen::activate() {
     instance_ = std::make_unique<platform::SingleInstance>("dexview");
     if (!instance_->acquire()) {
         hide();
+        // The running copy comes to the front, with this start's look-up if it was asked one.
+        LookupRequest handed;
+        handed.text = pendingLookup_;
+        platform::InstanceChannel::send(QStringLiteral("dexview"),
+                                        pendingLookup_.isEmpty() ? QStringLiteral("show") : handed.toUrl());
         emit endProgram(0);
         return;
     }
+    channel_ = new platform::InstanceChannel(QStringLiteral("dexview"), this);
+    channel_->listen();
+    connect(channel_, &platform::InstanceChannel::received, this, &StartupScreen::requestReceived);
     Program& p = Program::instance();
     p.setRoots(applicationFolder_);
     SettingsFiles::removeStaleTemporaries();
@@ -119,6 +130,38 @@ void StartupScreen::tick() {
         main_->startup().activate();
         main_->activateWindow();
         close();
+        runPendingLookup();
+    }
+}
+
+void StartupScreen::lookUpWhenShown(const QString& text) {
+    pendingLookup_ = text;
+    runPendingLookup();
+}
+
+void StartupScreen::requestReceived(const QString& request) {
+    if (request == QLatin1String("show")) {
+        if (main_ && main_->isVisible()) {
+            main_->setWindowState(main_->windowState() & ~Qt::WindowMinimized);
+            main_->raise();
+            main_->activateWindow();
+        }
+        return;
+    }
+    const LookupRequest lookup = LookupRequest::fromUrl(request);
+    if (lookup.kind == LookupRequest::Kind::Search)
+        lookUpWhenShown(lookup.text);
+    else
+        widgets::Dialogs::message(lookup.reason, {}, widgets::Dialogs::Buttons::Ok, main_);
+}
+
+void StartupScreen::runPendingLookup() {
+    if (pendingLookup_.isEmpty() || !main_ || !main_->isVisible() || timer_->isActive())
+        return;
+    const QString text = std::exchange(pendingLookup_, QString());
+    try {
+        OutsideLookup(*main_).lookUp(text);
+    } catch (...) {
     }
 }
 

@@ -11,8 +11,9 @@ class QLineEdit;
 class QTimer;
 
 namespace platform {
+class InstanceChannel;
 class SingleInstance;
-}
+} // namespace platform
 
 namespace reader {
 
@@ -34,6 +35,12 @@ public:
     QTimer* timer() const { return timer_; }
     MainWindow* mainWindow() const { return main_; }
 
+    // Looks text up once the main window is shown (at once when it is); a second start hands its
+    // look-up to this one instead, and brings the window to the front.
+    void lookUpWhenShown(const QString& text);
+    // A request handed over by a second start: "show", or a dexview://search/ URL.
+    void requestReceived(const QString& request);
+
 signals:
     // The program ends now, with this exit code.
     void endProgram(int code);
@@ -42,12 +49,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void runPendingLookup();
+
     QString applicationFolder_;
     quint16 tickCount_ = 0;
     QLineEdit* text1_;
     QTimer* timer_;
     QPointer<MainWindow> main_;
     std::unique_ptr<platform::SingleInstance> instance_;
+    platform::InstanceChannel* channel_ = nullptr;
+    QString pendingLookup_;
     bool activated_ = false;
 };
 

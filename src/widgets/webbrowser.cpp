@@ -393,8 +393,12 @@ void WebBrowser::followLink(const QUrl& url) {
         if (url.scheme().size() > 1 && url.scheme() != QLatin1String("file"))
             return;
         QString path = resolve(target.section(QLatin1Char('#'), 0, 0));
-        if (linkHandler_ && linkHandler_(path))
+        if (linkHandler_ && linkHandler_(path)) {
+            // A link to one overload of a member lands on it.
+            if (target.contains(QLatin1Char('#')))
+                scrollToAnchor(target.section(QLatin1Char('#'), 1));
             return;
+        }
         if (navigate(path) && target.contains(QLatin1Char('#')))
             scrollToAnchor(target.section(QLatin1Char('#'), 1));
     } catch (...) {

@@ -4,10 +4,10 @@
 #include "contentc/compiler.h"
 #include "contentc/layout.h"
 #include "contentc/referenceimporter.h"
-#include "contentc/referenceterm.h"
 #include "contentc/sourcecompiler.h"
 #include "platform/gbk.h"
 #include "referencearchives.h"
+#include "store/termkey.h"
 #include "storehelpers.h"
 #include "support/tempdir.h"
 
@@ -282,7 +282,7 @@ TEST(ReferenceTermKey, NamesADeveloperTypesMeetTheirKey) {
         {"GridView . DataBind", "gridview.databind"},
     };
     for (const auto& [typed, key] : cases)
-        EXPECT_EQ(content::referenceTermKey(QString::fromUtf8(typed)), QString::fromUtf8(key)) << typed;
+        EXPECT_EQ(store::termKey(QString::fromUtf8(typed)), QString::fromUtf8(key)) << typed;
 }
 
 // The names a developer types lead to the page meant: each is an index term (the suggestions offer
@@ -294,7 +294,7 @@ TEST(ReferenceImport, DevelopersNamesLeadToTheirPages) {
     const auto lookup = [&](const QString& typed) -> std::pair<QString, int> {
         const content::TermRow* best = nullptr;
         for (const content::TermRow& t : terms)
-            if (t.key == content::referenceTermKey(typed) && (!best || t.rank < best->rank))
+            if (t.key == store::termKey(typed) && (!best || t.rank < best->rank))
                 best = &t;
         if (!best)
             return {QString(), -1};

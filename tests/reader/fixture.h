@@ -29,6 +29,7 @@ public:
 
     // Runs the start-up screen to its end; returns the main window, or null when the program ended.
     reader::MainWindow* start(const QString& applicationFolder = {});
+    reader::StartupScreen* screen() const { return screen_.get(); }
     int endCode() const { return endCode_; }
     bool ended() const { return ended_; }
     void closeAll();

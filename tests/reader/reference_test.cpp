@@ -6,11 +6,17 @@
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/router.h"
+#include "reader/startupscreen.h"
 #include "reader/toolbar.h"
 #include "reader/treebuilders.h"
 #include "widgets/cataloguetree.h"
+#include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
 
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -166,6 +172,58 @@ private slots:
         QCOMPARE(w->router().shownRecord(), widgetNumber);
     }
 
+    // A look-up from outside (an editor's key, a dexview:// link): the page a name a developer types
+    // names, else the title search's results, else the message that there are none.
+    void aLookUpFromOutsideShowsThePageItNames() {
+        MainWindow* w = inTechnologyCentre();
+        QVERIFY(w);
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
+        const auto heading = [&] { return browser->htmlDocument().bodyText().section("\r\n", 0, 0).trimmed(); };
+        const std::pair<const char*, const char*> pages[] = {
+            {"Widget", "Widget 类"},    {"demo.web.widget", "Widget 类"},        {"Store<T>", "Store<T> 类"},
+            {"Store`1", "Store<T> 类"}, {"Widget.Render", "Gadget.Render 方法"}, {"Demo.Web", "Demo.Web 命名空间"},
+        };
+        for (const auto& [typed, title] : pages) {
+            fx->screen()->lookUpWhenShown(QString::fromUtf8(typed));
+            QCOMPARE(heading(), QString::fromUtf8(title));
+            QCOMPARE(w->router().shownRecord(), w->st.historyCodes[0][w->st.historyPosition]);
+        }
+        // Words that name no page: the results, as Enter in the search box gives them.
+        fx->screen()->lookUpWhenShown("gad");
+        QCOMPARE(w->ui.searchBox->currentText(), QString("gad"));
+        QVERIFY(w->ui.resultList->count() > 0);
+        {
+            widgets::DialogScript script;
+            script.expectMessage("标题中没有检索到您需要的数据!!");
+            fx->screen()->lookUpWhenShown("没有这样的标题");
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+
+        // A second start hands its look-up to this reader and ends.
+        const QString program = qEnvironmentVariable("DEX_APP_DIR") + "/dexview";
+        QVERIFY(QFileInfo(program).isExecutable());
+        const auto secondStart = [&](const QStringList& arguments) {
+            QProcess second;
+            second.start(program, arguments);
+            QElapsedTimer clock;
+            clock.start();
+            // This reader answers while the second one waits for it.
+            while (second.state() != QProcess::NotRunning && clock.elapsed() < 20000)
+                QTest::qWait(20);
+            return second.state() == QProcess::NotRunning ? second.exitCode() : -1;
+        };
+        QCOMPARE(secondStart({"dexview://search/Demo.Web.Gadget"}), 0);
+        QTRY_COMPARE(heading(), QString("Gadget 类"));
+        QCOMPARE(secondStart({"--search", "Widget"}), 0);
+        QTRY_COMPARE(heading(), QString("Widget 类"));
+        // A request the running reader cannot take is said in its window and changes nothing.
+        widgets::DialogScript script;
+        script.expectMessage("查询请求无效：只能处理 dexview://search/… 形式的地址。");
+        fx->screen()->requestReceived("dexview://open/Gadget");
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QCOMPARE(heading(), QString("Widget 类"));
+    }
+
     void aMemberBelowTheCatalogueSelectsItsGroup() {
         MainWindow* w = inTechnologyCentre();
         QVERIFY(w);
@@ -180,7 +238,7 @@ private slots:
         const QString drawFile = linkedFile(browser, "Draw");
         QVERIFY(drawFile.startsWith(methodsNumber));
         click(browser, linkPoint(browser, drawFile));
-        QVERIFY(browser->locationPath().endsWith(drawFile));
+        QVERIFY(browser->locationPath().endsWith(drawFile.section('#', 0, 0)));
         QCOMPARE(w->st.currentTitle, QString("Widget.Draw 方法"));
         QCOMPARE(tree->selectedNode(), methods);
         QVERIFY(browser->isVisible());
@@ -262,7 +320,7 @@ private slots:
         const QString drawFile = linkedFile(browser, "Draw");
         QVERIFY(drawFile.startsWith(methodsNumber));
         click(browser, linkPoint(browser, drawFile));
-        QVERIFY(browser->locationPath().endsWith(drawFile));
+        QVERIFY(browser->locationPath().endsWith(drawFile.section('#', 0, 0)));
         const int selected = tree->selectedNode();
         QVERIFY(selected > 0);
         QCOMPARE(tree->node(selected).key.mid(1), methodsNumber);

@@ -3,7 +3,7 @@
 #include "layout.h"
 #include "markup.h"
 #include "platform/gbk.h"
-#include "referenceterm.h"
+#include "store/termkey.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -124,7 +124,7 @@ void ReferenceSink::addTerm(const QString& term, const QString& xxbh, int rank) 
     if (t.isEmpty() || xxbh.isEmpty())
         return;
     addIndexTerm(t);
-    const QString key = referenceTermKey(t);
+    const QString key = store::termKey(t);
     const QString both = key + QLatin1Char('\n') + xxbh;
     if (const auto seen = seenTermRows_.constFind(both); seen != seenTermRows_.constEnd()) {
         TermRow& row = termRows_[seen.value()];

@@ -24,7 +24,7 @@ struct CentreRow {
 };
 
 // A name a developer types for an entry of a centre, for the exact match after a search: the key
-// (referenceTermKey of the term), the term as written, the entry's number and a rank among entries of
+// (store::termKey of the term), the term as written, the entry's number and a rank among entries of
 // one key (0 the entry's own name, 1 another name of it, 2 a member reached through a derived type).
 struct TermRow {
     QString key;

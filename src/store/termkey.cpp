@@ -1,6 +1,6 @@
-#include "referenceterm.h"
+#include "termkey.h"
 
-namespace content {
+namespace store {
 
 namespace {
 bool tight(QChar ch) {
@@ -10,7 +10,7 @@ bool tight(QChar ch) {
 }
 } // namespace
 
-QString referenceTermKey(const QString& term) {
+QString termKey(const QString& term) {
     const QString in = term.simplified().toLower();
     QString out;
     out.reserve(in.size());
@@ -49,4 +49,4 @@ QString referenceTermKey(const QString& term) {
     return out;
 }
 
-} // namespace content
+} // namespace store
