@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace install {
 
@@ -55,6 +56,7 @@ QStringList Shortcuts::setkjfslink(const WizardState& module) {
             made << menuEntryPath();
         }
     });
+    widgets::tryStep([&] { made << registerUrlScheme(module); });
     widgets::tryStep([&] {
         const QString uninstaller = QLatin1String(InstallationRecord::programName);
         if (module.shortcutChoices.mid(5, 1) == QLatin1String("y") &&
@@ -108,6 +110,29 @@ QString Shortcuts::menuEntryPath() {
 QString Shortcuts::uninstallEntryPath() {
     const QString folder = platform::hostPath(platform::launcher::specialFolder(QStringLiteral("programs")));
     return folder + QStringLiteral("/dexview-uninstall.desktop");
+}
+
+QString Shortcuts::urlEntryPath() {
+    const QString folder = platform::hostPath(platform::launcher::specialFolder(QStringLiteral("programs")));
+    return folder + QStringLiteral("/dexview-search.desktop");
+}
+
+QString Shortcuts::registerUrlScheme(const WizardState& module) {
+    platform::DesktopEntry entry = launcherFor(module.productName, module.targetFolder, module.readerExe, {},
+                                               module.targetFolder + "\\" + module.readerExe);
+    entry.urlSchemes << QStringLiteral("dexview");
+    const QString path = urlEntryPath();
+    entry.write(path);
+    // The desktop's own tools make it the scheme's program; where they are missing the entry still
+    // serves the desktops that read the applications folder themselves.
+    const QString folder = QFileInfo(path).path();
+    if (const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime")); !mime.isEmpty())
+        platform::launcher::startProgram(
+            mime, {QStringLiteral("default"), QFileInfo(path).fileName(), QStringLiteral("x-scheme-handler/dexview")});
+    if (const QString update = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+        !update.isEmpty())
+        platform::launcher::startProgram(update, {folder});
+    return path;
 }
 
 QString Shortcuts::startupFolder() {

@@ -30,6 +30,10 @@ public:
     // The launcher in the user's applications folder.
     static QString menuEntryPath();
     static QString uninstallEntryPath();
+    // The launcher through which the desktop opens dexview://search/… links (an editor's key, another
+    // program's link) with the installed reader.
+    static QString urlEntryPath();
+    static QString registerUrlScheme(const WizardState& module);
     // Where the updater's copy goes, and the autostart entry that starts it.
     static QString startupFolder();
     static QString autostartEntryPath();

@@ -44,6 +44,8 @@ QString DesktopEntry::text() const {
     QStringList exec = {quoteArgument(program)};
     for (const QString& argument : arguments)
         exec << quoteArgument(argument);
+    if (!urlSchemes.isEmpty())
+        exec << QStringLiteral("%u");
     QString t = QStringLiteral("[Desktop Entry]\n"
                                "Type=Application\n"
                                "Version=1.0\n");
@@ -56,6 +58,12 @@ QString DesktopEntry::text() const {
     if (!icon.isEmpty())
         t += QStringLiteral("Icon=") + escapeValue(icon) + QLatin1Char('\n');
     t += QStringLiteral("Terminal=false\n");
+    if (!urlSchemes.isEmpty()) {
+        t += QStringLiteral("NoDisplay=true\nMimeType=");
+        for (const QString& scheme : urlSchemes)
+            t += QStringLiteral("x-scheme-handler/") + escapeValue(scheme) + QLatin1Char(';');
+        t += QLatin1Char('\n');
+    }
     return t;
 }
 

@@ -15,6 +15,9 @@ public:
     QStringList arguments;
     QString workingFolder; // host path
     QString icon;          // host path of a picture, or an icon name
+    // URL schemes the program opens ("dexview"): the desktop then hands it such a URL as its last
+    // argument, and the entry stays out of the menus.
+    QStringList urlSchemes;
 
     // The file's text, with the program and its arguments quoted as the format asks.
     QString text() const;

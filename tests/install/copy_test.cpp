@@ -154,12 +154,18 @@ void InstallCopyTest::copiesEverythingAndMakesTheShortcuts() {
     if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);
-        validate.start("desktop-file-validate", {fx.desktopHost() + "/dexview.desktop", Shortcuts::menuEntryPath()});
+        validate.start("desktop-file-validate",
+                       {fx.desktopHost() + "/dexview.desktop", Shortcuts::menuEntryPath(), Shortcuts::urlEntryPath()});
         QVERIFY(validate.waitForFinished(10000));
         QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
     }
     QVERIFY(QFileInfo::exists(Shortcuts::menuEntryPath()));
     QVERIFY(Shortcuts::menuEntryPath().startsWith(fx.homeHost()));
+    // dexview://search/… links open in the installed reader.
+    const QString urlEntry = QString::fromUtf8(testsupport::readFile(Shortcuts::urlEntryPath()));
+    QVERIFY(urlEntry.contains("Exec=" + d + "/dexview.exe %u\n"));
+    QVERIFY(urlEntry.contains("MimeType=x-scheme-handler/dexview;\n"));
+    QVERIFY(urlEntry.contains("NoDisplay=true\n"));
     // No updater on the medium: no start-up entry.
     QVERIFY(!QFileInfo::exists(Shortcuts::autostartEntryPath()));
     QVERIFY(!QFileInfo::exists(fx.host("d/Prog/dexview.userdata")));
@@ -727,8 +733,9 @@ void InstallCopyTest::uninstallRemovesWhatTheInstallationMade() {
         QVERIFY2(script.ok(), qPrintable(script.failures().join("; ")));
         for (const QString& gone :
              {fx.desktopHost() + "/dexview.lnk", fx.desktopHost() + "/dexview.desktop", Shortcuts::menuEntryPath(),
-              Shortcuts::uninstallEntryPath(), fx.host("d/Apps/Prog/orvane"), fx.host("d/Apps/Prog/dexview.exe"),
-              fx.host("d/Apps/Prog/dexview-uninstall.exe"), fx.host("d/Apps/Prog/dexview-uninstall.ini")})
+              Shortcuts::uninstallEntryPath(), Shortcuts::urlEntryPath(), fx.host("d/Apps/Prog/orvane"),
+              fx.host("d/Apps/Prog/dexview.exe"), fx.host("d/Apps/Prog/dexview-uninstall.exe"),
+              fx.host("d/Apps/Prog/dexview-uninstall.ini")})
             QVERIFY2(!QFileInfo::exists(gone), qPrintable(gone));
         QCOMPARE(testsupport::readFile(fx.host("d/Other/keep.txt")), QByteArray("not ours"));
         QCOMPARE(testsupport::readFile(fx.host("d/Apps/Prog/uninstall.exe")), QByteArray("the user's program"));
