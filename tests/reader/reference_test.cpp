@@ -3,6 +3,7 @@
 #include "../contentc/referencearchives.h"
 #include "contentc/compiler.h"
 #include "fixture.h"
+#include "platform/desktopentry.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/router.h"
@@ -14,10 +15,13 @@
 #include "widgets/webbrowser.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -222,6 +226,43 @@ private slots:
         fx->screen()->requestReceived("dexview://open/Gadget");
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         QCOMPARE(heading(), QString("Widget 类"));
+    }
+
+    // The desktop's way in: xdg-open of a dexview:// link, through a launcher registered in a private
+    // data home, reaches the running reader. xdg-open asks for a display: the run under X has one.
+    void xdgOpenReachesTheRunningReader() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || QStandardPaths::findExecutable("xdg-open").isEmpty())
+            QSKIP("needs an X display and xdg-open: the run under X (reader_reference_tests_x11) has them");
+        MainWindow* w = inTechnologyCentre();
+        QVERIFY(w);
+        QTemporaryDir home;
+        platform::DesktopEntry entry;
+        entry.name = "dexview";
+        entry.program = qEnvironmentVariable("DEX_APP_DIR") + "/dexview";
+        entry.urlSchemes << "dexview";
+        QVERIFY(QDir().mkpath(home.filePath("data/applications")));
+        entry.write(home.filePath("data/applications/dexview-search.desktop"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_CURRENT_DESKTOP", "");
+        env.remove("BROWSER");
+        const auto run = [&](const QString& program, const QStringList& arguments) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(program, arguments);
+            QElapsedTimer clock;
+            clock.start();
+            while (p.state() != QProcess::NotRunning && clock.elapsed() < 20000)
+                QTest::qWait(20);
+            return p.state() == QProcess::NotRunning ? p.exitCode() : -1;
+        };
+        QDir().mkpath(home.filePath("config"));
+        QCOMPARE(run("xdg-mime", {"default", "dexview-search.desktop", "x-scheme-handler/dexview"}), 0);
+        QCOMPARE(run("xdg-open", {"dexview://search/Demo.Web.Gadget"}), 0);
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
+        QTRY_COMPARE_WITH_TIMEOUT(browser->htmlDocument().bodyText().section("\r\n", 0, 0).trimmed(),
+                                  QString("Gadget 类"), 20000);
     }
 
     void aMemberBelowTheCatalogueSelectsItsGroup() {
