@@ -333,7 +333,7 @@ void BM_suggestion_keystroke_100k(benchmark::State& state) {
         [](MainWindow* w) {
             w->st.moduleGroup = "0";
             w->modules().switchModule(1);
-            w->st.indexSuggestSwitch = "3";
+            w->st.indexSuggestions = true;
             w->st.sideView = 2;
         },
         [&](MainWindow* w) {

@@ -63,13 +63,13 @@ void AutoRun::runButton() {
             if (ui.autoScrollBox->isChecked())
                 st.autoRunMode = 0;
             ui.autoRunButton->setText("自动执行");
-            st.autoRunState = "no";
+            st.autoRunning = false;
         } else {
             ui.autoRunTimer->start();
             st.autoRunMode = 1;
             ui.autoRunButton->setText("停止运行");
             if (tree->selectedNode() > 0)
-                st.autoRunState = "yes";
+                st.autoRunning = true;
             else
                 tree->selectNode(1);
         }

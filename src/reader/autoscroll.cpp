@@ -74,7 +74,7 @@ void AutoScroll::scrollTick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     try {
-        widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.documentBrowser : ui.workBrowser;
+        widgets::WebBrowser* source = !st.workBrowserIsSource ? ui.documentBrowser : ui.workBrowser;
         const int elements = source->htmlDocument().elementCount();
         if (elements <= 100) {
             ui.autoRunTimer->stop();
@@ -133,7 +133,7 @@ void AutoScroll::guard(int modeNumber) {
     const auto probe = probeLine(text);
     if (!probe)
         return;
-    widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.documentBrowser : ui.workBrowser;
+    widgets::WebBrowser* source = !st.workBrowserIsSource ? ui.documentBrowser : ui.workBrowser;
     st.currentDocument = source->htmlDocument();
     if (text == g.keptText && st.currentDocument.xml() == g.keptDocument.xml())
         return;
@@ -159,14 +159,14 @@ void AutoScroll::noteSourceCopy(int modeNumber) {
         guards_[modeNumber].allowed = text;
 }
 
-void AutoScroll::tickerStep(QString& text, QString& tickerOn) {
-    if (tickerOn != "1")
+void AutoScroll::tickerStep(QString& text, bool& tickerOn) {
+    if (!tickerOn)
         return;
     if (text.size() > 6) {
         text.remove(0, 3);
     } else {
         text.clear();
-        tickerOn = "0";
+        tickerOn = false;
     }
 }
 

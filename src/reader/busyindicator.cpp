@@ -39,7 +39,7 @@ void BusyIndicator::cancel() {
     ui.busyAnimationTimer->stop();
     setBrowserVisible(ui.documentBrowser, true);
     ui.busyFrame->hide();
-    w_.st.batchState = "11";
+    w_.st.extractionRunning = false;
     // The placeholder over the browser goes too, and the report shows what was found so far.
     w_.keyData().cancelled();
 }
@@ -99,7 +99,7 @@ void BusyIndicator::toolbarHoverReset() {
         tryStep([&] { ui.toolbarIcons[i]->hide(); });
     }
     tryStep([&] { ui.toolbarPressedFrame->hide(); });
-    w_.st.hoverChanged = "ok";
+    w_.st.hoverChanged = true;
 }
 
 void BusyIndicator::highlightLabelClick(int index) {

@@ -57,7 +57,7 @@ void EntryPoints::catalogueButton() {
     tryStep([&] { ui.resultList->hide(); });
     tryStep([&] { ui.resultScroll->hide(); });
     tryStep([&] { ui.tickerLabel->setText(ui.treeButton->toolTip() + QString(46, ' ')); });
-    st.tickerOn = "1";
+    st.tickerOn = true;
     st.sideView = 1;
 }
 
@@ -154,7 +154,7 @@ void EntryPoints::historyDoubleClick() {
         ui.historyFrame->hide();
         st.sideView = 2;
     }
-    if (st.manualExpand == "0") {
+    if (!st.manualExpand) {
         for (int node = 1; node <= 2 && node <= ui.catalogueTree->nodeCount(); ++node)
             ui.catalogueTree->setNodeExpanded(node, true);
     }

@@ -103,7 +103,7 @@ void Router::openRecord(const QString& number) {
     jet::Recordset& rs = *w_.mainRecords;
     rs.close();
     rs.open("select * from " + table + "  where   xxbh='" + jet::quote(number) + "'", c);
-    if (st.navigatingHistory != "ok")
+    if (!st.navigatingHistory)
         recordVisit(st.historyCodes, st.historyPosition, number, st.currentTitle);
     if (rs.recordCount() >= 1) {
         st.currentPrefix = number.left(6);
@@ -226,15 +226,13 @@ void Router::nodeClick(int node) {
     Controls& ui = w_.ui;
     widgets::CatalogueTree* tree = ui.catalogueTree;
     Q_UNUSED(node)
-    if (st.clickOpens.isEmpty())
-        st.clickOpens = "1";
     ui.autoRunTimer->stop();
     st.scrollStep = 0;
     const int selected = tree->selectedNode();
     if (selected <= 0)
         return;
     tree->setNodeExpanded(selected, !tree->isNodeExpanded(selected));
-    if (st.clickOpens != "1")
+    if (!st.clickOpens)
         return;
     ui.searchCountStrip->hide();
     const QString key = tree->node(selected).key;
@@ -291,7 +289,7 @@ void Router::nodeClick(int node) {
         return;
     }
     ui.tickerLabel->setText(tree->toolTip() + QString(46, ' '));
-    st.tickerOn = "1";
+    st.tickerOn = true;
 }
 
 void Router::treeClick() {
@@ -302,7 +300,7 @@ void Router::treeClick() {
     if (ui.autoScrollBox->isChecked())
         st.autoRunMode = 0;
     ui.autoRunButton->setText("自动执行");
-    st.autoRunState = "no";
+    st.autoRunning = false;
     if (ui.sourceCodeBox)
         ui.sourceCodeBox->hide();
     const int selected = ui.catalogueTree->selectedNode();
@@ -334,10 +332,9 @@ void Router::connectControls() {
             return true;
         }
     });
-    QObject::connect(ui.clickRunsBox, &QCheckBox::toggled, ui.mainWindow,
-                     [this](bool on) { w_.st.clickOpens = on ? "1" : "0"; });
+    QObject::connect(ui.clickRunsBox, &QCheckBox::toggled, ui.mainWindow, [this](bool on) { w_.st.clickOpens = on; });
     QObject::connect(ui.manualExpandBox, &QCheckBox::toggled, ui.mainWindow,
-                     [this](bool on) { w_.st.manualExpand = on ? "1" : "0"; });
+                     [this](bool on) { w_.st.manualExpand = on; });
 }
 
 } // namespace reader

@@ -25,7 +25,7 @@ using platform::GbkTextFile;
 void SettingsFiles::datalistviewhow() {
     QStringList lines;
     // The index suggestions are on unless the file says otherwise (older files have no fourth line).
-    w_.st.indexSuggestSwitch = "3";
+    w_.st.indexSuggestions = true;
     try {
         lines = GbkTextFile::readLines(searchOptionsFile);
     } catch (...) {
@@ -44,8 +44,8 @@ void SettingsFiles::datalistviewhow() {
             (show ? ui.showLocationOption : ui.hideLocationOption)->setChecked(true);
             ui.showRecordPlaceBox->setChecked(show);
         } else if (n == 4) {
-            st.indexSuggestSwitch = applySuggestions(line);
-            ui.suggestionsOption->setChecked(st.indexSuggestSwitch == "3");
+            st.indexSuggestions = applySuggestions(line);
+            ui.suggestionsOption->setChecked(st.indexSuggestions);
         } else {
             st.fieldMode = applyFields(line);
             const bool titles = st.fieldMode == "m";

@@ -136,18 +136,18 @@ void Toolbar::click(int index) {
 
 void Toolbar::back() {
     State& st = w_.st;
-    st.navigatingHistory = "ok";
+    st.navigatingHistory = true;
     if (const auto column = ReadingHistory::back(st.historyCursor, st.historyPosition))
         w_.router().route(st.historyCodes[0][*column]);
-    st.navigatingHistory = "no";
+    st.navigatingHistory = false;
 }
 
 void Toolbar::forward() {
     State& st = w_.st;
-    st.navigatingHistory = "ok";
+    st.navigatingHistory = true;
     if (const auto column = ReadingHistory::forward(st.historyCursor, st.historyPosition))
         w_.router().route(st.historyCodes[0][*column]);
-    st.navigatingHistory = "no";
+    st.navigatingHistory = false;
 }
 
 void Toolbar::copy() {
@@ -289,8 +289,8 @@ void Toolbar::mouseMove(int i) {
     Controls& ui = w_.ui;
     State& st = w_.st;
     if (i != st.lastHoveredIndex)
-        st.hoverChanged = "ok";
-    if (st.hoverChanged != "ok")
+        st.hoverChanged = true;
+    if (!st.hoverChanged)
         return;
     for (int k = 0; k < 9; ++k) {
         tryStep([&] { look::setForeColour(ui.toolbarCaptions[k], Qt::white); });

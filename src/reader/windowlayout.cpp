@@ -158,7 +158,7 @@ void WindowLayout::leftPaneResize() {
     tryStep([&] { G::setHeight(ui.historyList, G::height(ui.catalogueTree) - 300); });
     tryStep([&] { G::setTop(ui.historyList, G::top(ui.resultList)); });
     // The open advanced menu keeps the result list below it.
-    if (w_.st.advancedMenuState == "111")
+    if (w_.st.advancedMenuOpen)
         tryStep([&] { w_.advancedMenu().placeResultList(); });
     tryStep([&] { G::setLeft(ui.thumbnailsButton, G::left(ui.settingsButton)); });
     for (QFrame* l : {ui.upperRule, ui.middleRule, ui.lowerRule})

@@ -63,7 +63,7 @@ private slots:
         MainWindow* w = fx->start();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("ASP.NET Dexlore    全程服务　编程无忧"));
-        QCOMPARE(w->st.initDone, QString("ok"));
+        QVERIFY(w->st.initDone);
         QCOMPARE(w->st.moduleGroup, QString("1"));
         QCOMPARE(w->st.barTileIndex, QString("0"));
         QCOMPARE(w->ui.catalogueCaption->text(), QString("编程课堂"));
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(w->st.currentTable.startsWith("[;database=C:\\app\\orvane\\9800990069\\ovjs.mdb;pwd="));
         QVERIFY(w->st.treeSql.startsWith("select  name  ,xxbh,link  from [;database="));
         QVERIFY(w->st.treeSql.endsWith("].jszx  order by xxbh "));
-        QCOMPARE(w->st.tickerOn, QString("1"));
+        QVERIFY(w->st.tickerOn);
         QVERIFY(w->ui.tickerLabel->text().endsWith(QString(43, ' ')));
     }
 

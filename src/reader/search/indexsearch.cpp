@@ -131,7 +131,7 @@ void IndexSearch::textChanged() {
         rs.close();
         openOnContent(rs, st.treeSql);
         fillResults();
-    } else if (st.indexSuggestSwitch.trimmed().toDouble() == 3 && st.sideView == 2) {
+    } else if (st.indexSuggestions && st.sideView == 2) {
         suggest();
     }
 }

@@ -250,7 +250,7 @@ void KeyData::run() {
     }
 
     resetReport();
-    st.batchState = "00";
+    st.extractionRunning = true;
     active_ = true;
     showProgress();
     ui.catalogueTree->clearNodes();
@@ -271,7 +271,7 @@ void KeyData::run() {
 
     if (ui.catalogueTree->nodeCount() == 0) {
         active_ = false;
-        st.batchState = "11";
+        st.extractionRunning = false;
         ui.busyFrame->hide();
         widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, &w_);
         return;
@@ -330,7 +330,7 @@ void KeyData::recordComplete() {
 void KeyData::tick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    if (st.docSourceMode == "00")
+    if (st.workBrowserIsSource)
         return;
     if (!active_) {
         ui.keyDataTimer->stop();
@@ -385,7 +385,7 @@ void KeyData::finish() {
     ui.keyDataTimer->stop();
     ui.keyDataTimer->setInterval(readingInterval);
     active_ = false;
-    st.batchState = "11";
+    st.extractionRunning = false;
     st.reportLines.resize(st.reportLineCount + 2);
     st.reportLines[st.reportLineCount + 1].clear();
     st.reportComplete = true;
@@ -497,7 +497,7 @@ void KeyData::restoreSaved(int index) {
     look::setTag(ui.currentReportOption, QString::number(index));
     const Report report = st.reportCache.value(index);
     st.reportCache[reportcache::latestRow] = report;
-    st.batchState = "11";
+    st.extractionRunning = false;
     st.reportComplete = true;
     retrievalpanels::open(w_, ui.keyDataPanel);
     showReport(report, true, reportcache::latestRow);
@@ -527,7 +527,7 @@ void KeyData::cancelled() {
     reader_->stop();
     tryStep([&] { ui.keyDataTimer->stop(); });
     tryStep([&] { ui.keyDataTimer->setInterval(readingInterval); });
-    st.batchState = "11";
+    st.extractionRunning = false;
     // What was found so far is shown, but it is not a finished report: it cannot be saved.
     st.reportLines.resize(st.reportLineCount + 2);
     st.reportLines[st.reportLineCount + 1].clear();
@@ -560,7 +560,7 @@ void KeyData::stopRun() {
     tryStep([&] { ui.keyDataTimer->setInterval(readingInterval); });
     tryStep([&] { ui.busyFrame->hide(); });
     coverMainBrowser(false);
-    w_.st.batchState = "11";
+    w_.st.extractionRunning = false;
     w_.st.reportComplete = false;
 }
 

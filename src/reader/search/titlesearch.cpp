@@ -135,9 +135,6 @@ void TitleSearch::resultClick() {
     const int row = list->currentRow();
     if (row < 0 || row >= st.resultCodes.size())
         return;
-    // Nothing has chosen the click mode yet: a single click opens, as on a catalogue node.
-    if (st.clickOpens.isEmpty())
-        st.clickOpens = "1";
     const QString caption = ui.catalogueCaption->text();
     if (caption == "我的代码") {
         personalEntry(st.resultCodes[row].trimmed());
@@ -165,7 +162,7 @@ void TitleSearch::resultClick() {
             rs.close();
         }
     }
-    if (st.clickOpens != "1") {
+    if (!st.clickOpens) {
         list->setToolTip("双击列表选项,查看选定内容");
         return;
     }
