@@ -2,6 +2,7 @@
 
 #include "browsing.h"
 #include "controls.h"
+#include "failures.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
 #include "look.h"
@@ -10,7 +11,6 @@
 #include "program.h"
 #include "router.h"
 #include "widgets/cataloguetree.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -25,7 +25,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 namespace {
 constexpr int pageSize = 16;
@@ -42,6 +41,7 @@ public:
             else if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)
                 run_.thumbnailHover(element);
         } catch (...) {
+            logCaught();
         }
         return false;
     }
@@ -74,6 +74,7 @@ void AutoRun::runButton() {
                 tree->selectNode(1);
         }
     } catch (...) {
+        logCaught();
         tree->selectNode(1);
     }
 }
@@ -268,7 +269,6 @@ void AutoRun::thumbnailHover(int element) {
 void AutoRun::connectControls() {
     Controls& ui = w_.ui;
     ui.autoRunButton->setToolTip("按技术的字母顺序对技术进行列表显示，适合快速检索");
-    using widgets::guarded;
     QObject::connect(ui.autoRunButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { runButton(); }));
     QObject::connect(ui.autoRunTimer, &QTimer::timeout, ui.mainWindow, guarded([this] {
                          if (w_.st.autoRunMode == 1)

@@ -1,9 +1,9 @@
 #include "autoscroll.h"
 
 #include "autorun.h"
+#include "failures.h"
 #include "mainwindow.h"
 #include "viewer.h"
-#include "widgets/steps.h"
 #include "widgets/webbrowser.h"
 
 #include <QCheckBox>
@@ -17,8 +17,6 @@
 #include <QTimer>
 
 namespace reader {
-
-using widgets::tryStep;
 
 namespace {
 
@@ -90,6 +88,7 @@ void AutoScroll::scrollTick() {
         if (st.scrollStep > 2 * elements)
             ui.autoRunTimer->stop();
     } catch (...) {
+        logCaught();
         // As a failed step of the automatic run: climb to the next node above.
         QString result = "yes";
         for (int n = 0; result == "yes" && n <= 5000; ++n)
@@ -186,7 +185,6 @@ void AutoScroll::readingTick() {
 
 void AutoScroll::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.autoScrollBox, &QCheckBox::clicked, ui.mainWindow, guarded([this] { checkClick(); }));
     ui.autoScrollLabel->installEventFilter(new LabelClickFilter(*this, ui.autoScrollLabel));
     ui.autoScrollLabel->setCursor(Qt::PointingHandCursor);

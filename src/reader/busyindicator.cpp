@@ -1,13 +1,13 @@
 #include "busyindicator.h"
 
 #include "browsing.h"
+#include "failures.h"
 #include "highlighting.h"
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
 #include "search/keydata.h"
 #include "widgets/pictures.h"
-#include "widgets/steps.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,8 +16,6 @@
 #include <QTimer>
 
 namespace reader {
-
-using widgets::tryStep;
 
 namespace {
 QPushButton* buttonForTag(Controls& ui, const QString& tag) {

@@ -1,6 +1,7 @@
 #include "moduleswitch.h"
 
 #include "browsing.h"
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/error.h"
 #include "jet/recordset.h"
@@ -15,7 +16,6 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "windowlayout.h"
 
@@ -34,7 +34,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 namespace {
 const char* welcomePicture = "\\orvane\\1999282828\\001.jpg";
@@ -238,6 +237,7 @@ void ModuleSwitch::switchModule(int index) {
         else
             centreEntry(index);
     } catch (const std::exception&) {
+        logCaught();
         reportFailure();
     }
     if (group == "0")

@@ -1,6 +1,7 @@
 #include "router.h"
 
 #include "browsing.h"
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
@@ -136,6 +137,7 @@ void Router::openRecord(const QString& number) {
                     }
                 }
             } catch (...) {
+                logCaught();
                 // A document that cannot be shown leaves the viewer its fallback.
             }
         }
@@ -155,6 +157,7 @@ void Router::route(const QString& number) {
     try {
         openRecord(number);
     } catch (...) {
+        logCaught();
         // The routing stops; the previous document stays.
         w_.mainRecords->close();
     }
@@ -210,6 +213,7 @@ bool Router::openLink(const QString& path) {
             title = rs.field("name").trimmed();
         rs.close();
     } catch (...) {
+        logCaught();
     }
     st.currentTitle = title;
     st.currentCode = number;
@@ -277,6 +281,7 @@ void Router::nodeClick(int node) {
                 }
                 rs.close();
             } catch (...) {
+                logCaught();
                 rs.close();
             }
         }
@@ -323,12 +328,14 @@ void Router::connectControls() {
             treeClick();
             nodeClick(node);
         } catch (...) {
+            logCaught();
         }
     });
     ui.documentBrowser->setLinkHandler([this](const QString& path) {
         try {
             return openLink(path);
         } catch (...) {
+            logCaught();
             return true;
         }
     });

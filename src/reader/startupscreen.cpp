@@ -1,5 +1,6 @@
 #include "startupscreen.h"
 
+#include "failures.h"
 #include "jet/connection.h"
 #include "mainwindow.h"
 #include "platform/singleinstance.h"
@@ -90,6 +91,7 @@ void StartupScreen::activate() {
             p.connection().close();
         p.connection().open(p.mainConnectionString());
     } catch (...) {
+        logCaught();
         timer_->stop();
         hide();
         widgets::Dialogs::message("数据库连接错误！！！", {}, widgets::Dialogs::Buttons::Ok);

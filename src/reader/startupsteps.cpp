@@ -1,6 +1,7 @@
 #include "startupsteps.h"
 
 #include "browsing.h"
+#include "failures.h"
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
@@ -8,7 +9,6 @@
 #include "settingsfiles.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/pictures.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 #include "windowlayout.h"
@@ -27,7 +27,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 const char* StartupSteps::promotion =
     "Dexlore 编程参考系列：技术中心、实例中心、项目中心、方案中心与编程课堂一应俱全，ASP.NET "
@@ -107,14 +106,17 @@ void StartupSteps::firstActivation() {
         if (const auto index = w_.settings().readStartModule())
             w_.modules().switchModule(*index);
     } catch (...) {
+        logCaught();
         // One recovery point: the layout steps below.
     }
     try {
         layoutSteps();
     } catch (...) {
+        logCaught();
         try {
             layoutSteps();
         } catch (...) {
+            logCaught();
             // A second failure gives up the rest of the layout; the resize handler mends it later.
         }
     }

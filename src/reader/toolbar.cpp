@@ -2,6 +2,7 @@
 
 #include "autoscroll.h"
 #include "bookmarkfile.h"
+#include "failures.h"
 #include "favourites.h"
 #include "highlighting.h"
 #include "look.h"
@@ -17,7 +18,6 @@
 #include "viewer.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 
 #include <QClipboard>
@@ -33,7 +33,6 @@ namespace reader {
 
 using G = widgets::TwipsGeometry;
 using widgets::Dialogs;
-using widgets::tryStep;
 
 namespace {
 
@@ -65,6 +64,7 @@ public:
                 break;
             }
         } catch (...) {
+            logCaught();
         }
         return false;
     }
@@ -263,6 +263,7 @@ void Toolbar::bookmark() {
         try {
             lines = platform::GbkTextFile::readLines(BookmarkFile::path());
         } catch (const platform::FileError&) {
+            logCaught();
             saved = false;
         }
         // Without a bookmark there is nothing to read back: the first one is created straight away.
@@ -281,6 +282,7 @@ void Toolbar::bookmark() {
     } catch (const MissingNode&) {
         Dialogs::message("请先建立书签,然后再读取书签!!!");
     } catch (...) {
+        logCaught();
         // Any other failure ends the action silently.
     }
 }

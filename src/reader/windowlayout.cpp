@@ -1,9 +1,9 @@
 #include "windowlayout.h"
 
+#include "failures.h"
 #include "mainwindow.h"
 #include "search/advancedmenu.h"
 #include "widgets/cataloguetree.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -21,7 +21,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 void WindowLayout::firstLayout() {
     Controls& ui = w_.ui;

@@ -1,13 +1,13 @@
 #include "advancedmenu.h"
 
 #include "../entrypoints.h"
+#include "../failures.h"
 #include "../mainwindow.h"
 #include "../settingsfiles.h"
 #include "keywordsearch.h"
 #include "searchcentre.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 
 #include <QCheckBox>
@@ -23,8 +23,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::guarded;
-using widgets::tryStep;
 
 void AdvancedMenu::connectControls() {
     Controls& ui = w_.ui;

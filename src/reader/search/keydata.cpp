@@ -1,6 +1,7 @@
 #include "keydata.h"
 
 #include "../browsing.h"
+#include "../failures.h"
 #include "../highlighting.h"
 #include "../look.h"
 #include "../mainwindow.h"
@@ -18,7 +19,6 @@
 #include "searchindex.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -35,7 +35,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 namespace {
 constexpr int barLimit = 20000;       // twips the progress bar never grows beyond
@@ -107,6 +106,7 @@ QList<resultgroups::Record> KeyData::matches(const keydatasql::Source& source, c
     } catch (const jet::Error&) {
         if (!indexed)
             throw;
+        logCaught();
         // A store made without the index.
         rs.open(sql({}, {}), searchConnection());
     }
@@ -263,6 +263,7 @@ void KeyData::run() {
         });
         resultgroups::addGroups(ui.catalogueTree, groups);
     } catch (const std::exception&) {
+        logCaught();
         // A search database that cannot be read gives no groups from it.
     }
     look::setTag(ui.currentReportOption, QString());
@@ -598,7 +599,6 @@ void KeyData::refine() {
 
 void KeyData::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.openKeyDataExtraction, &QPushButton::clicked, ui.mainWindow, guarded([this] { openPanel(); }));
     QObject::connect(ui.backFromKeyData, &QPushButton::clicked, ui.mainWindow, guarded([this] { backToCentre(); }));
     QObject::connect(ui.runExtraction, &QPushButton::clicked, ui.mainWindow, guarded([this] { run(); }));
