@@ -22,7 +22,8 @@ QString caughtText() {
             text += QStringLiteral(" in: ") + jet::redact(e.statement());
         return text;
     } catch (const platform::FileError& e) {
-        return QStringLiteral("file error %1: %2").arg(e.number()).arg(QString::fromLocal8Bit(e.what()));
+        // Its text names the error number and the path already.
+        return QStringLiteral("file ") + QString::fromLocal8Bit(e.what());
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
