@@ -31,37 +31,16 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <support/benchstores.h>
 #include <support/benchtable.h>
 
 using namespace reader;
 
 namespace {
 
-const QString dataFolder = QStringLiteral(DEX_BENCH_DATA);
-
-// A store in a folder of the bench data, made once.
-QString store(const QString& name, const std::function<void(const QString&)>& make) {
-    const QString folder = dataFolder + "/" + name;
-    if (!QFileInfo::exists(folder + "/orvane/9800990069/ovjs.mdb")) {
-        QDir().mkpath(folder);
-        make(folder);
-    }
-    return folder;
-}
-
-QString demoStore() {
-    return store("demo", [](const QString& out) {
-        content::Compiler::compileFolder(QStringLiteral(DEX_SOURCE_DIR) + "/content", out);
-    });
-}
-
-QString spreadStore() {
-    return store("scale100k", [](const QString& out) {
-        scalegen::Options o;
-        o.documents = false;
-        scalegen::generate(o, out);
-    });
-}
+using benchstores::demoStore;
+using benchstores::spreadStore;
+using benchstores::store;
 
 QString technologyStore() {
     return store("jszx100k", [](const QString& out) {
@@ -333,7 +312,7 @@ void BM_suggestion_keystroke_100k(benchmark::State& state) {
         [](MainWindow* w) {
             w->st.moduleGroup = "0";
             w->modules().switchModule(1);
-            w->st.indexSuggestSwitch = "3";
+            w->st.indexSuggestions = true;
             w->st.sideView = 2;
         },
         [&](MainWindow* w) {

@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <random>
+#include <support/benchstores.h>
 #include <support/benchtable.h>
 #include <thread>
 
@@ -45,30 +46,12 @@ using namespace reader;
 
 namespace {
 
-const QString dataFolder = QStringLiteral(DEX_BENCH_DATA);
-
-QString store(const QString& name, const std::function<void(const QString&)>& make) {
-    const QString folder = dataFolder + "/" + name;
-    if (!QFileInfo::exists(folder + "/orvane/9800990069/ovjs.mdb")) {
-        QDir().mkpath(folder);
-        make(folder);
-    }
-    return folder;
-}
+using benchstores::spreadStore;
+using benchstores::store;
 
 // The demo store in a folder of its own: this bench writes a large document and history rows into it.
 QString demoStore() {
-    return store("keydata-demo", [](const QString& out) {
-        content::Compiler::compileFolder(QStringLiteral(DEX_SOURCE_DIR) + "/content", out);
-    });
-}
-
-QString spreadStore() {
-    return store("scale100k", [](const QString& out) {
-        scalegen::Options o;
-        o.documents = false;
-        scalegen::generate(o, out);
-    });
+    return benchstores::demoStore("keydata-demo");
 }
 
 struct Reader {

@@ -176,7 +176,7 @@ void BM_suggestion_keystroke_GridView(benchmark::State& state) {
     }
     r.w->st.moduleGroup = "0";
     r.w->modules().switchModule(1);
-    r.w->st.indexSuggestSwitch = "3";
+    r.w->st.indexSuggestions = true;
     r.w->st.sideView = 2;
     const QString word = "GridView";
     int i = 0;

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "error.h"
+#include "logging.h"
 #include "rowstore.h"
 #include "session.h"
 #include "sqltext.h"
@@ -344,7 +345,9 @@ void Recordset::open(const QString& jetSql, Connection& connection) {
             rows->writable = !translation.distinct;
             rows->schema = translation.schema;
             rows->table = translation.table;
-        } catch (const Error&) {
+        } catch (const Error& e) {
+            qCInfo(jetLog).noquote() << "keyset form refused, plain form used:" << e.message()
+                                     << "in:" << e.statement();
             stmt = nullptr;
         }
     }

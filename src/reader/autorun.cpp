@@ -2,6 +2,7 @@
 
 #include "browsing.h"
 #include "controls.h"
+#include "failures.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
 #include "look.h"
@@ -10,7 +11,6 @@
 #include "program.h"
 #include "router.h"
 #include "widgets/cataloguetree.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -25,7 +25,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 namespace {
 constexpr int pageSize = 16;
@@ -42,6 +41,7 @@ public:
             else if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)
                 run_.thumbnailHover(element);
         } catch (...) {
+            logCaught();
         }
         return false;
     }
@@ -63,17 +63,18 @@ void AutoRun::runButton() {
             if (ui.autoScrollBox->isChecked())
                 st.autoRunMode = 0;
             ui.autoRunButton->setText("自动执行");
-            st.autoRunState = "no";
+            st.autoRunning = false;
         } else {
             ui.autoRunTimer->start();
             st.autoRunMode = 1;
             ui.autoRunButton->setText("停止运行");
             if (tree->selectedNode() > 0)
-                st.autoRunState = "yes";
+                st.autoRunning = true;
             else
                 tree->selectNode(1);
         }
     } catch (...) {
+        logCaught();
         tree->selectNode(1);
     }
 }
@@ -268,7 +269,6 @@ void AutoRun::thumbnailHover(int element) {
 void AutoRun::connectControls() {
     Controls& ui = w_.ui;
     ui.autoRunButton->setToolTip("按技术的字母顺序对技术进行列表显示，适合快速检索");
-    using widgets::guarded;
     QObject::connect(ui.autoRunButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { runButton(); }));
     QObject::connect(ui.autoRunTimer, &QTimer::timeout, ui.mainWindow, guarded([this] {
                          if (w_.st.autoRunMode == 1)

@@ -1,9 +1,9 @@
 #include "autoscroll.h"
 
 #include "autorun.h"
+#include "failures.h"
 #include "mainwindow.h"
 #include "viewer.h"
-#include "widgets/steps.h"
 #include "widgets/webbrowser.h"
 
 #include <QCheckBox>
@@ -17,8 +17,6 @@
 #include <QTimer>
 
 namespace reader {
-
-using widgets::tryStep;
 
 namespace {
 
@@ -74,7 +72,7 @@ void AutoScroll::scrollTick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     try {
-        widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.documentBrowser : ui.workBrowser;
+        widgets::WebBrowser* source = !st.workBrowserIsSource ? ui.documentBrowser : ui.workBrowser;
         const int elements = source->htmlDocument().elementCount();
         if (elements <= 100) {
             ui.autoRunTimer->stop();
@@ -90,6 +88,7 @@ void AutoScroll::scrollTick() {
         if (st.scrollStep > 2 * elements)
             ui.autoRunTimer->stop();
     } catch (...) {
+        logCaught();
         // As a failed step of the automatic run: climb to the next node above.
         QString result = "yes";
         for (int n = 0; result == "yes" && n <= 5000; ++n)
@@ -133,7 +132,7 @@ void AutoScroll::guard(int modeNumber) {
     const auto probe = probeLine(text);
     if (!probe)
         return;
-    widgets::WebBrowser* source = st.docSourceMode == "11" ? ui.documentBrowser : ui.workBrowser;
+    widgets::WebBrowser* source = !st.workBrowserIsSource ? ui.documentBrowser : ui.workBrowser;
     st.currentDocument = source->htmlDocument();
     if (text == g.keptText && st.currentDocument.xml() == g.keptDocument.xml())
         return;
@@ -159,14 +158,14 @@ void AutoScroll::noteSourceCopy(int modeNumber) {
         guards_[modeNumber].allowed = text;
 }
 
-void AutoScroll::tickerStep(QString& text, QString& tickerOn) {
-    if (tickerOn != "1")
+void AutoScroll::tickerStep(QString& text, bool& tickerOn) {
+    if (!tickerOn)
         return;
     if (text.size() > 6) {
         text.remove(0, 3);
     } else {
         text.clear();
-        tickerOn = "0";
+        tickerOn = false;
     }
 }
 
@@ -186,7 +185,6 @@ void AutoScroll::readingTick() {
 
 void AutoScroll::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.autoScrollBox, &QCheckBox::clicked, ui.mainWindow, guarded([this] { checkClick(); }));
     ui.autoScrollLabel->installEventFilter(new LabelClickFilter(*this, ui.autoScrollLabel));
     ui.autoScrollLabel->setCursor(Qt::PointingHandCursor);

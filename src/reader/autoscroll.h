@@ -31,7 +31,7 @@ public:
     // non-empty line but the last; none for one line.
     static std::optional<QString> probeLine(const QString& clipboardText);
     // One tick of the ticker: three characters fewer, or empty and off once 6 or fewer remain.
-    static void tickerStep(QString& text, QString& tickerOn);
+    static void tickerStep(QString& text, bool& tickerOn);
 
 private:
     // What the guard knows of one clipboard: the copy (Clipboard) or the primary selection that a

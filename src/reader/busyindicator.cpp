@@ -1,13 +1,13 @@
 #include "busyindicator.h"
 
 #include "browsing.h"
+#include "failures.h"
 #include "highlighting.h"
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
 #include "search/keydata.h"
 #include "widgets/pictures.h"
-#include "widgets/steps.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,8 +16,6 @@
 #include <QTimer>
 
 namespace reader {
-
-using widgets::tryStep;
 
 namespace {
 QPushButton* buttonForTag(Controls& ui, const QString& tag) {
@@ -39,7 +37,7 @@ void BusyIndicator::cancel() {
     ui.busyAnimationTimer->stop();
     setBrowserVisible(ui.documentBrowser, true);
     ui.busyFrame->hide();
-    w_.st.batchState = "11";
+    w_.st.extractionRunning = false;
     // The placeholder over the browser goes too, and the report shows what was found so far.
     w_.keyData().cancelled();
 }
@@ -99,7 +97,7 @@ void BusyIndicator::toolbarHoverReset() {
         tryStep([&] { ui.toolbarIcons[i]->hide(); });
     }
     tryStep([&] { ui.toolbarPressedFrame->hide(); });
-    w_.st.hoverChanged = "ok";
+    w_.st.hoverChanged = true;
 }
 
 void BusyIndicator::highlightLabelClick(int index) {

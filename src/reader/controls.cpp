@@ -195,10 +195,7 @@ void Controls::buildUserPanels() {
     closeNotes = button(notesPanel, "closeNotes", "关闭", 2780, 3900, 1000, 360);
 }
 
-void Controls::build(QWidget* form) {
-    mainWindow = form;
-    form->setObjectName("frmmain");
-
+void Controls::buildTop(QWidget* form) {
     // Top.
     moduleBar =
         make<QLabel>(form, "Imagebar", modules::barLeft, modules::barTop, modules::barWidth, modules::barHeight);
@@ -220,7 +217,9 @@ void Controls::build(QWidget* form) {
     tabArea = make<QLabel>(tabStrip, "Label45", -15, 360, 2535, 975);
     tabArea->setMouseTracking(true);
     tabStrip->setMouseTracking(true);
+}
 
+void Controls::buildPanes(QWidget* form) {
     // Content frame and panes.
     contentFrame = frame(form, "usekz", 10, 1425, 15000, 8000);
     contentFrame->setMouseTracking(true);
@@ -238,7 +237,9 @@ void Controls::build(QWidget* form) {
     tickerLine->setFont(widgets::Pictures::chineseFont(9));
     tickerLabel = label(form, "Label12", {}, 0, 10000, 15000, 300);
     tickerLabel->hide();
+}
 
+void Controls::buildCatalogueControls() {
     // Left pane. The learning frame holds the catalogue and search panels.
     learningFrame = frame(leftPane, "Frame5", 10, 50, 4150, 8300);
     learningFrame->setMouseTracking(true);
@@ -307,7 +308,10 @@ void Controls::build(QWidget* form) {
     historyFilter->setEditable(true);
     historyFilter->setToolTip("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。");
     historyFrame->hide();
+}
 
+void Controls::buildAdvancedMenu() {
+    QWidget* lp = learningFrame;
     // The advanced menu: three option groups, the index suggestions and its three buttons.
     advancedMenu = frame(lp, arrayName("Frame8", 0), 0, 525, 4100, 3050, true);
     advancedMenu->setAutoFillBackground(true); // it covers the search box and the lists below it
@@ -345,7 +349,10 @@ void Controls::build(QWidget* form) {
         b->hide();
     searchInResults->setEnabled(false);
     advancedButton->setToolTip("显示高级查询菜单");
+}
 
+void Controls::buildSearchCentre() {
+    QWidget* lp = learningFrame;
     // The search centre panel: the multi-keyword query, the range and the content-type frames.
     multiKeywordPanel = frame(lp, "Frame15", -50, 200, 4300, 2100, true);
     caption(multiKeywordPanel, " 多关键字查询", 150, 30);
@@ -401,7 +408,10 @@ void Controls::build(QWidget* form) {
     // The panel covers the search row below it, as the form's opaque frames did.
     for (QFrame* f : {multiKeywordPanel, rangeFrame, typeFrame})
         f->setAutoFillBackground(true);
+}
 
+void Controls::buildRetrievalPanels() {
+    QWidget* lp = learningFrame;
     batchPanel = frame(lp, "Frame18", 0, 3000, 4100, 1250, true);
     batchPanel->setAutoFillBackground(true);
     batchTitle = label(batchPanel, "batchTitle", "自动批量检索", 100, 80, 2000, 260);
@@ -481,7 +491,9 @@ void Controls::build(QWidget* form) {
     upperRule = line(lp, "Line10", 0, 1890, 4100);
     for (QFrame* l : {middleRule, lowerRule, upperRule})
         l->hide();
+}
 
+void Controls::buildRightPane() {
     // Right pane: toolbar, browser, document buttons.
     toolbarFrame = frame(rightPane, "Frame4", 0, 0, 10500, 560);
     toolbarStrip = make<ControlsToolbarStrip>(toolbarFrame, "Image5", 0, 0, 6400, 560);
@@ -552,7 +564,9 @@ void Controls::build(QWidget* form) {
     restoreThumbnails = button(rightPane, "Command51", "恢复缩略图", 6860, 7000, 1200, 330);
     for (QPushButton* b : {previousThumbnails, nextThumbnails, restoreThumbnails})
         b->hide();
+}
 
+void Controls::buildBusyIndicator(QWidget* form) {
     // Busy indicator, above everything while shown.
     busyFrame = frame(form, "Frame21", 3000, 5000, 10200, 675);
     fillWith(busyFrame, QColor(0xe0, 0xe0, 0xe0));
@@ -567,13 +581,30 @@ void Controls::build(QWidget* form) {
     busyMessage = label(busyFrame, "Label44", "请等候,正在查询!!!  取消本次操作,请双击进度条", 300, 180, 9000, 300);
     busyMessage->setAttribute(Qt::WA_TranslucentBackground);
     busyFrame->hide();
+}
 
+void Controls::buildTimers(QWidget* form) {
     pollTimer = timer(form, "Timer1", 300);
     autoRunTimer = timer(form, "Timer2", 1500);
     highlightTimer = timer(form, "Timer3", 300);
     clipboardGuardTimer = timer(form, "Timer4", 300);
     keyDataTimer = timer(form, "Timer5", 2000);
     busyAnimationTimer = timer(form, "Timer6", 60);
+}
+
+void Controls::build(QWidget* form) {
+    mainWindow = form;
+    form->setObjectName("frmmain");
+    // In this order: a control created later lies above its siblings.
+    buildTop(form);
+    buildPanes(form);
+    buildCatalogueControls();
+    buildAdvancedMenu();
+    buildSearchCentre();
+    buildRetrievalPanels();
+    buildRightPane();
+    buildBusyIndicator(form);
+    buildTimers(form);
 }
 
 } // namespace reader

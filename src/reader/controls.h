@@ -191,7 +191,16 @@ struct Controls {
     void build(QWidget* form);
 
 private:
+    void buildTop(QWidget* form); // tab strip, module bar and its tile
+    void buildPanes(QWidget* form);
+    void buildCatalogueControls(); // side buttons, tree, lists, search box, history frame
+    void buildAdvancedMenu();
+    void buildSearchCentre();
+    void buildRetrievalPanels(); // batch, intelligent and key-data panels and their buttons
+    void buildRightPane();
     void buildUserPanels(); // the favourites and notes panels
+    void buildBusyIndicator(QWidget* form);
+    void buildTimers(QWidget* form);
 };
 
 // The name of an element of a control array: "Label1(3)".

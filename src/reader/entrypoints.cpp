@@ -1,5 +1,6 @@
 #include "entrypoints.h"
 
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/error.h"
 #include "jet/passwords.h"
@@ -13,7 +14,6 @@
 #include "search/keywordsql.h"
 #include "search/searchcentre.h"
 #include "widgets/cataloguetree.h"
-#include "widgets/steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,8 +26,6 @@
 #include <QTimer>
 
 namespace reader {
-
-using widgets::tryStep;
 
 QString EntryPoints::personalListSql() {
     return "select name,xxbh from " +
@@ -57,7 +55,7 @@ void EntryPoints::catalogueButton() {
     tryStep([&] { ui.resultList->hide(); });
     tryStep([&] { ui.resultScroll->hide(); });
     tryStep([&] { ui.tickerLabel->setText(ui.treeButton->toolTip() + QString(46, ' ')); });
-    st.tickerOn = "1";
+    st.tickerOn = true;
     st.sideView = 1;
 }
 
@@ -103,6 +101,7 @@ void EntryPoints::listButton() {
                 openOnContent(rs, " select name,xxbh,link  from " + st.listTable);
                 fillList();
             } catch (const jet::Error&) {
+                logCaught();
                 // The catalogue said that the table cannot be read; the search box still opens, and its
                 // searches read the search databases.
                 rs.close();
@@ -154,7 +153,7 @@ void EntryPoints::historyDoubleClick() {
         ui.historyFrame->hide();
         st.sideView = 2;
     }
-    if (st.manualExpand == "0") {
+    if (!st.manualExpand) {
         for (int node = 1; node <= 2 && node <= ui.catalogueTree->nodeCount(); ++node)
             ui.catalogueTree->setNodeExpanded(node, true);
     }
@@ -167,6 +166,7 @@ void EntryPoints::connectControls() {
         try {
             listButton();
         } catch (...) {
+            logCaught();
             // A database that cannot be read leaves the list as it was.
             w_.mainRecords->close();
             w_.ui.resultList->show();
@@ -176,6 +176,7 @@ void EntryPoints::connectControls() {
         try {
             historyDoubleClick();
         } catch (...) {
+            logCaught();
         }
     });
 }

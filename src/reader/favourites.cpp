@@ -1,5 +1,6 @@
 #include "favourites.h"
 
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
@@ -11,7 +12,6 @@
 #include "transaction.h"
 #include "usersql.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twips.h"
 
 #include <QFrame>
@@ -23,7 +23,6 @@
 namespace reader {
 
 using widgets::Dialogs;
-using widgets::tryStep;
 
 namespace {
 const char* const unavailable = "收藏数据库无法打开或写入,收藏没有改变!!";
@@ -38,7 +37,6 @@ QString Favourites::databasePath() {
 
 void Favourites::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.addFavourite, &QPushButton::clicked, ui.mainWindow, guarded([this] { add(); }));
     QObject::connect(ui.deleteFavourite, &QPushButton::clicked, ui.mainWindow, guarded([this] { remove(); }));
     QObject::connect(ui.closeFavourites, &QPushButton::clicked, ui.mainWindow, guarded([this] { close(); }));
@@ -72,6 +70,7 @@ bool Favourites::load() {
         rs.close();
         connection_->close();
     } catch (...) {
+        logCaught();
         databaseFailed();
         return false;
     }
@@ -117,6 +116,7 @@ void Favourites::add() {
         number = rs.field("xxbh");
         rs.close();
     } catch (...) {
+        logCaught();
         tryStep([&] { rs.close(); });
         Dialogs::message(unavailable, {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return;
@@ -161,6 +161,7 @@ void Favourites::add() {
         kept.close();
         connection_->close();
     } catch (...) {
+        logCaught();
         databaseFailed();
         return;
     }
@@ -183,6 +184,7 @@ void Favourites::open(int row) {
         rs.close();
         connection_->close();
     } catch (...) {
+        logCaught();
         databaseFailed();
         return;
     }
@@ -215,6 +217,7 @@ void Favourites::remove() {
         rs.close();
         connection_->close();
     } catch (...) {
+        logCaught();
         databaseFailed();
         return;
     }

@@ -2,11 +2,11 @@
 
 #include "browsing.h"
 #include "busyindicator.h"
+#include "failures.h"
 #include "html/marking.h"
 #include "look.h"
 #include "mainwindow.h"
 #include "search/reportlines.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -22,8 +22,6 @@
 #include <atomic>
 
 namespace reader {
-
-using widgets::tryStep;
 
 const QString Highlighting::reportMarker = QStringLiteral("@@REPORT@@");
 
@@ -147,6 +145,7 @@ std::shared_ptr<WholeReport> wholeReportLater(const QString& page, const QString
             pasteReport(d, keyword, hits, lines, 1, last);
             whole->document = d;
         } catch (...) {
+            logCaught();
             // An empty document: the page is shown again from it, as any page whose text changed.
         }
         whole->done.store(true, std::memory_order_release);
@@ -240,8 +239,7 @@ void Highlighting::beginReport(const QString& keyword, int hits, const QVector<Q
         if (!reportStepper_) {
             reportStepper_ = new QTimer(ui.mainWindow);
             reportStepper_->setInterval(0);
-            QObject::connect(reportStepper_, &QTimer::timeout, ui.mainWindow,
-                             widgets::guarded([this] { stepReport(); }));
+            QObject::connect(reportStepper_, &QTimer::timeout, ui.mainWindow, guarded([this] { stepReport(); }));
         }
         reportStepper_->start();
     });
@@ -354,7 +352,6 @@ int Highlighting::reportLinesTotal() const {
 
 void Highlighting::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.highlightTimer, &QTimer::timeout, ui.mainWindow, guarded([this] { tick(); }));
     for (int i = 0; i < 2; ++i)
         QObject::connect(ui.highlightModes[i], &QRadioButton::clicked, ui.mainWindow,

@@ -4,6 +4,7 @@
 #include "autoscroll.h"
 #include "busyindicator.h"
 #include "entrypoints.h"
+#include "failures.h"
 #include "favourites.h"
 #include "highlighting.h"
 #include "jet/recordset.h"
@@ -148,12 +149,14 @@ void MainWindow::connectControls() {
         try {
             layout_->splitterTick(QCursor::pos().x());
         } catch (...) {
+            logCaught();
         }
     });
     connect(ui.resultScroll, &QScrollBar::valueChanged, this, [this](int v) {
         try {
             layout_->hscrollChange(v);
         } catch (...) {
+            logCaught();
         }
     });
 
@@ -259,6 +262,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     } catch (...) {
+        logCaught();
         // No failure of a handler reaches the event loop.
     }
     return false;
@@ -277,6 +281,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         try {
             layout_->windowResize();
         } catch (...) {
+            logCaught();
         }
         if (!resizeAgain_)
             break;

@@ -1,6 +1,7 @@
 #include "moduleswitch.h"
 
 #include "browsing.h"
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/error.h"
 #include "jet/recordset.h"
@@ -15,7 +16,6 @@
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "windowlayout.h"
 
@@ -34,7 +34,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 namespace {
 const char* welcomePicture = "\\orvane\\1999282828\\001.jpg";
@@ -127,24 +126,24 @@ void ModuleSwitch::tabMouseMove(double x, double y) {
 }
 
 void ModuleSwitch::restoreTile() {
-    if (w_.st.tileRestored == "no") {
+    if (!w_.st.tileRestored) {
         showModuleTile();
-        w_.st.tileRestored = "ok";
+        w_.st.tileRestored = true;
     }
 }
 
 void ModuleSwitch::barHover(int i) {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    st.tileRestored = "no";
+    st.tileRestored = false;
     const int picture = modules::tileBase(st.moduleGroup) + i;
     if (i == st.lastHoveredIndex) {
-        st.hoverChanged = "no";
+        st.hoverChanged = false;
     } else {
-        st.hoverChanged = "ok";
+        st.hoverChanged = true;
         st.lastHoveredIndex = qint16(i);
     }
-    if (st.hoverChanged != "ok")
+    if (!st.hoverChanged)
         return;
     for (QLabel* entry : ui.moduleEntries)
         look::setForeColour(entry, Qt::black);
@@ -238,6 +237,7 @@ void ModuleSwitch::switchModule(int index) {
         else
             centreEntry(index);
     } catch (const std::exception&) {
+        logCaught();
         reportFailure();
     }
     if (group == "0")
@@ -288,7 +288,7 @@ void ModuleSwitch::commonStart(int index) {
     if (ui.autoScrollBox->isChecked())
         st.autoRunMode = 0;
     ui.autoRunButton->setText("自动执行");
-    st.autoRunState = "no";
+    st.autoRunning = false;
 }
 
 void ModuleSwitch::groupStart() {
@@ -376,7 +376,7 @@ void ModuleSwitch::groupStart() {
         ui.searchBox->hide();
         ui.searchButton->hide();
     }
-    st.advancedMenuState = "000";
+    st.advancedMenuOpen = false;
     ui.backToSearchView->hide();
     st.highlightWords = {"", "", ""};
     if (study) {
@@ -646,7 +646,7 @@ void ModuleSwitch::centreEnd(int index) {
     for (QPushButton* b : {ui.listButton, ui.historyButton, ui.settingsButton})
         look::setBackColour(b, QColor());
     ui.tickerLabel->setText(modules::tooltip(index) + QString(43, ' '));
-    st.tickerOn = "1";
+    st.tickerOn = true;
     switch (index) {
     case 2:
         setButtons(ui, {"视频简介", "观看视频对应文档", "打开源代码文件夹", "最新升级视频", "视频论坛"});

@@ -1,5 +1,6 @@
 #include "notes.h"
 
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/recordset.h"
 #include "mainwindow.h"
@@ -10,7 +11,6 @@
 #include "transaction.h"
 #include "usersql.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/webbrowser.h"
 
 #include <QCheckBox>
@@ -24,7 +24,6 @@
 namespace reader {
 
 using widgets::Dialogs;
-using widgets::tryStep;
 
 namespace {
 
@@ -40,7 +39,7 @@ public:
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
-        widgets::guarded([this] { notes_.enterInList(); })();
+        guarded([this] { notes_.enterInList(); })();
         return true;
     }
 
@@ -60,9 +59,8 @@ bool seekNote(jet::Recordset& rs) {
 
 void Notes::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.notesList, &QComboBox::activated, ui.mainWindow,
-                     [this](int index) { widgets::guarded([this, index] { choose(index); })(); });
+                     [this](int index) { guarded([this, index] { choose(index); })(); });
     ui.notesList->installEventFilter(new EnterFilter(*this, ui.notesList));
     QObject::connect(ui.addNote, &QPushButton::clicked, ui.mainWindow, guarded([this] { save(); }));
     QObject::connect(ui.deleteNote, &QPushButton::clicked, ui.mainWindow, guarded([this] { remove(); }));
@@ -111,6 +109,7 @@ bool Notes::load() {
         for (const QString& table : usersql::noteTables())
             shoucang(Program::instance().mainConnectionString(), usersql::notesOf(table));
     } catch (...) {
+        logCaught();
         ui.notesList->clear();
         w_.st.noteCodes.clear();
         databaseFailed();
@@ -159,6 +158,7 @@ void Notes::presentShown() {
             }
             rs.close();
         } catch (...) {
+            logCaught();
             tryStep([&] { rs.close(); });
         }
     }
@@ -230,6 +230,7 @@ void Notes::choose(int index) {
             return;
         }
     } catch (...) {
+        logCaught();
         databaseFailed();
         presentShown();
         return;
@@ -287,6 +288,7 @@ bool Notes::save() {
         });
         rs.close();
     } catch (...) {
+        logCaught();
         databaseFailed();
         return false;
     }
@@ -336,6 +338,7 @@ void Notes::remove() {
         });
         rs.close();
     } catch (...) {
+        logCaught();
         databaseFailed();
         return;
     }
@@ -388,6 +391,7 @@ void Notes::viewOptionClick() {
         }
         rs.close();
     } catch (...) {
+        logCaught();
         tryStep([&] { rs.close(); });
     }
     recordShown(number, hasNote);
@@ -405,6 +409,7 @@ void Notes::viewNote() {
             return;
         }
     } catch (...) {
+        logCaught();
         databaseFailed();
         return;
     }

@@ -1,5 +1,6 @@
 #include "outsidelookup.h"
 
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/cursor.h"
 #include "jet/error.h"
@@ -25,6 +26,7 @@ QString firstNumber(jet::Connection& c, const QString& sql) {
         if (rows.next())
             return rows.field(0);
     } catch (const jet::Error&) {
+        logCaught();
     }
     return {};
 }

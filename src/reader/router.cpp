@@ -1,8 +1,7 @@
 #include "router.h"
 
-#include "readinghistory.h"
-
 #include "browsing.h"
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
@@ -12,6 +11,7 @@
 #include "notecoding.h"
 #include "notes.h"
 #include "program.h"
+#include "readinghistory.h"
 #include "search/resultgroups.h"
 #include "treebuilders.h"
 #include "viewer.h"
@@ -105,7 +105,7 @@ void Router::openRecord(const QString& number) {
     jet::Recordset& rs = *w_.mainRecords;
     rs.close();
     rs.open("select * from " + table + "  where   xxbh='" + jet::quote(number) + "'", c);
-    if (st.navigatingHistory != "ok")
+    if (!st.navigatingHistory)
         ReadingHistory::visit(st.historyCodes, st.historyPosition, st.historyCursor, number, st.currentTitle);
     if (rs.recordCount() >= 1) {
         st.currentPrefix = number.left(6);
@@ -138,6 +138,7 @@ void Router::openRecord(const QString& number) {
                     }
                 }
             } catch (...) {
+                logCaught();
                 // A document that cannot be shown leaves the viewer its fallback.
             }
         }
@@ -157,6 +158,7 @@ void Router::route(const QString& number) {
     try {
         openRecord(number);
     } catch (...) {
+        logCaught();
         // The routing stops; the previous document stays.
         w_.mainRecords->close();
     }
@@ -212,6 +214,7 @@ bool Router::openLink(const QString& path) {
             title = rs.field("name").trimmed();
         rs.close();
     } catch (...) {
+        logCaught();
     }
     st.currentTitle = title;
     st.currentCode = number;
@@ -228,15 +231,13 @@ void Router::nodeClick(int node) {
     Controls& ui = w_.ui;
     widgets::CatalogueTree* tree = ui.catalogueTree;
     Q_UNUSED(node)
-    if (st.clickOpens.isEmpty())
-        st.clickOpens = "1";
     ui.autoRunTimer->stop();
     st.scrollStep = 0;
     const int selected = tree->selectedNode();
     if (selected <= 0)
         return;
     tree->setNodeExpanded(selected, !tree->isNodeExpanded(selected));
-    if (st.clickOpens != "1")
+    if (!st.clickOpens)
         return;
     ui.searchCountStrip->hide();
     const QString key = tree->node(selected).key;
@@ -281,6 +282,7 @@ void Router::nodeClick(int node) {
                 }
                 rs.close();
             } catch (...) {
+                logCaught();
                 rs.close();
             }
         }
@@ -293,7 +295,7 @@ void Router::nodeClick(int node) {
         return;
     }
     ui.tickerLabel->setText(tree->toolTip() + QString(46, ' '));
-    st.tickerOn = "1";
+    st.tickerOn = true;
 }
 
 void Router::treeClick() {
@@ -304,7 +306,7 @@ void Router::treeClick() {
     if (ui.autoScrollBox->isChecked())
         st.autoRunMode = 0;
     ui.autoRunButton->setText("自动执行");
-    st.autoRunState = "no";
+    st.autoRunning = false;
     if (ui.sourceCodeBox)
         ui.sourceCodeBox->hide();
     const int selected = ui.catalogueTree->selectedNode();
@@ -327,19 +329,20 @@ void Router::connectControls() {
             treeClick();
             nodeClick(node);
         } catch (...) {
+            logCaught();
         }
     });
     ui.documentBrowser->setLinkHandler([this](const QString& path) {
         try {
             return openLink(path);
         } catch (...) {
+            logCaught();
             return true;
         }
     });
-    QObject::connect(ui.clickRunsBox, &QCheckBox::toggled, ui.mainWindow,
-                     [this](bool on) { w_.st.clickOpens = on ? "1" : "0"; });
+    QObject::connect(ui.clickRunsBox, &QCheckBox::toggled, ui.mainWindow, [this](bool on) { w_.st.clickOpens = on; });
     QObject::connect(ui.manualExpandBox, &QCheckBox::toggled, ui.mainWindow,
-                     [this](bool on) { w_.st.manualExpand = on ? "1" : "0"; });
+                     [this](bool on) { w_.st.manualExpand = on; });
 }
 
 } // namespace reader

@@ -1,6 +1,7 @@
 #include "settingsfiles.h"
 
 #include "bookmarkfile.h"
+#include "failures.h"
 #include "mainwindow.h"
 #include "platform/fileerror.h"
 #include "platform/files.h"
@@ -10,7 +11,6 @@
 #include "program.h"
 #include "search/keydata.h"
 #include "viewer.h"
-#include "widgets/steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,10 +25,11 @@ using platform::GbkTextFile;
 void SettingsFiles::datalistviewhow() {
     QStringList lines;
     // The index suggestions are on unless the file says otherwise (older files have no fourth line).
-    w_.st.indexSuggestSwitch = "3";
+    w_.st.indexSuggestions = true;
     try {
         lines = GbkTextFile::readLines(searchOptionsFile);
     } catch (...) {
+        logCaught();
         return;
     }
     State& st = w_.st;
@@ -44,8 +45,8 @@ void SettingsFiles::datalistviewhow() {
             (show ? ui.showLocationOption : ui.hideLocationOption)->setChecked(true);
             ui.showRecordPlaceBox->setChecked(show);
         } else if (n == 4) {
-            st.indexSuggestSwitch = applySuggestions(line);
-            ui.suggestionsOption->setChecked(st.indexSuggestSwitch == "3");
+            st.indexSuggestions = applySuggestions(line);
+            ui.suggestionsOption->setChecked(st.indexSuggestions);
         } else {
             st.fieldMode = applyFields(line);
             const bool titles = st.fieldMode == "m";
@@ -60,6 +61,7 @@ void SettingsFiles::setdatalistviewhow(int line, int value) {
     try {
         lines = GbkTextFile::readLines(searchOptionsFile);
     } catch (...) {
+        logCaught();
     }
     while (lines.size() < optionLines)
         lines << QString();
@@ -69,6 +71,7 @@ void SettingsFiles::setdatalistviewhow(int line, int value) {
     try {
         GbkTextFile::writeLines(searchOptionsFile, lines);
     } catch (...) {
+        logCaught();
         // A read-only drive root: the choice holds for this run only.
     }
 }
@@ -76,7 +79,7 @@ void SettingsFiles::setdatalistviewhow(int line, int value) {
 void SettingsFiles::writeOptionFlag() {
     const QString path = Program::instance().documentRoot + optionFlagFile;
     // Replaced whole rather than deleted and written again: a kill between the two lost the flag.
-    widgets::tryStep([&] { GbkTextFile::writeLines(path, {w_.ui.notesButtonOption->isChecked() ? "1" : "0"}); });
+    tryStep([&] { GbkTextFile::writeLines(path, {w_.ui.notesButtonOption->isChecked() ? "1" : "0"}); });
 }
 
 void SettingsFiles::readOptionFlag() {
@@ -129,6 +132,7 @@ void SettingsFiles::writeSearchHistory() {
         // Replaced whole, never deleted first: a failed or killed write keeps the old history.
         platform::files::writeAll(p.documentRoot + searchHistoryFile, historyBytes(items));
     } catch (...) {
+        logCaught();
         // Saving the history never keeps the program from ending.
     }
 }
@@ -138,6 +142,7 @@ void SettingsFiles::readSearchHistory() {
     try {
         lines = GbkTextFile::readLines(Program::instance().documentRoot + searchHistoryFile);
     } catch (...) {
+        logCaught();
         return;
     }
     // One look-up per line in a set, one insertion for all: a find in the box per line made a
@@ -160,7 +165,7 @@ void SettingsFiles::removeStaleTemporaries() {
     for (const QString& file :
          {QString(searchOptionsFile), p.documentRoot + optionFlagFile, p.documentRoot + searchHistoryFile,
           BookmarkFile::path(), Viewer::scratchPath(), KeyData::reportPage()})
-        widgets::tryStep([&] { platform::files::removeStaleTemporaries(file); });
+        tryStep([&] { platform::files::removeStaleTemporaries(file); });
 }
 
 } // namespace reader

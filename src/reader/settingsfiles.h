@@ -41,7 +41,7 @@ public:
     static QString applyRange(const QString& line) { return line == "1" ? "a" : "s"; }
     static QString applyLocation(const QString& line) { return line == "0" ? "v" : "n"; }
     static QString applyFields(const QString& line) { return line == "0" ? "m" : "a"; }
-    static QString applySuggestions(const QString& line) { return line.trimmed() == "0" ? "1" : "3"; }
+    static bool applySuggestions(const QString& line) { return line.trimmed() != "0"; }
     // The first value of a file as a whole number, the way a numeric read takes it.
     static std::optional<int> firstNumber(const QString& text);
     static QByteArray historyBytes(const QStringList& items);

@@ -1,5 +1,6 @@
 #include "startupscreen.h"
 
+#include "failures.h"
 #include "jet/connection.h"
 #include "lookuprequest.h"
 #include "mainwindow.h"
@@ -101,6 +102,7 @@ void StartupScreen::activate() {
             p.connection().close();
         p.connection().open(p.mainConnectionString());
     } catch (...) {
+        logCaught();
         timer_->stop();
         hide();
         widgets::Dialogs::message("数据库连接错误！！！", {}, widgets::Dialogs::Buttons::Ok);
@@ -162,6 +164,7 @@ void StartupScreen::runPendingLookup() {
     try {
         OutsideLookup(*main_).lookUp(text);
     } catch (...) {
+        logCaught();
     }
 }
 

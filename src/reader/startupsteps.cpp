@@ -1,6 +1,7 @@
 #include "startupsteps.h"
 
 #include "browsing.h"
+#include "failures.h"
 #include "look.h"
 #include "mainwindow.h"
 #include "moduleswitch.h"
@@ -8,7 +9,6 @@
 #include "settingsfiles.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/pictures.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 #include "windowlayout.h"
@@ -27,7 +27,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 const char* StartupSteps::promotion =
     "Dexlore 编程参考系列：技术中心、实例中心、项目中心、方案中心与编程课堂一应俱全，ASP.NET "
@@ -40,7 +39,7 @@ void StartupSteps::initialize() {
     ui.resultScroll->setMaximum(1000);
     ui.resultScroll->setPageStep(200);
     ui.resultScroll->setSingleStep(100);
-    st.indexSuggestSwitch = "1";
+    st.indexSuggestions = false;
     // The reader starts in the study group, and everything on the window says so.
     w_.modules().showGroup("1");
     G::setTop(ui.moduleTile, 180);
@@ -77,7 +76,7 @@ void StartupSteps::activate() {
     // The SQL pieces and the caption stay those of the module the switch put up.
     if (st.centreListQuery.isEmpty())
         st.centreListQuery = "select name,xxbh,link   from " + st.currentTable + " where eee is not null ";
-    st.tileRestored = "no";
+    st.tileRestored = false;
     st.documentButtonSet = 0;
     G::setLeft(ui.resultScroll, 0);
     G::setLeft(ui.multiKeywordPanel, -50);
@@ -88,14 +87,14 @@ void StartupSteps::activate() {
 void StartupSteps::firstActivation() {
     State& st = w_.st;
     Controls& ui = w_.ui;
-    if (st.initDone == "ok")
+    if (st.initDone)
         return;
     const Program& p = Program::instance();
     try {
-        st.batchState = "11";
+        st.extractionRunning = false;
         st.contentFolder = p.documentRoot + "\\orvane";
-        st.docSourceMode = "11";
-        st.tickerOn = "0";
+        st.workBrowserIsSource = false;
+        st.tickerOn = false;
         st.splitterDrag = 0;
         st.batchStepFlag = 1;
         st.historyCursor = 0;
@@ -107,18 +106,21 @@ void StartupSteps::firstActivation() {
         if (const auto index = w_.settings().readStartModule())
             w_.modules().switchModule(*index);
     } catch (...) {
+        logCaught();
         // One recovery point: the layout steps below.
     }
     try {
         layoutSteps();
     } catch (...) {
+        logCaught();
         try {
             layoutSteps();
         } catch (...) {
+            logCaught();
             // A second failure gives up the rest of the layout; the resize handler mends it later.
         }
     }
-    st.initDone = "ok";
+    st.initDone = true;
     w_.settings().readSearchHistory();
 }
 
@@ -157,7 +159,7 @@ void StartupSteps::layoutSteps() {
     if (G::width(form) > G::width(ui.moduleBar))
         G::setWidth(ui.moduleBarFiller, G::width(form) - G::width(ui.moduleBar));
     ui.keyDataTimer->stop();
-    st.docSourceMode = "11";
+    st.workBrowserIsSource = false;
     w_.windowLayout().firstLayout();
     w_.windowLayout().windowResize();
     ui.contentFrame->show();

@@ -12,33 +12,33 @@ namespace reader {
 // The members the reader's units share, under their given names, with their start values.
 struct State {
     // Start-up and module switch.
-    QString initDone;
+    bool initDone = false;
     QString moduleGroup = "1";
     QString barTileIndex = "0";
     qint16 lastModuleIndex = 1;
     // The last module shown other than the search centre: its "关闭" goes back there.
     QString returnGroup;
     qint16 returnIndex = -1;
-    QString tileRestored = "no";
+    bool tileRestored = false; // the resting tile is back under the module shown
     qint16 lastHoveredIndex = 1;
-    QString hoverChanged;
+    bool hoverChanged = false; // the pointer moved to another entry (or the hover was reset)
     qint16 autoRunMode = 1;
-    QString autoRunState = "no";
+    bool autoRunning = false;
     qint16 scrollStep = 0;
-    QString indexSuggestSwitch = "1";
+    bool indexSuggestions = false; // index suggestions while typing
     qint16 optionsLoaded = 0;
     QString contentFolder;
-    QString tickerOn = "0";
-    QString batchState = "11";
-    QString docSourceMode = "11";
-    qint16 historyCursor = 0;  // back position of the reading history
-    qint16 forwardCounter = 0; // forward position of the reading history
+    bool tickerOn = false;
+    bool extractionRunning = false;   // a key-data extraction is under way
+    bool workBrowserIsSource = false; // documents are read from the work browser; key-data waits
+    qint16 historyCursor = 0;         // back position of the reading history
+    qint16 forwardCounter = 0;        // forward position of the reading history
     qint16 batchStepFlag = 1;
     int splitterDrag = 0;
     qint32 dragX = 0;
     qint16 documentButtonSet = 0;
     qint16 sideView = 0;
-    QString manualExpand = "0";
+    bool manualExpand = false;
 
     // SQL pieces of the current centre.
     QString currentTable;
@@ -50,7 +50,7 @@ struct State {
 
     // Search state read by the switch.
     QString advancedCondition;
-    QString advancedMenuState = "000";
+    bool advancedMenuOpen = false;
     QStringList highlightWords = {"", "", ""};
     QString rangeMode;
     QString locationMode;
@@ -67,8 +67,8 @@ struct State {
     QString currentCode;
     QString currentTitle;
     QString lastOpenedKey;
-    QString clickOpens;
-    QString navigatingHistory;
+    bool clickOpens = true;         // a single click on a node or result opens it
+    bool navigatingHistory = false; // back or forward: the visit is not recorded again
     QString historyCodes[2][31];
     qint16 historyPosition = 0;
 

@@ -2,6 +2,7 @@
 
 #include "autoscroll.h"
 #include "bookmarkfile.h"
+#include "failures.h"
 #include "favourites.h"
 #include "highlighting.h"
 #include "look.h"
@@ -17,7 +18,6 @@
 #include "viewer.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 
 #include <QClipboard>
@@ -33,7 +33,6 @@ namespace reader {
 
 using G = widgets::TwipsGeometry;
 using widgets::Dialogs;
-using widgets::tryStep;
 
 namespace {
 
@@ -65,6 +64,7 @@ public:
                 break;
             }
         } catch (...) {
+            logCaught();
         }
         return false;
     }
@@ -136,18 +136,18 @@ void Toolbar::click(int index) {
 
 void Toolbar::back() {
     State& st = w_.st;
-    st.navigatingHistory = "ok";
+    st.navigatingHistory = true;
     if (const auto column = ReadingHistory::back(st.historyCursor, st.historyPosition))
         w_.router().route(st.historyCodes[0][*column]);
-    st.navigatingHistory = "no";
+    st.navigatingHistory = false;
 }
 
 void Toolbar::forward() {
     State& st = w_.st;
-    st.navigatingHistory = "ok";
+    st.navigatingHistory = true;
     if (const auto column = ReadingHistory::forward(st.historyCursor, st.historyPosition))
         w_.router().route(st.historyCodes[0][*column]);
-    st.navigatingHistory = "no";
+    st.navigatingHistory = false;
 }
 
 void Toolbar::copy() {
@@ -263,6 +263,7 @@ void Toolbar::bookmark() {
         try {
             lines = platform::GbkTextFile::readLines(BookmarkFile::path());
         } catch (const platform::FileError&) {
+            logCaught();
             saved = false;
         }
         // Without a bookmark there is nothing to read back: the first one is created straight away.
@@ -281,6 +282,7 @@ void Toolbar::bookmark() {
     } catch (const MissingNode&) {
         Dialogs::message("请先建立书签,然后再读取书签!!!");
     } catch (...) {
+        logCaught();
         // Any other failure ends the action silently.
     }
 }
@@ -289,8 +291,8 @@ void Toolbar::mouseMove(int i) {
     Controls& ui = w_.ui;
     State& st = w_.st;
     if (i != st.lastHoveredIndex)
-        st.hoverChanged = "ok";
-    if (st.hoverChanged != "ok")
+        st.hoverChanged = true;
+    if (!st.hoverChanged)
         return;
     for (int k = 0; k < 9; ++k) {
         tryStep([&] { look::setForeColour(ui.toolbarCaptions[k], Qt::white); });

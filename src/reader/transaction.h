@@ -1,5 +1,6 @@
 #pragma once
 
+#include "failures.h"
 #include "jet/connection.h"
 
 namespace reader {
@@ -15,6 +16,7 @@ template <typename Write> void inTransaction(jet::Connection& connection, Write&
         try {
             connection.rollbackTrans();
         } catch (...) {
+            logCaught();
         }
         throw;
     }

@@ -1,5 +1,6 @@
 #include "treebuilders.h"
 
+#include "failures.h"
 #include "jet/connection.h"
 #include "jet/error.h"
 #include "jet/passwords.h"
@@ -134,6 +135,7 @@ void TreeBuilders::buildCentreCatalogueByBranch(const QString& table) {
         try {
             loadCentreBranch(table, node);
         } catch (...) {
+            logCaught();
             widgets::Dialogs::message("本模块的目录暂时无法读取，请检查数据文件是否完整。", {},
                                       widgets::Dialogs::Buttons::Ok, &w_);
         }

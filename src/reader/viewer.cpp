@@ -1,6 +1,7 @@
 #include "viewer.h"
 
 #include "browsing.h"
+#include "failures.h"
 #include "html/sourcecode.h"
 #include "look.h"
 #include "mainwindow.h"
@@ -13,7 +14,6 @@
 #include "router.h"
 #include "widgets/codefont.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 #include "zoomsetting.h"
@@ -31,7 +31,6 @@ namespace reader {
 
 using G = widgets::TwipsGeometry;
 using widgets::Dialogs;
-using widgets::tryStep;
 
 namespace {
 const QString fileManagerFailed = QStringLiteral("无法启动文件管理器打开源代码文件夹：");
@@ -68,6 +67,7 @@ void Viewer::extractSourceCode() {
     try {
         code = html::readSourceCode(st.documentPath);
     } catch (...) {
+        logCaught();
         tryStep([&] { browse(ui.documentBrowser, fallbackPicture()); });
         return;
     }
@@ -256,7 +256,6 @@ void Viewer::applyZoom(double factor) {
 
 void Viewer::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     applyZoom(ZoomSetting::read());
     const auto shortcut = [&](const QKeySequence& keys, std::function<void()> action) {
         auto* s = new QShortcut(keys, ui.mainWindow);
@@ -268,7 +267,7 @@ void Viewer::connectControls() {
     shortcut(QKeySequence::ZoomOut, [this] { zoomBy(-1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoomReset(); });
     QObject::connect(ui.documentBrowser, &widgets::WebBrowser::zoomStepRequested, ui.mainWindow,
-                     [this](int steps) { widgets::guarded([this, steps] { zoomBy(steps); })(); });
+                     [this](int steps) { guarded([this, steps] { zoomBy(steps); })(); });
     for (int i = 0; i < int(ui.documentButtons.size()); ++i)
         QObject::connect(ui.documentButtons[i], &QPushButton::clicked, ui.mainWindow,
                          guarded([this, i] { documentButton(i); }));

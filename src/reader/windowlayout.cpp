@@ -1,9 +1,9 @@
 #include "windowlayout.h"
 
+#include "failures.h"
 #include "mainwindow.h"
 #include "search/advancedmenu.h"
 #include "widgets/cataloguetree.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -21,7 +21,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 void WindowLayout::firstLayout() {
     Controls& ui = w_.ui;
@@ -158,7 +157,7 @@ void WindowLayout::leftPaneResize() {
     tryStep([&] { G::setHeight(ui.historyList, G::height(ui.catalogueTree) - 300); });
     tryStep([&] { G::setTop(ui.historyList, G::top(ui.resultList)); });
     // The open advanced menu keeps the result list below it.
-    if (w_.st.advancedMenuState == "111")
+    if (w_.st.advancedMenuOpen)
         tryStep([&] { w_.advancedMenu().placeResultList(); });
     tryStep([&] { G::setLeft(ui.thumbnailsButton, G::left(ui.settingsButton)); });
     for (QFrame* l : {ui.upperRule, ui.middleRule, ui.lowerRule})

@@ -324,10 +324,10 @@ private slots:
         QCOMPARE(st.historyPosition, qint16(position + 1));
         QCOMPARE(st.documentPath, "C:\\app\\orvane\\" + videoLink + "\\" + video + ".exe");
         // Back and forward do not record.
-        st.navigatingHistory = "ok";
+        st.navigatingHistory = true;
         r.openRecord(doc);
         QCOMPARE(st.historyPosition, qint16(position + 1));
-        st.navigatingHistory.clear();
+        st.navigatingHistory = false;
     }
 
     void documentButtonsFromTheRecord() {
@@ -419,7 +419,7 @@ private slots:
         QVERIFY(withDocument);
         tree->selectNode(withDocument);
         w->router().nodeClick(withDocument);
-        QCOMPARE(w->st.clickOpens, QString("1"));
+        QVERIFY(w->st.clickOpens);
         QCOMPARE(w->st.currentCode, tree->node(withDocument).key.mid(1));
         QCOMPARE(w->st.currentTitle, tree->node(withDocument).text);
         QVERIFY(w->st.documentPath.endsWith(w->st.currentCode + ".htm"));
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(tree->isNodeExpanded(1));
         QCOMPARE(w->st.currentCode, code);
         QCOMPARE(w->ui.tickerLabel->text(), "双击打开" + QString(46, ' '));
-        QCOMPARE(w->st.tickerOn, QString("1"));
+        QVERIFY(w->st.tickerOn);
     }
 
     void personalCodeItems() {
@@ -532,7 +532,7 @@ private slots:
         QVERIFY(w.ui.autoRunTimer->isActive());
         QCOMPARE(w.ui.autoRunButton->text(), QString("停止运行"));
         QCOMPARE(w.st.autoRunMode, qint16(1));
-        QCOMPARE(w.st.autoRunState, QString("yes"));
+        QVERIFY(w.st.autoRunning);
         w.ui.autoRunButton->click();
         QVERIFY(!w.ui.autoRunTimer->isActive());
         QCOMPARE(w.st.autoRunMode, qint16(0));

@@ -354,7 +354,7 @@ private slots:
         QVERIFY(w->ui.documentBrowser->locationPath().endsWith("\\orvane\\5617890123\\453673655535.htm"));
         QVERIFY(w->ui.keyDataTimer->isActive());
         QCOMPARE(w->ui.keyDataTimer->interval(), 2000);
-        QCOMPARE(w->st.batchState, QString("00"));
+        QVERIFY(w->st.extractionRunning);
         QCOMPARE(G::width(w->ui.busyBar), 100 + 50 * 2); // before and after the one source
         const int step = w->st.progressStep;
         QCOMPARE(step, (G::width(w->ui.busyFrame) - 200) / 10);
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(w->st.reportLineCount, lines.size());
 
         // Finished: the report in the main browser, nothing over it, nothing started, no history.
-        QCOMPARE(w->st.batchState, QString("11"));
+        QVERIFY(!w->st.extractionRunning);
         QVERIFY(!w->ui.busyFrame->isVisible());
         QVERIFY(!w->ui.sourceBrowser->isVisible());
         QVERIFY(w->ui.documentBrowser->isVisible());
@@ -475,7 +475,7 @@ private slots:
             QVERIFY(!w->ui.keyDataTimer->isActive());
             QVERIFY(!w->ui.busyFrame->isVisible());
             QVERIFY(!w->ui.sourceBrowser->isVisible());
-            QCOMPARE(w->st.batchState, QString("11"));
+            QVERIFY(!w->st.extractionRunning);
         }
         // The tables are still there.
         extract(w, "凤梨酥");
@@ -932,7 +932,7 @@ private slots:
         QVERIFY(!w->ui.busyFrame->isVisible());
         QVERIFY(!w->ui.sourceBrowser->isVisible());
         QVERIFY(w->ui.documentBrowser->isVisible());
-        QCOMPARE(w->st.batchState, QString("11"));
+        QVERIFY(!w->st.extractionRunning);
         QCOMPARE(kinds(reportLines(w)), QString("GRPPRP"));
         QVERIFY(shownText(w).contains("关于凤梨酥,共找到 3处解释和应用"));
         {
@@ -955,7 +955,7 @@ private slots:
         QVERIFY(!w->ui.busyFrame->isVisible());
         QVERIFY(!w->ui.sourceBrowser->isVisible());
         QVERIFY(w->ui.documentBrowser->isVisible());
-        QCOMPARE(w->st.batchState, QString("11"));
+        QVERIFY(!w->st.extractionRunning);
         w->keyData().tick();
         QCOMPARE(kinds(reportLines(w)), QString("G"));
     }
@@ -1039,7 +1039,7 @@ private slots:
         QVERIFY(!w->ui.keyDataTimer->isActive());
         QVERIFY(!w->ui.busyFrame->isVisible());
         QVERIFY(!w->ui.sourceBrowser->isVisible());
-        QCOMPARE(w->st.batchState, QString("11"));
+        QVERIFY(!w->st.extractionRunning);
         QCOMPARE(w->ui.catalogueTree->nodeCount(), 10);
         QCOMPARE(w->st.reportHitCount, 13);
         QVERIFY(shownText(w).contains("关于凤梨酥,共找到 13处解释和应用"));
@@ -1294,7 +1294,7 @@ private slots:
         w->modules().switchModule(1);
         QTest::mouseClick(w->ui.openIntelligentRetrieval, Qt::LeftButton);
         QVERIFY(w->ui.intelligentPanel->isVisible());
-        w->st.indexSuggestSwitch = "3";
+        w->st.indexSuggestions = true;
         w->st.sideView = 2;
         w->ui.searchBox->setEditText("s");
         QVERIFY(w->ui.indexList->isVisible());

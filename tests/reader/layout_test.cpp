@@ -135,7 +135,7 @@ private slots:
 
     void busyIndicatorCancel() {
         auto w = window();
-        w->st.batchState = "22";
+        w->st.extractionRunning = true;
         w->ui.busyFrame->show();
         w->ui.keyDataTimer->start();
         w->busy().formenable("ok");
@@ -146,9 +146,9 @@ private slots:
         QVERIFY(w->ui.busyFrame->isHidden());
         QVERIFY(w->ui.contentFrame->isEnabled());
         QVERIFY(w->ui.moduleEntries[3]->isEnabled());
-        QCOMPARE(w->st.batchState, QString("11"));
+        QVERIFY(!w->st.extractionRunning);
         w->busy().barDoubleClick();
-        QCOMPARE(w->st.batchState, QString("11"));
+        QVERIFY(!w->st.extractionRunning);
     }
 
     void oneSearchCentreButtonIsLitAtATime() {
@@ -190,11 +190,11 @@ private slots:
         w->st.moduleGroup = "0";
         w->modules().showGroup("0");
         w->modules().barHover(3);
-        QCOMPARE(w->st.hoverChanged, QString("ok"));
+        QVERIFY(w->st.hoverChanged);
         QCOMPARE(w->ui.moduleTile->pixmap().cacheKey(), widgets::Pictures::get(923).cacheKey());
         QCOMPARE(G::left(w->ui.moduleTile), G::left(w->ui.moduleEntries[3]));
         w->modules().barHover(3);
-        QCOMPARE(w->st.hoverChanged, QString("no"));
+        QVERIFY(!w->st.hoverChanged);
         w->modules().barHover(4);
         QCOMPARE(w->ui.moduleTile->pixmap().cacheKey(), widgets::Pictures::get(924).cacheKey());
         QCOMPARE(look::foreColour(w->ui.moduleEntries[4]), look::fromBgr(0xC0));
@@ -202,7 +202,7 @@ private slots:
         // Leaving the bar puts the resting tile back once.
         w->st.barTileIndex = "1";
         w->modules().restoreTile();
-        QCOMPARE(w->st.tileRestored, QString("ok"));
+        QVERIFY(w->st.tileRestored);
         QCOMPARE(w->ui.moduleTile->pixmap().cacheKey(), widgets::Pictures::get(921).cacheKey());
         QCOMPARE(w->ui.tabStrip->pixmap().cacheKey(), widgets::Pictures::get(812).cacheKey());
     }

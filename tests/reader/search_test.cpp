@@ -167,9 +167,9 @@ private slots:
         w->titleSearch().search();
         QVERIFY(w->ui.resultList->count() >= 2);
         struct Case {
-            const char* clickOpens;
+            bool clickOpens;
             int row;
-        } cases[] = {{"1", 0}, {"0", 1}, {"1", 1}};
+        } cases[] = {{true, 0}, {false, 1}, {true, 1}};
         for (const Case& c : cases) {
             w->st.clickOpens = c.clickOpens;
             w->st.documentPath.clear();
@@ -180,7 +180,7 @@ private slots:
                               w->ui.resultList->visualItemRect(item).center());
             QCOMPARE(w->ui.resultList->currentRow(), c.row);
             QVERIFY2(w->st.documentPath.endsWith(code + ".htm"), qPrintable(w->st.documentPath));
-            if (QString(c.clickOpens) == "1") {
+            if (c.clickOpens) {
                 QCOMPARE(w->st.currentKey, code);
                 QCOMPARE(w->st.currentTitle, item->text());
                 QCOMPARE(w->ui.resultList->toolTip(), item->text());
@@ -203,14 +203,14 @@ private slots:
         w->ui.resultList->clear();
         w->ui.resultList->addItem(interface[0].name);
         w->st.resultCodes = {interface[0].code};
-        w->st.clickOpens = "0";
+        w->st.clickOpens = false;
         w->st.documentPath.clear();
         w->ui.resultList->setToolTip("");
         w->ui.resultList->setCurrentRow(0);
         w->titleSearch().resultClick();
         QVERIFY(w->st.documentPath.isEmpty());
         QCOMPARE(w->ui.resultList->toolTip(), QString("双击列表选项,查看选定内容"));
-        w->st.clickOpens = "1";
+        w->st.clickOpens = true;
         w->titleSearch().resultClick();
         QVERIFY2(w->st.documentPath.endsWith(interface[0].code + ".jpg"), qPrintable(w->st.documentPath));
     }
@@ -331,7 +331,7 @@ private slots:
     void suggestionsComeFromTheFirstCharactersDatabase() {
         MainWindow* w = inCentre();
         QVERIFY(w);
-        w->st.indexSuggestSwitch = "3";
+        w->st.indexSuggestions = true;
         w->st.sideView = 2;
         struct Case {
             const char* text;
@@ -392,7 +392,7 @@ private slots:
         // The search row shows in the list view ("查询"); the catalogue covers it.
         QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
         QVERIFY(w->ui.searchBox->isVisible() && w->ui.searchButton->isVisible());
-        w->st.indexSuggestSwitch = "3";
+        w->st.indexSuggestions = true;
         w->st.sideView = 2;
         QLineEdit* box = w->ui.searchBox->lineEdit();
         // Each way of closing, after typing a word as the user does.
@@ -447,7 +447,7 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->st.indexSuggestSwitch = "3";
+        w->st.indexSuggestions = true;
         w->st.sideView = 2;
         w->ui.searchBox->setFocus();
         w->ui.searchBox->setEditText("Sql");

@@ -249,7 +249,7 @@ private slots:
         ui.searchBox->setEditText("s");
         QVERIFY(ui.indexList->isVisible());
         QTest::mouseClick(ui.advancedButton, Qt::LeftButton);
-        QCOMPARE(w->st.advancedMenuState, QString("111"));
+        QVERIFY(w->st.advancedMenuOpen);
         for (QWidget* x :
              std::initializer_list<QWidget*>{ui.advancedMenu, ui.searchInResults, ui.showAllData, ui.closeAdvancedMenu})
             QVERIFY2(x->isVisible(), qPrintable(x->objectName()));
@@ -280,7 +280,7 @@ private slots:
 
         w->st.advancedCondition = "x";
         QTest::mouseClick(ui.closeAdvancedMenu, Qt::LeftButton);
-        QCOMPARE(w->st.advancedMenuState, QString("000"));
+        QVERIFY(!w->st.advancedMenuOpen);
         QVERIFY(w->st.advancedCondition.isEmpty());
         for (QWidget* x :
              std::initializer_list<QWidget*>{ui.advancedMenu, ui.searchInResults, ui.showAllData, ui.closeAdvancedMenu})
@@ -326,9 +326,9 @@ private slots:
         }
         // The suggestions switch off and on again.
         QVERIFY(ui.suggestionsOption->isChecked());
-        QCOMPARE(w->st.indexSuggestSwitch, QString("3"));
+        QVERIFY(w->st.indexSuggestions);
         ui.suggestionsOption->click();
-        QCOMPARE(w->st.indexSuggestSwitch, QString("1"));
+        QVERIFY(!w->st.indexSuggestions);
         fx->closeAll();
 
         // After a restart the choices are back, and restoring them writes nothing.
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(!w->ui.showRecordPlaceBox->isChecked());
         QCOMPARE(w->st.locationMode, QString("n"));
         QVERIFY(!w->ui.suggestionsOption->isChecked());
-        QCOMPARE(w->st.indexSuggestSwitch, QString("1"));
+        QVERIFY(!w->st.indexSuggestions);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), saved + "kept\r\n");
         f.close();
@@ -359,7 +359,7 @@ private slots:
         w = fx->start();
         QVERIFY(w);
         QVERIFY(w->ui.suggestionsOption->isChecked());
-        QCOMPARE(w->st.indexSuggestSwitch, QString("3"));
+        QVERIFY(w->st.indexSuggestions);
         QCOMPARE(w->st.fieldMode, QString("m"));
     }
 
@@ -383,7 +383,7 @@ private slots:
         QVERIFY(w->ui.resultList->isVisible());
         QVERIFY(!w->ui.advancedMenu->isVisible());
         QVERIFY(w->ui.searchBox->isVisible());
-        QCOMPARE(w->st.advancedMenuState, QString("000"));
+        QVERIFY(!w->st.advancedMenuOpen);
         QVERIFY(w->st.advancedCondition.isEmpty());
     }
 
@@ -571,7 +571,7 @@ private slots:
         QCOMPARE(ui.resultList->count(), found);
         QVERIFY(!ui.multiKeywordPanel->isVisible());
         // An entry opens its document.
-        w->st.clickOpens = "1";
+        w->st.clickOpens = true;
         w->st.centreListQuery = "x";
         QListWidgetItem* item = ui.resultList->item(0);
         QTest::mouseClick(ui.resultList->viewport(), Qt::LeftButton, {}, ui.resultList->visualItemRect(item).center());
@@ -591,7 +591,7 @@ private slots:
         MainWindow* w = searchCentre ? inSearchCentre() : inCentreList();
         QVERIFY(w);
         Controls& ui = w->ui;
-        QVERIFY(w->st.clickOpens.isEmpty());
+        QVERIFY(w->st.clickOpens);
         widgets::DialogScript script;
         if (searchCentre) {
             ui.firstKeyword->setText("sql");
@@ -608,7 +608,7 @@ private slots:
         QListWidgetItem* item = ui.resultList->item(row);
         QTest::mouseClick(ui.resultList->viewport(), Qt::LeftButton, {}, ui.resultList->visualItemRect(item).center());
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
-        QCOMPARE(w->st.clickOpens, QString("1"));
+        QVERIFY(w->st.clickOpens);
         QCOMPARE(w->st.currentKey, code);
         QVERIFY2(!w->st.currentTitle.isEmpty() && !w->st.currentTitle.contains("【"), qPrintable(w->st.currentTitle));
         QVERIFY2(ui.documentBrowser->locationPath().endsWith(code + ".htm"),
@@ -870,7 +870,7 @@ private slots:
         QVERIFY(w);
         auto treeShown = [&] { return w->ui.catalogueTree->isVisible() && w->ui.catalogueTree->nodeCount() > 0; };
         auto suggest = [&] {
-            w->st.indexSuggestSwitch = "3";
+            w->st.indexSuggestions = true;
             w->st.sideView = 2;
             w->ui.searchBox->setEditText({});
             w->ui.searchBox->setEditText("s");

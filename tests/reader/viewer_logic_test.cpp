@@ -124,13 +124,13 @@ TEST(ClipboardGuard, ProbeLine) {
 
 TEST(Ticker, LosesThreeCharactersUntilSixOrFewerRemain) {
     QString text = "1234567";
-    QString on = "1";
+    bool on = true;
     AutoScroll::tickerStep(text, on);
     EXPECT_EQ(text, "4567");
-    EXPECT_EQ(on, "1");
+    EXPECT_TRUE(on);
     AutoScroll::tickerStep(text, on);
     EXPECT_EQ(text, "");
-    EXPECT_EQ(on, "0");
+    EXPECT_FALSE(on);
     text = "12345678";
     AutoScroll::tickerStep(text, on);
     EXPECT_EQ(text, "12345678") << "a ticker that is off does not run";

@@ -458,7 +458,7 @@ private slots:
         // Stepping does not record visits.
         QCOMPARE(w->st.historyPosition, qint16(5));
         QCOMPARE(w->st.historyCodes[0][5], codes[4]);
-        QCOMPARE(w->st.navigatingHistory, QString("no"));
+        QVERIFY(!w->st.navigatingHistory);
     }
 
     void copyTakesOnlyTheSourceBox() {
@@ -632,7 +632,7 @@ private slots:
     void pointerFeedback() {
         Toolbar& bar = w->toolbar();
         w->st.lastHoveredIndex = 1;
-        w->st.hoverChanged = "no";
+        w->st.hoverChanged = false;
         bar.mouseMove(1); // the entry last hovered: nothing changes
         QVERIFY(w->ui.toolbarPressedFrame->isHidden());
         bar.mouseMove(3);
@@ -971,14 +971,14 @@ private slots:
 
     void readingTickRunsTheTickerAndFillsTheTable() {
         w->ui.tickerLabel->setText("1234567");
-        w->st.tickerOn = "1";
+        w->st.tickerOn = true;
         w->st.currentTable.clear();
         w->autoScroll().readingTick();
         QCOMPARE(w->ui.tickerLabel->text(), QString("4567"));
         QCOMPARE(w->st.currentTable, QString("jszx"));
         w->autoScroll().readingTick();
         QCOMPARE(w->ui.tickerLabel->text(), QString());
-        QCOMPARE(w->st.tickerOn, QString("0"));
+        QVERIFY(!w->st.tickerOn);
     }
 
     // Ctrl + plus / minus / 0 zoom the document view; the zoom stays across documents and runs,

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -36,6 +37,16 @@ using namespace reader;
 using G = widgets::TwipsGeometry;
 
 namespace {
+// The reader's log while a test listens to it.
+QStringList* readerLogLines = nullptr;
+QtMessageHandler otherMessages = nullptr;
+void listenToReaderLog(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (readerLogLines && context.category && qstrcmp(context.category, "dexview.reader") == 0)
+        readerLogLines->append(text);
+    else
+        otherMessages(type, context, text);
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -63,7 +74,7 @@ private slots:
         MainWindow* w = fx->start();
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("ASP.NET Dexlore    全程服务　编程无忧"));
-        QCOMPARE(w->st.initDone, QString("ok"));
+        QVERIFY(w->st.initDone);
         QCOMPARE(w->st.moduleGroup, QString("1"));
         QCOMPARE(w->st.barTileIndex, QString("0"));
         QCOMPARE(w->ui.catalogueCaption->text(), QString("编程课堂"));
@@ -330,7 +341,7 @@ private slots:
         QVERIFY(w->st.currentTable.startsWith("[;database=C:\\app\\orvane\\9800990069\\ovjs.mdb;pwd="));
         QVERIFY(w->st.treeSql.startsWith("select  name  ,xxbh,link  from [;database="));
         QVERIFY(w->st.treeSql.endsWith("].jszx  order by xxbh "));
-        QCOMPARE(w->st.tickerOn, QString("1"));
+        QVERIFY(w->st.tickerOn);
         QVERIFY(w->ui.tickerLabel->text().endsWith(QString(43, ' ')));
     }
 
@@ -413,12 +424,24 @@ private slots:
         // 我的代码 reads the side-dictionary categories: take their database away.
         const QString db = fx->file("orvane/7573241925/ovjs.mdb");
         QVERIFY(QFile::rename(db, db + ".away"));
+        QStringList log;
+        QLoggingCategory::setFilterRules("dexview.reader.info=true");
+        readerLogLines = &log;
+        otherMessages = qInstallMessageHandler(listenToReaderLog);
         w->st.moduleGroup = "0";
         w->modules().switchModule(0);
+        qInstallMessageHandler(otherMessages);
+        readerLogLines = nullptr;
+        QLoggingCategory::setFilterRules({});
         QFile::rename(db + ".away", db);
         QCOMPARE(w->ui.catalogueTree->nodeCount(), 0);
         QVERIFY(w->isEnabled());
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        // The failure the catalogue goes on from leaves a trace: the database and the statement, no password.
+        const QString logged = log.join('\n');
+        QVERIFY2(logged.contains("moduleswitch.cpp:") && logged.contains("ovjs.mdb") && logged.contains(" in: select"),
+                 qPrintable(logged));
+        QVERIFY(!logged.contains(jet::Passwords::instance().personal));
     }
     // Acceptance scripts find every control by its objectName: the whole list is a contract, kept in
     // objectnames.txt. DEX_WRITE_OBJECTNAMES=path writes the current list for a deliberate change.

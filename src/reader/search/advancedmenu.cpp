@@ -1,13 +1,13 @@
 #include "advancedmenu.h"
 
 #include "../entrypoints.h"
+#include "../failures.h"
 #include "../mainwindow.h"
 #include "../settingsfiles.h"
 #include "keywordsearch.h"
 #include "searchcentre.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 
 #include <QCheckBox>
@@ -23,8 +23,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::guarded;
-using widgets::tryStep;
 
 void AdvancedMenu::connectControls() {
     Controls& ui = w_.ui;
@@ -87,7 +85,7 @@ void AdvancedMenu::open() {
         ui.advancedMenu->show();
         ui.advancedMenu->raise();
     });
-    w_.st.advancedMenuState = "111";
+    w_.st.advancedMenuOpen = true;
 }
 
 void AdvancedMenu::close() {
@@ -117,7 +115,7 @@ void AdvancedMenu::close() {
             G::setTop(c, below);
     });
     tryStep([&] { G::setTop(ui.resultScroll, G::top(ui.resultList) + G::height(ui.resultList) - 10); });
-    w_.st.advancedMenuState = "000";
+    w_.st.advancedMenuOpen = false;
 }
 
 void AdvancedMenu::allData() {
@@ -148,7 +146,7 @@ void AdvancedMenu::optionClick(int group, int value) {
         ui.titlesOnlyBox->setChecked(value == 0);
         break;
     case 3:
-        st.indexSuggestSwitch = value == 1 ? "3" : "1";
+        st.indexSuggestions = value == 1;
         break;
     default:
         return;

@@ -1,5 +1,6 @@
 #include "batchretrieval.h"
 
+#include "../failures.h"
 #include "../mainwindow.h"
 #include "keydata.h"
 #include "keydatasql.h"
@@ -7,7 +8,6 @@
 #include "retrievalpanels.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -17,7 +17,6 @@
 namespace reader {
 
 using widgets::Dialogs;
-using widgets::tryStep;
 
 void BatchRetrieval::openPanel() {
     Controls& ui = w_.ui;
@@ -63,7 +62,6 @@ void BatchRetrieval::search() {
 
 void BatchRetrieval::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.openBatchRetrieval, &QPushButton::clicked, ui.mainWindow, guarded([this] { openPanel(); }));
     QObject::connect(ui.backFromBatch, &QPushButton::clicked, ui.mainWindow, guarded([this] { backToCentre(); }));
     QObject::connect(ui.runBatch, &QPushButton::clicked, ui.mainWindow, guarded([this] { search(); }));

@@ -1,5 +1,6 @@
 #include "contentquery.h"
 
+#include "../failures.h"
 #include "../program.h"
 #include "jet/connection.h"
 #include "jet/error.h"
@@ -12,6 +13,7 @@ void openOnContent(jet::Recordset& rs, const QString& sql) {
     try {
         rs.open(sql, p.connection());
     } catch (const jet::Error&) {
+        logCaught();
         rs.close();
         p.connection().close();
         p.connection().open(p.mainConnectionString());

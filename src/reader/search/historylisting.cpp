@@ -1,5 +1,6 @@
 #include "historylisting.h"
 
+#include "../failures.h"
 #include "../look.h"
 #include "../mainwindow.h"
 #include "../program.h"
@@ -10,7 +11,6 @@
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
 #include "widgets/cataloguetree.h"
-#include "widgets/steps.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +24,6 @@
 #include <QTimer>
 
 namespace reader {
-
-using widgets::tryStep;
 
 HistoryListing::HistoryListing(MainWindow& w) : w_(w) {}
 HistoryListing::~HistoryListing() = default;
@@ -93,7 +91,6 @@ void HistoryListing::combo299free() {
 
 void HistoryListing::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.historyButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { open(); }));
     QObject::connect(ui.historyFilter, &QComboBox::editTextChanged, ui.mainWindow, guarded([this] { combo299free(); }));
     for (QRadioButton* o : ui.historyOrder)

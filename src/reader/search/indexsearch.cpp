@@ -1,5 +1,6 @@
 #include "indexsearch.h"
 
+#include "../failures.h"
 #include "../mainwindow.h"
 #include "../program.h"
 #include "../resultlist.h"
@@ -10,7 +11,6 @@
 #include "jet/sqltext.h"
 #include "searchsql.h"
 #include "titlesearch.h"
-#include "widgets/steps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,6 +34,7 @@ public:
         try {
             return onKey_(key);
         } catch (...) {
+            logCaught();
             return true;
         }
     }
@@ -49,7 +50,7 @@ public:
         : QObject(parent), onPress_(std::move(onPress)) {}
     bool eventFilter(QObject* target, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
-            widgets::tryStep([&] { onPress_(target); });
+            tryStep([&] { onPress_(target); });
         return false;
     }
 
@@ -64,7 +65,6 @@ bool isEnter(int key) {
 
 void IndexSearch::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     ui.searchBox->setToolTip("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。");
     QObject::connect(ui.searchBox, &QComboBox::editTextChanged, ui.mainWindow, guarded([this] { textChanged(); }));
     auto* boxKeys = new KeyFilter(ui.searchBox, [this](int key) { return boxKeyDown(key); });
@@ -131,7 +131,7 @@ void IndexSearch::textChanged() {
         rs.close();
         openOnContent(rs, st.treeSql);
         fillResults();
-    } else if (st.indexSuggestSwitch.trimmed().toDouble() == 3 && st.sideView == 2) {
+    } else if (st.indexSuggestions && st.sideView == 2) {
         suggest();
     }
 }
@@ -187,7 +187,7 @@ bool IndexSearch::boxKeyDown(int key) {
     Controls& ui = w_.ui;
     if (isEnter(key)) {
         closeSuggestions();
-        widgets::guarded([this] { w_.titleSearch().search(); })();
+        guarded([this] { w_.titleSearch().search(); })();
         return true;
     }
     if (key == Qt::Key_Escape && !ui.indexList->isHidden()) {
@@ -210,9 +210,9 @@ void IndexSearch::suggestionDoubleClick() {
     if (!item)
         return;
     const QString term = item->text();
-    widgets::tryStep([&] { ui.searchBox->setEditText(term); });
+    tryStep([&] { ui.searchBox->setEditText(term); });
     // Putting the term in the box suggests again; the chosen term closes the list for good.
-    widgets::tryStep([&] { w_.titleSearch().search(); });
+    tryStep([&] { w_.titleSearch().search(); });
     ui.indexList->hide();
 }
 
@@ -221,8 +221,8 @@ void IndexSearch::suggestionEnter() {
     QListWidgetItem* item = ui.indexList->currentItem();
     if (item) {
         const QString term = item->text();
-        widgets::tryStep([&] { ui.searchBox->setEditText(term); });
-        widgets::tryStep([&] { w_.titleSearch().search(); });
+        tryStep([&] { ui.searchBox->setEditText(term); });
+        tryStep([&] { w_.titleSearch().search(); });
     }
     ui.indexList->hide();
 }

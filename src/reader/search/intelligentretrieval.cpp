@@ -1,6 +1,7 @@
 #include "intelligentretrieval.h"
 
 #include "../browsing.h"
+#include "../failures.h"
 #include "../highlighting.h"
 #include "../mainwindow.h"
 #include "../router.h"
@@ -12,7 +13,6 @@
 #include "retrievalpanels.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/webbrowser.h"
 
 #include <QComboBox>
@@ -25,7 +25,6 @@
 namespace reader {
 
 using widgets::Dialogs;
-using widgets::tryStep;
 
 void IntelligentRetrieval::openPanel() {
     Controls& ui = w_.ui;
@@ -97,7 +96,6 @@ void IntelligentRetrieval::search() {
 
 void IntelligentRetrieval::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.openIntelligentRetrieval, &QPushButton::clicked, ui.mainWindow,
                      guarded([this] { openPanel(); }));
     QObject::connect(ui.backFromIntelligent, &QPushButton::clicked, ui.mainWindow, guarded([this] { backToCentre(); }));

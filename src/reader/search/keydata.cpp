@@ -1,6 +1,7 @@
 #include "keydata.h"
 
 #include "../browsing.h"
+#include "../failures.h"
 #include "../highlighting.h"
 #include "../look.h"
 #include "../mainwindow.h"
@@ -18,7 +19,6 @@
 #include "searchindex.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -35,7 +35,6 @@
 namespace reader {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 namespace {
 constexpr int barLimit = 20000;       // twips the progress bar never grows beyond
@@ -107,6 +106,7 @@ QList<resultgroups::Record> KeyData::matches(const keydatasql::Source& source, c
     } catch (const jet::Error&) {
         if (!indexed)
             throw;
+        logCaught();
         // A store made without the index.
         rs.open(sql({}, {}), searchConnection());
     }
@@ -250,7 +250,7 @@ void KeyData::run() {
     }
 
     resetReport();
-    st.batchState = "00";
+    st.extractionRunning = true;
     active_ = true;
     showProgress();
     ui.catalogueTree->clearNodes();
@@ -263,6 +263,7 @@ void KeyData::run() {
         });
         resultgroups::addGroups(ui.catalogueTree, groups);
     } catch (const std::exception&) {
+        logCaught();
         // A search database that cannot be read gives no groups from it.
     }
     look::setTag(ui.currentReportOption, QString());
@@ -271,7 +272,7 @@ void KeyData::run() {
 
     if (ui.catalogueTree->nodeCount() == 0) {
         active_ = false;
-        st.batchState = "11";
+        st.extractionRunning = false;
         ui.busyFrame->hide();
         widgets::Dialogs::message(noMatch, {}, widgets::Dialogs::Buttons::Ok, &w_);
         return;
@@ -330,7 +331,7 @@ void KeyData::recordComplete() {
 void KeyData::tick() {
     Controls& ui = w_.ui;
     State& st = w_.st;
-    if (st.docSourceMode == "00")
+    if (st.workBrowserIsSource)
         return;
     if (!active_) {
         ui.keyDataTimer->stop();
@@ -385,7 +386,7 @@ void KeyData::finish() {
     ui.keyDataTimer->stop();
     ui.keyDataTimer->setInterval(readingInterval);
     active_ = false;
-    st.batchState = "11";
+    st.extractionRunning = false;
     st.reportLines.resize(st.reportLineCount + 2);
     st.reportLines[st.reportLineCount + 1].clear();
     st.reportComplete = true;
@@ -497,7 +498,7 @@ void KeyData::restoreSaved(int index) {
     look::setTag(ui.currentReportOption, QString::number(index));
     const Report report = st.reportCache.value(index);
     st.reportCache[reportcache::latestRow] = report;
-    st.batchState = "11";
+    st.extractionRunning = false;
     st.reportComplete = true;
     retrievalpanels::open(w_, ui.keyDataPanel);
     showReport(report, true, reportcache::latestRow);
@@ -527,7 +528,7 @@ void KeyData::cancelled() {
     reader_->stop();
     tryStep([&] { ui.keyDataTimer->stop(); });
     tryStep([&] { ui.keyDataTimer->setInterval(readingInterval); });
-    st.batchState = "11";
+    st.extractionRunning = false;
     // What was found so far is shown, but it is not a finished report: it cannot be saved.
     st.reportLines.resize(st.reportLineCount + 2);
     st.reportLines[st.reportLineCount + 1].clear();
@@ -560,7 +561,7 @@ void KeyData::stopRun() {
     tryStep([&] { ui.keyDataTimer->setInterval(readingInterval); });
     tryStep([&] { ui.busyFrame->hide(); });
     coverMainBrowser(false);
-    w_.st.batchState = "11";
+    w_.st.extractionRunning = false;
     w_.st.reportComplete = false;
 }
 
@@ -598,7 +599,6 @@ void KeyData::refine() {
 
 void KeyData::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.openKeyDataExtraction, &QPushButton::clicked, ui.mainWindow, guarded([this] { openPanel(); }));
     QObject::connect(ui.backFromKeyData, &QPushButton::clicked, ui.mainWindow, guarded([this] { backToCentre(); }));
     QObject::connect(ui.runExtraction, &QPushButton::clicked, ui.mainWindow, guarded([this] { run(); }));

@@ -1,5 +1,6 @@
 #include "keywordsearch.h"
 
+#include "../failures.h"
 #include "../program.h"
 #include "jet/connection.h"
 #include "jet/error.h"
@@ -56,6 +57,7 @@ QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, co
     } catch (const jet::Error&) {
         if (!indexUsed)
             throw;
+        logCaught();
         // A store made without the index.
         rs.open(sql(query, centre, false), connection());
     }
@@ -73,6 +75,7 @@ QList<KeywordSearch::Hit> KeywordSearch::find(const keywordsql::Query& query, co
         try {
             hits += find(query, *c);
         } catch (const jet::Error&) {
+            logCaught();
             unreadable << c;
         }
     }

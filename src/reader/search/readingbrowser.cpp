@@ -1,5 +1,6 @@
 #include "readingbrowser.h"
 
+#include "../failures.h"
 #include <QTimer>
 
 namespace reader {
@@ -17,6 +18,7 @@ bool ReadingBrowser::navigate(const QString& path) {
             document_ = html::Document();
         }
     } catch (...) {
+        logCaught();
         document_ = html::Document();
     }
     QTimer::singleShot(0, this, [this, generation] {

@@ -1,10 +1,10 @@
 #include "resultfeed.h"
 
+#include "../failures.h"
 #include "../mainwindow.h"
 #include "jet/cursor.h"
 #include "jet/error.h"
 #include "searchcentre.h"
-#include "widgets/steps.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -99,6 +99,7 @@ void ResultFeed::read(int budgetMs, int atLeast) {
         try {
             more = o.cursor.next();
         } catch (const jet::Error& e) {
+            logCaught();
             failed(e, o.centre);
         }
         if (!more) {
@@ -177,7 +178,7 @@ void ResultFeed::slice() {
     if (!lateUnreadable_.isEmpty()) {
         const QList<const keywordsql::Centre*> late = lateUnreadable_;
         lateUnreadable_.clear();
-        widgets::tryStep([&] { w_.searchCentre().tellUnreadable(late); });
+        tryStep([&] { w_.searchCentre().tellUnreadable(late); });
     }
 }
 

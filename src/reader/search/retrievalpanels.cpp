@@ -1,9 +1,9 @@
 #include "retrievalpanels.h"
 
 #include "../controls.h"
+#include "../failures.h"
 #include "../mainwindow.h"
 #include "widgets/cataloguetree.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 
 #include <QCheckBox>
@@ -14,7 +14,6 @@
 namespace reader::retrievalpanels {
 
 using G = widgets::TwipsGeometry;
-using widgets::tryStep;
 
 namespace {
 void showQueryView(Controls& ui, bool visible) {

@@ -1,11 +1,11 @@
 #include "savedreports.h"
 
+#include "../failures.h"
 #include "../look.h"
 #include "../mainwindow.h"
 #include "keydata.h"
 #include "reportcache.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -15,7 +15,6 @@
 namespace reader {
 
 using widgets::Dialogs;
-using widgets::tryStep;
 
 QStringList SavedReports::entries() const {
     QStringList out;
@@ -84,7 +83,6 @@ void SavedReports::hintClick() {
 
 void SavedReports::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     QObject::connect(ui.saveReport, &QPushButton::clicked, ui.mainWindow, guarded([this] { save(); }));
     QObject::connect(ui.savedReportsList, &QListWidget::itemClicked, ui.mainWindow, guarded([this] { entryClick(); }));
     QObject::connect(ui.currentReportOption, &QRadioButton::clicked, ui.mainWindow,

@@ -1,5 +1,6 @@
 #include "searchcentre.h"
 
+#include "../failures.h"
 #include "../look.h"
 #include "../mainwindow.h"
 #include "../moduleswitch.h"
@@ -8,7 +9,6 @@
 #include "searchhistory.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/twipsgeometry.h"
 
 #include <QCheckBox>
@@ -29,8 +29,6 @@ const char* const noMatch = "没有检索到您需要的数据!!";
 } // namespace
 
 using G = widgets::TwipsGeometry;
-using widgets::guarded;
-using widgets::tryStep;
 
 SearchCentre::SearchCentre(MainWindow& w) : w_(w) {}
 SearchCentre::~SearchCentre() = default;

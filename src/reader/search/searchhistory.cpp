@@ -1,5 +1,6 @@
 #include "searchhistory.h"
 
+#include "../failures.h"
 #include "jet/connection.h"
 #include "jet/error.h"
 #include "jet/passwords.h"
@@ -34,6 +35,7 @@ SearchHistory::Result SearchHistory::retry() {
                     db.execute("pragma synchronous=normal");
             }
         } catch (const jet::Error&) {
+            logCaught();
             // Busy or not, a database that cannot be opened is not written by trying again.
             pending_.removeFirst();
             if (pending_.isEmpty())
@@ -48,6 +50,7 @@ SearchHistory::Result SearchHistory::retry() {
             write(count);
             pending_.removeFirst();
         } catch (const jet::Error&) {
+            logCaught();
             if (++count.tries >= tries)
                 pending_.removeFirst();
             return pending_.isEmpty() ? Result::Failed : Result::Waiting;

@@ -1,5 +1,6 @@
 #include "searchindex.h"
 
+#include "../failures.h"
 #include "keywordsql.h"
 
 #include "jet/error.h"
@@ -74,6 +75,7 @@ bool inStep(jet::Connection& connection, const QString& file, const QString& pas
     try {
         info = QFileInfo(platform::hostPath(file));
     } catch (const platform::FileError&) {
+        logCaught();
         return false;
     }
     const QString key = info.absoluteFilePath() + '\n' + table;
@@ -86,6 +88,7 @@ bool inStep(jet::Connection& connection, const QString& file, const QString& pas
     try {
         ok = check(connection, file, password, table);
     } catch (const jet::Error&) {
+        logCaught();
         ok = false;
     }
     known().insert(key, {size, changed, ok});

@@ -1,6 +1,7 @@
 #include "titlesearch.h"
 
 #include "../browsing.h"
+#include "../failures.h"
 #include "../mainwindow.h"
 #include "../program.h"
 #include "../resultlist.h"
@@ -19,7 +20,6 @@
 #include "searchcentre.h"
 #include "searchsql.h"
 #include "widgets/dialogs.h"
-#include "widgets/steps.h"
 #include "widgets/webbrowser.h"
 
 #include <QComboBox>
@@ -41,7 +41,7 @@ public:
     ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            widgets::guarded(onClick_)();
+            guarded(onClick_)();
         return false;
     }
 
@@ -57,7 +57,6 @@ TitleSearch::~TitleSearch() = default;
 
 void TitleSearch::connectControls() {
     Controls& ui = w_.ui;
-    using widgets::guarded;
     ui.searchButton->setToolTip(
         "能进行3个关键字以内查询，用空格分隔关键字，如查询关键字“sql”和“group”，在输入框输入sql "
         "group，回车或单击“搜索”按纽，即可进行查询。");
@@ -111,6 +110,7 @@ void TitleSearch::search() {
             jet::Cursor trial;
             trial.open(st.treeSql, shared);
         } catch (const jet::Error&) {
+            logCaught();
             shared.close();
             shared.open(p.mainConnectionString());
         }
@@ -135,9 +135,6 @@ void TitleSearch::resultClick() {
     const int row = list->currentRow();
     if (row < 0 || row >= st.resultCodes.size())
         return;
-    // Nothing has chosen the click mode yet: a single click opens, as on a catalogue node.
-    if (st.clickOpens.isEmpty())
-        st.clickOpens = "1";
     const QString caption = ui.catalogueCaption->text();
     if (caption == "我的代码") {
         personalEntry(st.resultCodes[row].trimmed());
@@ -165,7 +162,7 @@ void TitleSearch::resultClick() {
             rs.close();
         }
     }
-    if (st.clickOpens != "1") {
+    if (!st.clickOpens) {
         list->setToolTip("双击列表选项,查看选定内容");
         return;
     }
@@ -215,7 +212,6 @@ void TitleSearch::panelTitleClick() {
     State& st = w_.st;
     Program& p = Program::instance();
     jet::Recordset& rs = *w_.mainRecords;
-    using widgets::tryStep;
     const QString text = ui.searchBox->currentText();
     tryStep([&] {
         st.currentTable = "jszx";

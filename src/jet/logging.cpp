@@ -1,0 +1,7 @@
+#include "logging.h"
+
+namespace jet {
+
+Q_LOGGING_CATEGORY(jetLog, "dexview.jet", QtWarningMsg)
+
+} // namespace jet
