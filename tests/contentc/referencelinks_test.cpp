@@ -150,9 +150,9 @@ TEST(ReferenceLinks, NamesInTextAndCodeBecomeLinks) {
          "```aspx\n<asp:Label ID=\"Label1\" runat=\"server\" Text=\"Label\" />\n<%-- Widget --%>\n"
          "<asp:Widget Page=\"x\" />\n```",
          {"Label→T:System.Web.UI.WebControls.Label", "Widget→T:Demo.Web.Widget"}},
-        {"inline code: not in its strings",
-         "`Eval(\"DataTable\")` 取出 DataTable 的列。",
-         {"DataTable→T:System.Data.DataTable"}},
+        {"inline code: not in its strings; an attribute is not a type",
+         "`Eval(\"DataTable\")` 取出 DataTable 的列；去掉 Page 指令中的 Widget=\"true\"。",
+         {"DataTable→T:System.Data.DataTable", "Page→T:System.Web.UI.Page"}},
         {"languages without .NET names or colours are left alone",
          "```sql\nselect Page from DataTable\n```\n\n```javascript\nvar w = new Widget();\n```\n\n"
          "```output\nDataTable 已加载\n```",

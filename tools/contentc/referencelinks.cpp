@@ -252,7 +252,8 @@ QString ReferenceLinks::link(const QString& html, Block block, const QString& pa
                     meant = meant && made;
                 if (code && isType && next == QLatin1Char('['))
                     meant = meant && (made || nextSign(ends[k], 1) == QLatin1Char(']'));
-                if (block == Block::Markup && next == QLatin1Char('='))
+                // What is assigned is an attribute or a property ("Trace=\"true\""), never a type.
+                if (next == QLatin1Char('=') && (isType || block == Block::Markup))
                     meant = false;
                 if (meant) {
                     linked.insert(target->xxbh);

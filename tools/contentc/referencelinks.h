@@ -42,11 +42,11 @@ public:
     static std::optional<Block> codeBlock(const QString& language);
     // Rendered HTML of a block with its names linked: whole names only, each target once in the
     // block (linked carries what the block has linked so far, for blocks of several lines), never in
-    // a string or a comment. In code a type is not linked where the code cannot mean it: a name
-    // declared after a type ("string Content"), a call ("Hash(x)"; "new DataTable(" is one), an
-    // index ("Application[...]"), an attribute name in a page ("Trace="), or a type followed by
-    // something that is none of its members ("Trace.Warn": Page's Trace). Links are written relative
-    // to pageFolder ("orvane/1012101300", "/"-separated from the store root).
+    // a string or a comment. A type is not linked where it cannot be meant: assigned to, as an
+    // attribute ("Trace=\"true\""), or followed by something that is none of its members
+    // ("Trace.Warn": Page's Trace); in code also a name declared after a type ("string Content"), a
+    // call ("Hash(x)"; "new DataTable(" is one) or an index ("Application[...]"). Links are written
+    // relative to pageFolder ("orvane/1012101300", "/"-separated from the store root).
     QString link(const QString& html, Block block, const QString& pageFolder, QSet<QString>& linked) const;
 
     // A link from a page in pageFolder to a target's page.
