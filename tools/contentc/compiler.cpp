@@ -23,7 +23,17 @@ Compiler::ImportResult Compiler::compileWithReference(const QString& sourceFolde
                                                       const QString& outDir,
                                                       const ReferenceImporter::Progress& progress,
                                                       const jet::Passwords& passwords, bool highlightCode) {
-    StoreModel model = SourceCompiler::compile(Sources::fromFolder(sourceFolder), highlightCode);
+    return compileWithReference(Sources::fromFolder(sourceFolder), referenceFolder, outDir, progress, passwords,
+                                highlightCode);
+}
+
+Compiler::ImportResult Compiler::compileWithReference(const Sources& sources, const QString& referenceFolder,
+                                                      const QString& outDir,
+                                                      const ReferenceImporter::Progress& progress,
+                                                      const jet::Passwords& passwords, bool highlightCode) {
+    // The sources are checked before the long import; their pages are written again once the
+    // reference's names are known.
+    StoreModel model = SourceCompiler::compile(sources, highlightCode);
     std::unique_ptr<CodeHighlighter> highlighter;
     if (highlightCode)
         highlighter = std::make_unique<CodeHighlighter>();
@@ -32,6 +42,13 @@ Compiler::ImportResult Compiler::compileWithReference(const QString& sourceFolde
     StoreInstaller installer(outDir);
     StoreWriter writer(installer.stagingFolder(), passwords);
     importer.import(model, [&](const StoreFile& file) { writer.writeFile(file); });
+    const ReferenceLinks links(importer.targets());
+    if (!links.isEmpty()) {
+        if (progress)
+            progress(QStringLiteral("链接演示页面"), 0, 1);
+        // Only the pages change: the rows, their searched text and the index terms are the same.
+        model.files = SourceCompiler::compile(sources, highlightCode, &links).files;
+    }
     if (progress)
         progress(QStringLiteral("写入数据库"), 0, 1);
     writer.write(model);

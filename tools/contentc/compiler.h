@@ -21,13 +21,18 @@ public:
                               const jet::Passwords& passwords = jet::Passwords::instance(), bool highlightCode = true);
     static void compile(const Sources& sources, const QString& outDir,
                         const jet::Passwords& passwords = jet::Passwords::instance(), bool highlightCode = true);
-    // Compiles the sources and imports the reference of referenceFolder into the same store. Problems
-    // of the import (a missing archive, a broken entry) do not stop it; they are returned.
+    // Compiles the sources and imports the reference of referenceFolder into the same store; the
+    // demo's pages link the reference's types and members they name. Problems of the import (a
+    // missing archive, a broken entry) do not stop it; they are returned.
     struct ImportResult {
         QList<ImportProblem> problems;
         ReferenceImporter::Counts counts;
     };
     static ImportResult compileWithReference(const QString& sourceFolder, const QString& referenceFolder,
+                                             const QString& outDir, const ReferenceImporter::Progress& progress = {},
+                                             const jet::Passwords& passwords = jet::Passwords::instance(),
+                                             bool highlightCode = true);
+    static ImportResult compileWithReference(const Sources& sources, const QString& referenceFolder,
                                              const QString& outDir, const ReferenceImporter::Progress& progress = {},
                                              const jet::Passwords& passwords = jet::Passwords::instance(),
                                              bool highlightCode = true);

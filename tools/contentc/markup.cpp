@@ -2,6 +2,7 @@
 
 #include "codehighlighter.h"
 #include "html/codepalette.h"
+#include "referencelinks.h"
 
 #include <QRegularExpression>
 
@@ -112,7 +113,8 @@ QString Markup::linkedPage(const QString& title, const QString& bodyHtml, const 
            QStringLiteral("</body>\r\n</html>\r\n");
 }
 
-QString Markup::codeBlock(const QString& language, const QStringList& code, CodeHighlighter* highlighter) {
+QString Markup::codeBlock(const QString& language, const QStringList& code, CodeHighlighter* highlighter,
+                          const PageLinks* links) {
     QStringList plain;
     for (const QString& c : code)
         plain.append(expandTabs(c));
@@ -123,14 +125,30 @@ QString Markup::codeBlock(const QString& language, const QStringList& code, Code
     else
         for (const QString& c : std::as_const(plain))
             lines.append(escape(c));
+    // Only coloured code tells strings and comments from names.
+    const auto block = ReferenceLinks::codeBlock(language);
+    if (links && highlighter && block) {
+        QSet<QString> linked;
+        for (QString& line : lines)
+            line = links->links.link(line, *block, links->folder, linked);
+    }
     lines.first().prepend(QStringLiteral("<p class=") + cls + QLatin1Char('>'));
     lines.last().append(QStringLiteral("</p>"));
     return lines.join(crlf) + crlf;
 }
 
 RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& body, const QString& file,
-                                Diagnostics& diagnostics, const CodeOptions& codeOptions) {
+                                Diagnostics& diagnostics, const CodeOptions& codeOptions, const PageLinks* links) {
     RenderedDocument doc;
+    // Inline markup of one block, its names linked (each once in the block).
+    const auto blockMarkup = [links](const QString& text) {
+        QString html = inlineMarkup(text);
+        if (links) {
+            QSet<QString> linked;
+            html = links->links.link(html, ReferenceLinks::Block::Text, links->folder, linked);
+        }
+        return html;
+    };
     QString html = QStringLiteral("<h1>") + escape(title) + QStringLiteral("</h1>") + crlf;
     QStringList plain{title};
 
@@ -141,7 +159,7 @@ RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& b
 
     auto closeBlocks = [&] {
         if (!paragraph.isEmpty()) {
-            html += QStringLiteral("<p class=a1>") + inlineMarkup(paragraph) + QStringLiteral("</p>") + crlf;
+            html += QStringLiteral("<p class=a1>") + blockMarkup(paragraph) + QStringLiteral("</p>") + crlf;
             plain.append(inlinePlain(paragraph));
             paragraph.clear();
         }
@@ -188,7 +206,7 @@ RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& b
             if (code.isEmpty()) {
                 diagnostics.error(file, source.number, QStringLiteral("empty code block"));
             } else {
-                html += codeBlock(language, code, codeOptions.highlighter);
+                html += codeBlock(language, code, codeOptions.highlighter, links);
                 plain.append(code.join(QLatin1Char('\n')));
                 doc.hasCode = true;
                 if (!codeFile.isEmpty())
@@ -224,14 +242,13 @@ RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& b
                 listTag = tag;
             }
             const QString text = orderedMatch.hasMatch() ? orderedMatch.captured(1) : line.mid(2).trimmed();
-            html += QStringLiteral("<li>") + inlineMarkup(text) + QStringLiteral("</li>") + crlf;
+            html += QStringLiteral("<li>") + blockMarkup(text) + QStringLiteral("</li>") + crlf;
             plain.append(inlinePlain(text));
             continue;
         }
         if (line.startsWith(QLatin1String("> "))) {
             closeBlocks();
-            html +=
-                QStringLiteral("<p class=a4>") + inlineMarkup(line.mid(2).trimmed()) + QStringLiteral("</p>") + crlf;
+            html += QStringLiteral("<p class=a4>") + blockMarkup(line.mid(2).trimmed()) + QStringLiteral("</p>") + crlf;
             plain.append(inlinePlain(line.mid(2).trimmed()));
             continue;
         }
@@ -251,7 +268,7 @@ RenderedDocument Markup::render(const QString& title, const QList<SourceLine>& b
             const QString cellTag = firstTableRow ? QStringLiteral("th") : QStringLiteral("td");
             QString row = QStringLiteral("<tr>");
             for (const QString& cell : cells) {
-                row += QStringLiteral("<%1>%2</%1>").arg(cellTag, inlineMarkup(cell.trimmed()));
+                row += QStringLiteral("<%1>%2</%1>").arg(cellTag, blockMarkup(cell.trimmed()));
                 plain.append(inlinePlain(cell.trimmed()));
             }
             html += row + QStringLiteral("</tr>") + crlf;

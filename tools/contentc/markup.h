@@ -27,6 +27,7 @@ struct RenderedDocument {
 };
 
 class CodeHighlighter;
+struct PageLinks;
 
 // How code blocks are written: the language of a block without a tag, and the highlighter that
 // colours them (none: plain code).
@@ -41,8 +42,11 @@ struct CodeOptions {
 // keep one source line per file line, so the reader's line-based code extraction finds them.
 class Markup {
 public:
+    // With links, names of the imported reference in paragraphs, lists, notes, table cells and
+    // coloured code become links to their pages (headings stay as they are).
     static RenderedDocument render(const QString& title, const QList<SourceLine>& body, const QString& file,
-                                   Diagnostics& diagnostics, const CodeOptions& code = {});
+                                   Diagnostics& diagnostics, const CodeOptions& code = {},
+                                   const PageLinks* links = nullptr);
 
     // The HTML file around a rendered body (also used for the fixed pages).
     static QString page(const QString& title, const QString& bodyHtml);
@@ -52,7 +56,8 @@ public:
     static QString escape(const QString& text);
     // A code paragraph of these lines (not empty), coloured when a highlighter is given; tabs become
     // four blanks. Keeps the line rule the reader's source view relies on.
-    static QString codeBlock(const QString& language, const QStringList& code, CodeHighlighter* highlighter);
+    static QString codeBlock(const QString& language, const QStringList& code, CodeHighlighter* highlighter,
+                             const PageLinks* links = nullptr);
 };
 
 } // namespace content

@@ -233,6 +233,7 @@ void ReferenceImporter::import(StoreModel& model, const ReferenceSink::FileSink&
         counts_.types += b.pages->typeCount();
         counts_.members += b.pages->memberCount();
     }
+    targets_ = context.targets;
     counts_.errors = compilerErrors.count();
     counts_.clauses = languageStandard.count();
 }

@@ -3,6 +3,7 @@
 #include "referencesink.h"
 #include "storemodel.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -47,6 +48,8 @@ public:
     Counts counts() const { return counts_; }
     // The class library branches of the last import that had an archive to read.
     const QList<Library>& libraries() const { return libraries_; }
+    // Every page of the last import that a link can name, by link key ("T:System.Data.DataTable").
+    const QHash<QString, LinkTarget>& targets() const { return targets_; }
 
     static QString defaultFolder();
     // The numbers of the first three branches' level-1 entries.
@@ -67,6 +70,7 @@ private:
     QList<ImportProblem> problems_;
     Counts counts_;
     QList<Library> libraries_;
+    QHash<QString, LinkTarget> targets_;
 };
 
 } // namespace content

@@ -30,8 +30,9 @@ QString collapse(const QString& text) {
 
 class Compilation {
 public:
-    Compilation(const Sources& sources, bool highlightCode)
-        : sources_(sources), model_(StoreModel::withEmptyTables()), highlightCode_(highlightCode) {}
+    Compilation(const Sources& sources, bool highlightCode, const ReferenceLinks* links)
+        : sources_(sources), model_(StoreModel::withEmptyTables()), highlightCode_(highlightCode),
+          links_(links && !links->isEmpty() ? links : nullptr) {}
 
     StoreModel run() {
         checkFileNames();
@@ -179,8 +180,9 @@ private:
                 diagnostics_.error(doc.file, doc.header[QStringLiteral("nycd")].line,
                                    QStringLiteral("pictures have no source-code folder"));
         } else {
-            const RenderedDocument rendered =
-                Markup::render(row.name, doc.body, doc.file, diagnostics_, codeOptions(centre.table));
+            const PageLinks links = pageLinks(filePath);
+            const RenderedDocument rendered = Markup::render(row.name, doc.body, doc.file, diagnostics_,
+                                                             codeOptions(centre.table), links_ ? &links : nullptr);
             addFile(filePath, platform::gbk::encode(rendered.html), {doc.file, doc.line});
             text = rendered.plainText;
             if (rendered.hasCode)
@@ -315,8 +317,9 @@ private:
         QString home;
         if (pages.contains(QStringLiteral("home"))) {
             const DocumentSource& doc = pages[QStringLiteral("home")];
+            const PageLinks links = pageLinks(layout::homeDocument);
             home = Markup::render(pageTitle(doc, QStringLiteral("ASP.NET Dexlore")), doc.body, doc.file, diagnostics_,
-                                  codeOptions(QString()))
+                                  codeOptions(QString()), links_ ? &links : nullptr)
                        .html;
         } else {
             home = Markup::page(
@@ -328,8 +331,9 @@ private:
         QString report;
         if (pages.contains(QStringLiteral("report"))) {
             const DocumentSource& doc = pages[QStringLiteral("report")];
+            const PageLinks links = pageLinks(layout::reportPage);
             report = Markup::render(pageTitle(doc, QStringLiteral("关键数据报表")), doc.body, doc.file, diagnostics_,
-                                    codeOptions(QString()))
+                                    codeOptions(QString()), links_ ? &links : nullptr)
                          .html;
             if (report.count(layout::reportMarker) != 1)
                 diagnostics_.error(
@@ -368,6 +372,12 @@ private:
         return options;
     }
 
+    // Links are written relative to the page's folder.
+    PageLinks pageLinks(const QString& pagePath) const {
+        static const ReferenceLinks none;
+        return {links_ ? *links_ : none, pagePath.section(QLatin1Char('/'), 0, -2)};
+    }
+
     void addFile(const QString& path, const QByteArray& bytes, const Origin& origin, bool executable = false) {
         const QString key = path.toLower();
         if (files_.contains(key)) {
@@ -389,6 +399,7 @@ private:
     QHash<QString, Origin> files_; // lower-case store path: the reader's file system ignores case
     QStringList indexTerms_;
     bool highlightCode_ = true;
+    const ReferenceLinks* links_ = nullptr;
     CodeHighlighter highlighter_;
 };
 
@@ -399,8 +410,8 @@ QString SourceCompiler::defaultCodeLanguage(const QString& table) {
     return table == QLatin1String("jmzx") ? QStringLiteral("html") : QStringLiteral("csharp");
 }
 
-StoreModel SourceCompiler::compile(const Sources& sources, bool highlightCode) {
-    return Compilation(sources, highlightCode).run();
+StoreModel SourceCompiler::compile(const Sources& sources, bool highlightCode, const ReferenceLinks* links) {
+    return Compilation(sources, highlightCode, links).run();
 }
 
 } // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "referencelinks.h"
 #include "sources.h"
 #include "storemodel.h"
 
@@ -14,8 +15,9 @@ namespace content {
 // a QGuiApplication.
 class SourceCompiler {
 public:
-    // highlightCode false writes code blocks without colours.
-    static StoreModel compile(const Sources& sources, bool highlightCode = true);
+    // highlightCode false writes code blocks without colours. With links, the documents and the
+    // home and report pages link the names of the imported reference they mention.
+    static StoreModel compile(const Sources& sources, bool highlightCode = true, const ReferenceLinks* links = nullptr);
     // The language of a code block without a tag, by centre table ("" for the fixed pages).
     static QString defaultCodeLanguage(const QString& table);
 };
