@@ -209,9 +209,10 @@ QString memberKey(QString name) {
 // "P:System.Data.SqlClient.SqlCommand.CommandText", "List" for "T:System.Collections.Generic.List`1".
 QString crefWord(const xmlNode* see) {
     const QString inner = content::xml::text(see).simplified();
-    if (!inner.isEmpty())
+    static const RE crefText(QStringLiteral("^[TMPFEN]:\\S+$"));
+    if (!inner.isEmpty() && !inner.contains(crefText))
         return inner;
-    QString body = content::xml::attribute(see, "cref").section(QLatin1Char(':'), 1);
+    QString body = (inner.isEmpty() ? content::xml::attribute(see, "cref") : inner).section(QLatin1Char(':'), 1);
     if (const qsizetype paren = body.indexOf(QLatin1Char('(')); paren >= 0)
         body.truncate(paren);
     static const RE arity(QStringLiteral("`+\\d+"));
