@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "wordlookup.h"
 
 #include "autorun.h"
 #include "autoscroll.h"
@@ -161,6 +162,7 @@ void MainWindow::connectControls() {
     });
 
     connect(ui.notesButtonOption, &QCheckBox::clicked, this, [this] { settings_->writeOptionFlag(); });
+    WordLookup::install(*this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 // Look-ups asked from outside the reader: what is searched for and what is refused.
 #include "reader/lookuprequest.h"
+#include "reader/wordlookup.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,31 @@ TEST(LookupRequest, HandedOverUnchanged) {
         EXPECT_EQ(back.kind, Kind::Search) << text;
         EXPECT_EQ(back.text, asked.text) << text;
     }
+}
+
+// F1's word: the name under the cursor, with the dots and generic arguments that join its parts.
+TEST(WordLookup, TheNameAtAPlace) {
+    const QString line = "if (!Page.IsPostBack) grid.DataSource = new List<int>(); // 绑定GridView控件 a<b";
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"Page", "Page.IsPostBack"},
+        {"IsPostBack", "Page.IsPostBack"},
+        {"Source", "grid.DataSource"},
+        {"List", "List<int>"},
+        {"GridView", "绑定GridView控件"},
+        {"if", "if"},
+        {"(", ""},
+        {"= new", ""},
+        {"a<b", "a"},
+    };
+    for (const auto& [at, name] : cases) {
+        const int pos = line.indexOf(at);
+        ASSERT_GE(pos, 0) << at.toStdString();
+        EXPECT_EQ(reader::WordLookup::nameAt(line, pos), name) << at.toStdString();
+    }
+    // Just after a name, and at either end of the line.
+    EXPECT_EQ(reader::WordLookup::nameAt("DataTable", 9), "DataTable");
+    EXPECT_EQ(reader::WordLookup::nameAt("DataTable", 0), "DataTable");
+    EXPECT_EQ(reader::WordLookup::nameAt("Store<T>", 8), "Store<T>");
+    EXPECT_EQ(reader::WordLookup::nameAt("", 0), "");
+    EXPECT_EQ(reader::WordLookup::nameAt("x", 5), "");
 }

@@ -6,6 +6,7 @@
 #include "platform/desktopentry.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
+#include "reader/notes.h"
 #include "reader/router.h"
 #include "reader/startupscreen.h"
 #include "reader/toolbar.h"
@@ -14,10 +15,12 @@
 #include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -263,6 +266,50 @@ private slots:
         widgets::WebBrowser* browser = w->ui.documentBrowser;
         QTRY_COMPARE_WITH_TIMEOUT(browser->htmlDocument().bodyText().section("\r\n", 0, 0).trimmed(),
                                   QString("Gadget 类"), 20000);
+    }
+
+    // F1 looks the word up from the document view (the selection), the source-code box and the notes
+    // box (the word at the cursor).
+    void f1LooksTheWordUp() {
+        MainWindow* w = inTechnologyCentre();
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
+        const auto heading = [&] { return browser->htmlDocument().bodyText().section("\r\n", 0, 0).trimmed(); };
+        fx->screen()->lookUpWhenShown("Widget");
+        QCOMPARE(heading(), QString("Widget 类"));
+
+        // The document view: a selected name.
+        QTextCursor found = browser->document()->find("Gadget");
+        QVERIFY(!found.isNull());
+        browser->setTextCursor(found);
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_F1);
+        QCOMPARE(heading(), QString("Gadget 类"));
+
+        // The source-code box: the name at the cursor.
+        QPlainTextEdit* source = w->ui.sourceCodeBox;
+        source->show();
+        source->setPlainText("var w = new Demo.Web.Widget();");
+        QTextCursor inName = source->textCursor();
+        inName.setPosition(source->toPlainText().indexOf("Widget") + 2);
+        source->setTextCursor(inName);
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_F1);
+        QCOMPARE(heading(), QString("Widget 类"));
+        source->hide();
+
+        // The notes box, with the note being written kept for its own record.
+        w->notes().showPanel();
+        QPlainTextEdit* note = w->ui.noteText;
+        QVERIFY(note->isVisible());
+        note->setFocus();
+        QTest::keyClicks(note, "Store<T>");
+        widgets::DialogScript script;
+        script.expectMessage("“Widget 类”的心得还没有保存,要保存吗?", widgets::Dialogs::Answer::No);
+        QTest::keyClick(note, Qt::Key_F1);
+        QCOMPARE(heading(), QString("Store<T> 类"));
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
     }
 
     void aMemberBelowTheCatalogueSelectsItsGroup() {
