@@ -7,6 +7,7 @@
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/notes.h"
+#include "reader/outsidelookup.h"
 #include "reader/router.h"
 #include "reader/startupscreen.h"
 #include "reader/toolbar.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -118,6 +120,10 @@ private slots:
     void initTestCase() {
         fx = std::make_unique<ReaderFixture>();
         archives = std::make_unique<ReferenceArchives>();
+        // A type the demo's own pages name, so that they link into the reference.
+        QVERIFY(ReferenceArchives::addEntries(
+            archives->path() + "/netdocs.zip",
+            {{"dt", ReferenceArchives::typeEntry("System.Data.DataTable", "Represents one table of data.")}}));
         content::Compiler::compileWithReference(qEnvironmentVariable("DEX_SOURCE_DIR") + "/content", archives->path(),
                                                 fx->appHost());
     }
@@ -310,6 +316,42 @@ private slots:
         QTest::keyClick(note, Qt::Key_F1);
         QCOMPARE(heading(), QString("Store<T> 类"));
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+    }
+
+    // A tutorial page that names a type of the reference links to its page, and the link is routed as
+    // every reference link is: the page, the history, the catalogue, the record for favourites and notes.
+    void aTutorialLinksIntoTheReference() {
+        MainWindow* w = inTechnologyCentre();
+        QVERIFY(w);
+        const QString table = OutsideLookup(*w).exactRecord("DataTable");
+        QVERIFY(!table.isEmpty());
+        // A demo page whose text links to it.
+        QString tutorial;
+        QDirIterator it(fx->appHost() + "/orvane", {"*.htm"}, QDir::Files, QDirIterator::Subdirectories);
+        while (tutorial.isEmpty() && it.hasNext()) {
+            const QString file = it.next();
+            const QString name = QFileInfo(file).completeBaseName();
+            if (name.startsWith("1012103") || name == table)
+                continue; // the reference's own pages
+            if (testsupport::readFile(file).contains(QString("/" + table + ".htm\"").toLatin1()))
+                tutorial = name;
+        }
+        QVERIFY2(!tutorial.isEmpty(), "no demo page links to DataTable");
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
+        w->router().route(tutorial);
+        QVERIFY(browser->locationPath().endsWith(tutorial + ".htm"));
+        const qint16 position = w->st.historyPosition;
+        QString text;
+        const QPoint at = linkPoint(browser, table + ".htm", &text);
+        QVERIFY(at.x() >= 0);
+        QCOMPARE(text, QString("DataTable"));
+        click(browser, at);
+        QVERIFY(browser->locationPath().endsWith(table + ".htm"));
+        QCOMPARE(w->router().shownRecord(), table);
+        QCOMPARE(w->st.historyPosition, qint16(position + 1));
+        QCOMPARE(w->ui.catalogueTree->node(w->ui.catalogueTree->selectedNode()).text, QString("DataTable 类"));
+        w->toolbar().back();
+        QVERIFY(browser->locationPath().endsWith(tutorial + ".htm"));
     }
 
     void aMemberBelowTheCatalogueSelectsItsGroup() {
