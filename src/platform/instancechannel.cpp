@@ -1,5 +1,6 @@
 #include "instancechannel.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,14 +26,20 @@ QString socketOf(const QString& programName) {
     return folder + QStringLiteral("/dexlore-") + programName + QStringLiteral(".requests");
 }
 
+// The socket's address: its path, or, where the runtime folder's path is too long for one, a name in
+// the abstract namespace made from that path (no file; the peer check still admits the user alone).
+// Returns whether the address is a file.
 bool addressOf(const QString& path, sockaddr_un& address) {
     const QByteArray name = QFile::encodeName(path);
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (name.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    return true;
+    if (name.size() < qsizetype(sizeof address.sun_path)) {
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        return true;
+    }
+    const QByteArray abstract = "dexlore-" + QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex();
+    std::memcpy(address.sun_path + 1, abstract.constData(), size_t(abstract.size()));
+    return false;
 }
 
 // Waits for fd to become ready for events, at most until the deadline.
@@ -99,7 +106,8 @@ InstanceChannel::InstanceChannel(const QString& programName, QObject* parent)
 InstanceChannel::~InstanceChannel() {
     if (fd_ >= 0) {
         ::close(fd_);
-        ::unlink(QFile::encodeName(path_).constData());
+        if (file_)
+            ::unlink(QFile::encodeName(path_).constData());
     }
 }
 
@@ -107,15 +115,15 @@ bool InstanceChannel::listen() {
     if (fd_ >= 0)
         return true;
     sockaddr_un address;
-    if (!addressOf(path_, address))
-        return false;
+    file_ = addressOf(path_, address);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    ::unlink(address.sun_path);
+    if (file_)
+        ::unlink(address.sun_path);
     // Only the user may connect, whatever the folder allows (the peer is checked again on each request).
     const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                       ::chmod(address.sun_path, 0600) == 0;
+                       (!file_ || ::chmod(address.sun_path, 0600) == 0);
     if (!bound || ::listen(fd, 8) != 0) {
         ::close(fd);
         return false;
@@ -146,8 +154,7 @@ bool InstanceChannel::send(const QString& programName, const QString& request, i
     if (bytes.size() > largestRequest || bytes.contains('\n'))
         return false;
     sockaddr_un address;
-    if (!addressOf(socketOf(programName), address))
-        return false;
+    addressOf(socketOf(programName), address);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;

@@ -35,6 +35,7 @@ private:
     void acceptOne();
 
     QString path_;
+    bool file_ = true; // the socket is a file at path_ (else a name in the abstract namespace)
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
 };

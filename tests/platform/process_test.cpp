@@ -223,3 +223,25 @@ TEST(InstanceChannel, AnEndlessRequestIsRefused) {
     EXPECT_TRUE(sendWhileListening("reader-test", "DataTable"));
     EXPECT_EQ(received, 1);
 }
+
+// A runtime folder whose path is too long for a socket's: the channel still works, without a file.
+TEST(InstanceChannel, ALongRuntimePathStillWorks) {
+    ensureApplication();
+    TempDir base;
+    const QString runtime = base.makeFolder(QString(60, QLatin1Char('r')) + "/" + QString(60, QLatin1Char('s')));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.toUtf8());
+    InstanceChannel channel("reader-test");
+    ASSERT_GT(QFile::encodeName(channel.socketPath()).size(), 108);
+    ASSERT_TRUE(channel.listen());
+    EXPECT_FALSE(QFileInfo::exists(channel.socketPath()));
+    QStringList got;
+    QObject::connect(&channel, &InstanceChannel::received, [&](const QString& r) { got << r; });
+    EXPECT_TRUE(sendWhileListening("reader-test", "GridView"));
+    EXPECT_EQ(got, QStringList{"GridView"});
+    // Another runtime folder is another channel.
+    const QString otherRuntime = base.makeFolder(QString(60, QLatin1Char('r')) + "/" + QString(61, QLatin1Char('s')));
+    QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScopedEnv other("XDG_RUNTIME_DIR", otherRuntime.toUtf8());
+    EXPECT_FALSE(InstanceChannel::send("reader-test", "GridView"));
+}
