@@ -33,12 +33,12 @@ QString caughtText() {
 
 } // namespace
 
-void logCaught(std::source_location at) noexcept {
+void logCaught(const char* file, int line) noexcept {
     try {
         if (!readerLog().isInfoEnabled() || !std::current_exception())
             return;
-        const QString file = QString::fromUtf8(at.file_name()).section(QLatin1Char('/'), -1);
-        qCInfo(readerLog).noquote() << QStringLiteral("ignored at %1:%2:").arg(file).arg(at.line()) << caughtText();
+        const QString name = QString::fromUtf8(file).section(QLatin1Char('/'), -1);
+        qCInfo(readerLog).noquote() << QStringLiteral("ignored at %1:%2:").arg(name).arg(line) << caughtText();
     } catch (...) {
     }
 }
