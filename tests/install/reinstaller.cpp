@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
         install::Uninstaller(mode).remove(false);
         return 0;
     }
+    // Counted for the whole run: the rename hook outlives this block.
+    int total = 0;
     if (mode.startsWith(QLatin1String("rename"))) {
-        int total = 0;
         const auto kill = killAt(mode.section(QLatin1Char(':'), 1).toInt());
         platform::files::useRenameExchange(true, [&total, kill](int) { kill(++total); });
     }
