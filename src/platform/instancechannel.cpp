@@ -1,5 +1,7 @@
 #include "instancechannel.h"
 
+#include "singleinstance.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,10 +22,7 @@ namespace platform {
 namespace {
 
 QString socketOf(const QString& programName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/dexlore-") + programName + QStringLiteral(".requests");
+    return SingleInstance::runtimeFolder() + QStringLiteral("/dexlore-") + programName + QStringLiteral(".requests");
 }
 
 // The socket's address: its path, or, where the runtime folder's path is too long for one, a name in

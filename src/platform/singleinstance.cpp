@@ -12,10 +12,7 @@ namespace platform {
 namespace {
 
 QString lockFileOf(const QString& programName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/dexlore-") + programName + QStringLiteral(".lock");
+    return SingleInstance::runtimeFolder() + QStringLiteral("/dexlore-") + programName + QStringLiteral(".lock");
 }
 
 } // namespace
@@ -28,6 +25,11 @@ SingleInstance::SingleInstance(const QString& programName) {
 }
 
 SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::runtimeFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QDir::tempPath() : folder;
+}
 
 bool SingleInstance::acquire() {
     if (!held_)

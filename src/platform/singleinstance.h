@@ -22,6 +22,8 @@ public:
     // The executable (a host path) of the live process that holds the program's lock; empty when no
     // copy runs. The lock is only looked at, never taken.
     static QString runningProgram(const QString& programName);
+    // The user's runtime folder, where the locks (and the programs' request channels) live.
+    static QString runtimeFolder();
 
 private:
     QString path_;
