@@ -56,6 +56,19 @@ QPoint linkPoint(widgets::WebBrowser* browser, const QString& file, QString* tex
     return {-1, -1};
 }
 
+// Runs a program to its end while this reader's window answers (a second start waits for it);
+// its exit code, or -1 when it is still running after 20 s.
+int runAnswering(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() != QProcess::NotRunning && clock.elapsed() < 20000)
+        QTest::qWait(20);
+    return p.state() == QProcess::NotRunning ? p.exitCode() : -1;
+}
+
 QStringList anchorTexts(widgets::WebBrowser* browser) {
     QStringList out;
     for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
@@ -216,14 +229,7 @@ private slots:
         const QString program = qEnvironmentVariable("DEX_APP_DIR") + "/dexview";
         QVERIFY(QFileInfo(program).isExecutable());
         const auto secondStart = [&](const QStringList& arguments) {
-            QProcess second;
-            second.start(program, arguments);
-            QElapsedTimer clock;
-            clock.start();
-            // This reader answers while the second one waits for it.
-            while (second.state() != QProcess::NotRunning && clock.elapsed() < 20000)
-                QTest::qWait(20);
-            return second.state() == QProcess::NotRunning ? second.exitCode() : -1;
+            return runAnswering(program, arguments, QProcessEnvironment::systemEnvironment());
         };
         QCOMPARE(secondStart({"dexview://search/Demo.Web.Gadget"}), 0);
         QTRY_COMPARE(heading(), QString("Gadget 类"));
@@ -257,14 +263,7 @@ private slots:
         env.insert("XDG_CURRENT_DESKTOP", "");
         env.remove("BROWSER");
         const auto run = [&](const QString& program, const QStringList& arguments) {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.start(program, arguments);
-            QElapsedTimer clock;
-            clock.start();
-            while (p.state() != QProcess::NotRunning && clock.elapsed() < 20000)
-                QTest::qWait(20);
-            return p.state() == QProcess::NotRunning ? p.exitCode() : -1;
+            return runAnswering(program, arguments, env);
         };
         QDir().mkpath(home.filePath("config"));
         QCOMPARE(run("xdg-mime", {"default", "dexview-search.desktop", "x-scheme-handler/dexview"}), 0);
