@@ -268,6 +268,7 @@ private slots:
 
     void documentButtonsActByIndex() {
         // A record with a source-code folder: the router puts nycd into button 2's tag.
+        // The opener renames its output into place, so the file is never seen half written.
         const QString code = number("select xxbh from slzx where nycd is not null order by xxbh");
         QVERIFY(!code.isEmpty());
         route(code);
@@ -277,7 +278,7 @@ private slots:
 
         testsupport::TempDir scratch;
         const QString opened = scratch.file("opened.txt");
-        const QString opener = scratch.write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.out\"\n");
+        const QString opener = scratch.write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
         QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
         testsupport::ScopedEnv env("DEXLORE_OPENER", opener.toUtf8());
         QDir().mkpath(fx->file("orvane/4629056127/" + nycd));
