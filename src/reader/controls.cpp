@@ -247,6 +247,10 @@ void Controls::buildCatalogueControls() {
     catalogueCaption = label(lp, "Label5", "从零开始", 60, 0, 3000, 200);
     catalogueCaption->setFont(widgets::Pictures::chineseFont(9, true));
     look::setForeColour(catalogueCaption, QColor(0x0d, 0x47, 0xa1));
+    resultCountLabel = label(lp, "resultCountLabel", {}, 3080, 0, 1030, 200);
+    resultCountLabel->setFont(widgets::Pictures::chineseFont(9));
+    resultCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    resultCountLabel->hide();
     treeButton = button(lp, "Command4", "目录", 40, 200, 780, 375);
     listButton = button(lp, "Command8", "查询", 850, 200, 780, 375);
     historyButton = button(lp, "Command9", "历史", 1660, 200, 780, 375);

@@ -53,6 +53,7 @@ struct Controls {
     QPushButton* settingsButton = nullptr;           // Command10: 设置
     QPushButton* autoRunButton = nullptr;            // Command91: 自动执行
     QLabel* catalogueCaption = nullptr;              // Label5
+    QLabel* resultCountLabel = nullptr;              // beside Label5: how many entries the result list holds
     widgets::CatalogueTree* catalogueTree = nullptr; // TreeView1
     QListWidget* resultList = nullptr;               // datalist2
     QScrollBar* resultScroll = nullptr;              // HScroll1

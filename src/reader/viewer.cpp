@@ -222,7 +222,9 @@ void Viewer::listDoubleClick() {
     const int row = list->currentRow();
     if (row < 0 || row >= st.resultCodes.size())
         return;
-    st.currentTitle = list->item(row)->text();
+    // An entry that shows its centre keeps its own title beside it.
+    const QVariant title = list->item(row)->data(Qt::UserRole);
+    st.currentTitle = title.isValid() ? title.toString() : list->item(row)->text();
     st.currentKey = st.resultCodes[row];
     w_.router().route(st.currentKey);
     scrollBy(0, 2000000);
@@ -276,6 +278,12 @@ void Viewer::connectControls() {
     QObject::connect(ui.pollTimer, &QTimer::timeout, ui.mainWindow, guarded([this] { selectionGuard(); }));
     QObject::connect(ui.resultList, &QListWidget::itemDoubleClicked, ui.mainWindow,
                      guarded([this] { listDoubleClick(); }));
+    // Enter on the current entry opens it as a double click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* open = new QShortcut(QKeySequence(key), ui.resultList);
+        open->setContext(Qt::WidgetShortcut);
+        QObject::connect(open, &QShortcut::activated, ui.mainWindow, guarded([this] { listDoubleClick(); }));
+    }
 }
 
 } // namespace reader

@@ -9,6 +9,9 @@
 #include "reader/notes.h"
 #include "reader/outsidelookup.h"
 #include "reader/router.h"
+#include "reader/search/resultcount.h"
+#include "reader/search/resultfeed.h"
+#include "reader/search/searchcentre.h"
 #include "reader/startupscreen.h"
 #include "reader/toolbar.h"
 #include "reader/treebuilders.h"
@@ -21,15 +24,18 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolTip>
 
 using namespace reader;
 
@@ -67,6 +73,12 @@ int runAnswering(const QString& program, const QStringList& arguments, const QPr
     while (p.state() != QProcess::NotRunning && clock.elapsed() < 20000)
         QTest::qWait(20);
     return p.state() == QProcess::NotRunning ? p.exitCode() : -1;
+}
+
+// A result entry's own title, without the centre the list may show beside it.
+QString titleOf(const QListWidgetItem* item) {
+    const QVariant own = item->data(Qt::UserRole);
+    return own.isValid() ? own.toString() : item->text();
 }
 
 QStringList anchorTexts(widgets::WebBrowser* browser) {
@@ -134,9 +146,15 @@ private slots:
         fx = std::make_unique<ReaderFixture>();
         archives = std::make_unique<ReferenceArchives>();
         // A type the demo's own pages name, so that they link into the reference.
-        QVERIFY(ReferenceArchives::addEntries(
-            archives->path() + "/netdocs.zip",
-            {{"dt", ReferenceArchives::typeEntry("System.Data.DataTable", "Represents one table of data.")}}));
+        QList<std::pair<QString, QByteArray>> entries{
+            {"dt", ReferenceArchives::typeEntry("System.Data.DataTable", "Represents one table of data.")}};
+        // More titles holding "Widget" than the list's first screenful, numbered before Widget 类: the
+        // page the keyword names arrives while the list is still being read.
+        for (int i = 0; i < 240; ++i) {
+            const QString name = QString("Demo.Many.Widget%1").arg(i, 3, 10, QChar('0'));
+            entries.append({"many" + QString::number(i), ReferenceArchives::typeEntry(name, "One of many.")});
+        }
+        QVERIFY(ReferenceArchives::addEntries(archives->path() + "/netdocs.zip", entries));
         content::Compiler::compileWithReference(qEnvironmentVariable("DEX_SOURCE_DIR") + "/content", archives->path(),
                                                 fx->appHost());
     }
@@ -241,6 +259,93 @@ private slots:
         fx->screen()->requestReceived("dexview://open/Gadget");
         QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
         QCOMPARE(heading(), QString("Widget 类"));
+    }
+
+    // A title search keeps the list's order and makes the keyword's own page the current entry, in
+    // sight and marked, even when it arrives after the first screenful; Enter opens it. Each entry's tip
+    // says where it stands.
+    void aTitleSearchShowsTheKeywordsOwnPage() {
+        MainWindow* w = inTechnologyCentre();
+        QVERIFY(w);
+        QListWidget* list = w->ui.resultList;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
+        const auto heading = [&] { return browser->htmlDocument().bodyText().section("\r\n", 0, 0).trimmed(); };
+        // "查询": the centre as a list, with the search box.
+        QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
+        QVERIFY(w->ui.searchBox->isVisible());
+        const struct {
+            const char* typed;
+            const char* entry; // empty: no entry is the keyword's own
+            bool late;         // beyond the first screenful
+        } cases[] = {
+            {"Widget", "Widget 类", true},
+            {"store<t>", "Store<T> 类", false},
+            {"Render", "", false},
+            {"Widget0", "", false},
+        };
+        for (const auto& c : cases) {
+            const QString entry = QString::fromUtf8(c.entry);
+            w->ui.searchBox->setFocus();
+            w->ui.searchBox->setEditText(QString::fromUtf8(c.typed));
+            QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
+            QVERIFY2(list->isVisible() && list->count() > 0, c.typed);
+            const auto marked = [&] {
+                QStringList out;
+                for (int i = 0; i < list->count(); ++i)
+                    if (ResultFeed::isMarkedAsWanted(list->item(i)))
+                        out << titleOf(list->item(i));
+                return out;
+            };
+            if (entry.isEmpty()) {
+                QTRY_VERIFY(!w->searchCentre().feed().filling());
+                QCOMPARE(marked(), QStringList());
+                QCOMPARE(list->currentRow(), -1);
+                continue;
+            }
+            QTRY_VERIFY2(list->currentItem() && titleOf(list->currentItem()) == entry, c.typed);
+            // The caption row says how many entries the list holds, once it is read to its end.
+            QTRY_VERIFY(!w->searchCentre().feed().filling());
+            QVERIFY(w->ui.resultCountLabel->isVisible());
+            QCOMPARE(w->ui.resultCountLabel->text(), ResultCount::text(list->count()));
+            // The reference's longest list (String: 11,988 entries) fits beside the caption.
+            QVERIFY(w->ui.resultCountLabel->fontMetrics().horizontalAdvance(ResultCount::text(99999)) <=
+                    w->ui.resultCountLabel->contentsRect().width());
+            QVERIFY(!w->ui.resultCountLabel->geometry().intersects(w->ui.catalogueCaption->geometry()));
+            QCOMPARE(marked(), QStringList{entry});
+            QCOMPARE(list->currentRow() >= ResultFeed::firstScreen, c.late);
+            QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(heading(), entry);
+            w->grab().save("/tmp/after.png");
+        }
+        // The user's own choice made while the list is read stands.
+        w->ui.searchBox->setEditText("Widget");
+        QTest::mouseClick(w->ui.searchButton, Qt::LeftButton);
+        list->setCurrentRow(1);
+        QTRY_VERIFY(!w->searchCentre().feed().filling());
+        QCOMPARE(list->currentRow(), 1);
+
+        // The tip of an entry: its whole title, and its namespace for a page of the reference.
+        const auto tipOf = [&](int row) {
+            QToolTip::hideText();
+            list->scrollToItem(list->item(row));
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        int widgetRow = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (titleOf(list->item(i)) == "Widget 类")
+                widgetRow = i;
+        QVERIFY(widgetRow >= 0);
+        QCOMPARE(tipOf(widgetRow), QString("Widget 类\n命名空间：Demo.Web\n出处：.NET 类库参考"));
+        int manyRow = -1;
+        for (int i = 0; i < list->count() && manyRow < 0; ++i)
+            if (titleOf(list->item(i)) == "Widget000 类")
+                manyRow = i;
+        QCOMPARE(tipOf(manyRow), QString("Widget000 类\n命名空间：Demo.Many\n出处：.NET 类库参考"));
     }
 
     // The desktop's way in: xdg-open of a dexview:// link, through a launcher registered in a private

@@ -7,6 +7,7 @@
 #include "searchcentre.h"
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -38,8 +39,10 @@ ResultFeed::ResultFeed(MainWindow& w) : w_(w) {
 
 ResultFeed::~ResultFeed() = default;
 
-int ResultFeed::start(const QList<Source>& sources, bool withCentre, QList<const keywordsql::Centre*>& unreadable) {
+int ResultFeed::start(const QList<Source>& sources, bool withCentre, QList<const keywordsql::Centre*>& unreadable,
+                      const QString& wanted) {
     cancel();
+    wanted_ = wanted;
     State& st = w_.st;
     ++generation_;
     refused_ = false;
@@ -159,9 +162,41 @@ void ResultFeed::flush() {
             list->item(first + i)->setData(Qt::UserRole, titles_[i]);
     }
     adding_ = false;
+    if (!wanted_.isEmpty()) {
+        const qsizetype at = codes_.indexOf(wanted_);
+        if (at >= 0) {
+            wanted_.clear();
+            QListWidgetItem* item = list->item(first + int(at));
+            markAsWanted(item);
+            // A choice the user made while the rest was read stands.
+            if (list->currentRow() < 0) {
+                list->setCurrentItem(item);
+                list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+            }
+        }
+    }
     texts_.clear();
     titles_.clear();
     codes_.clear();
+}
+
+namespace {
+// Set on the entry the keyword names: the mark is more than its look, which a style may change.
+constexpr int wantedRole = Qt::UserRole + 1;
+} // namespace
+
+void ResultFeed::markAsWanted(QListWidgetItem* item) {
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+    // A light amber, as a marker pen leaves it: dark text stays readable on it.
+    item->setBackground(QColor(0xff, 0xe8, 0xa3));
+    item->setForeground(QColor(0x20, 0x20, 0x20));
+    item->setData(wantedRole, true);
+}
+
+bool ResultFeed::isMarkedAsWanted(const QListWidgetItem* item) {
+    return item && item->data(wantedRole).toBool();
 }
 
 void ResultFeed::slice() {
@@ -189,6 +224,7 @@ void ResultFeed::finish() {
 
 void ResultFeed::cancel() {
     ++generation_;
+    wanted_.clear();
     open_.clear();
     texts_.clear();
     titles_.clear();

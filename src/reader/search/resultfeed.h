@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QListWidgetItem;
+
 namespace jet {
 class Connection;
 class Cursor;
@@ -40,8 +42,13 @@ public:
 
     // Clears the list and starts filling it. Returns the number of entries shown at once; 0 means the
     // search found nothing (it has then run to its end). A source whose database cannot be read is
-    // left out and named in unreadable.
-    int start(const QList<Source>& sources, bool withCentre, QList<const keywordsql::Centre*>& unreadable);
+    // left out and named in unreadable. The entry numbered `wanted` (the page the keyword names) is
+    // marked when it arrives and, unless the user has chosen another by then, made current and shown.
+    int start(const QList<Source>& sources, bool withCentre, QList<const keywordsql::Centre*>& unreadable,
+              const QString& wanted = {});
+    // How an entry the keyword names stands out in the list.
+    static void markAsWanted(QListWidgetItem* item);
+    static bool isMarkedAsWanted(const QListWidgetItem* item);
     // Reads what remains now.
     void finish();
     // Stops reading; the list keeps what it shows.
@@ -70,6 +77,7 @@ private:
     bool refused_ = false;
     int generation_ = 0;
     QStringList texts_, titles_, codes_;
+    QString wanted_;
     QList<const keywordsql::Centre*> lateUnreadable_;
 };
 

@@ -89,8 +89,9 @@ ResultFeed& SearchCentre::feed() {
     return *feed_;
 }
 
-int SearchCentre::showResults(const QList<ResultFeed::Source>& sources, QList<const keywordsql::Centre*>& unreadable) {
-    return feed().start(sources, w_.advancedMenu().locationMode() == "v", unreadable);
+int SearchCentre::showResults(const QList<ResultFeed::Source>& sources, QList<const keywordsql::Centre*>& unreadable,
+                              const QString& wanted) {
+    return feed().start(sources, w_.advancedMenu().locationMode() == "v", unreadable, wanted);
 }
 
 bool SearchCentre::tellUnreadable(const QList<const keywordsql::Centre*>& unreadable) {

@@ -42,7 +42,8 @@ public:
 
     // Fills the result list from the sources, each entry with its centre when the location is shown. Returns
     // the entries shown at once; 0 means nothing was found. The rest follows while the window runs.
-    int showResults(const QList<ResultFeed::Source>& sources, QList<const keywordsql::Centre*>& unreadable);
+    int showResults(const QList<ResultFeed::Source>& sources, QList<const keywordsql::Centre*>& unreadable,
+                    const QString& wanted = {});
     ResultFeed& feed();
     // Tells the user which centres' search databases could not be read; false when there are none.
     bool tellUnreadable(const QList<const keywordsql::Centre*>& unreadable);

@@ -11,12 +11,15 @@
 #include "../windowlayout.h"
 #include "advancedmenu.h"
 #include "contentquery.h"
+#include "entryplace.h"
+#include "exactmatch.h"
 #include "jet/connection.h"
 #include "jet/cursor.h"
 #include "jet/error.h"
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "keywordsearch.h"
+#include "resultcount.h"
 #include "searchcentre.h"
 #include "searchsql.h"
 #include "widgets/dialogs.h"
@@ -24,10 +27,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolTip>
 #include <functional>
 
 namespace reader {
@@ -49,10 +54,36 @@ private:
     std::function<void()> onClick_;
 };
 
+// Each result entry's tool tip, made when it is asked for: a list holds tens of thousands.
+class EntryTips : public QObject {
+public:
+    EntryTips(QListWidget* list, std::function<QString(int row)> tipOf)
+        : QObject(list), list_(list), tipOf_(std::move(tipOf)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        QListWidgetItem* item = list_->itemAt(help->pos());
+        if (!item)
+            return false; // the list's own tip
+        QString tip;
+        tryStep([&] { tip = tipOf_(list_->row(item)); });
+        if (tip.isEmpty())
+            return false;
+        QToolTip::showText(help->globalPos(), tip, list_->viewport(), list_->visualItemRect(item));
+        return true;
+    }
+
+private:
+    QListWidget* list_;
+    std::function<QString(int)> tipOf_;
+};
+
 } // namespace
 
 TitleSearch::TitleSearch(MainWindow& w)
-    : w_(w), adodc1_(std::make_unique<jet::Recordset>()), list_(std::make_unique<jet::Connection>()) {}
+    : w_(w), adodc1_(std::make_unique<jet::Recordset>()), list_(std::make_unique<jet::Connection>()),
+      exact_(std::make_unique<jet::Connection>()) {}
 TitleSearch::~TitleSearch() = default;
 
 void TitleSearch::connectControls() {
@@ -63,6 +94,26 @@ void TitleSearch::connectControls() {
     QObject::connect(ui.searchButton, &QPushButton::clicked, ui.mainWindow, guarded([this] { search(); }));
     QObject::connect(ui.resultList, &QListWidget::itemClicked, ui.mainWindow, guarded([this] { resultClick(); }));
     ui.catalogueCaption->installEventFilter(new ClickFilter(ui.catalogueCaption, [this] { panelTitleClick(); }));
+    new ResultCount(ui.resultCountLabel, ui.resultList, ui.catalogueCaption);
+    ui.resultList->viewport()->installEventFilter(
+        new EntryTips(ui.resultList, [this](int row) { return entryTip(row); }));
+}
+
+QString TitleSearch::entryTip(int row) {
+    const State& st = w_.st;
+    QListWidgetItem* item = w_.ui.resultList->item(row);
+    if (!item || row >= st.resultCodes.size() || w_.ui.catalogueCaption->text() == "我的代码")
+        return {};
+    const QVariant own = item->data(Qt::UserRole);
+    const QString title = own.isValid() ? own.toString() : item->text();
+    return entryplace::toolTip(exactConnection(), st.resultCodes[row], title);
+}
+
+jet::Connection& TitleSearch::exactConnection() {
+    const QString target = Program::instance().mainConnectionString();
+    if (!exact_->isOpen() || exact_->connectionString() != target)
+        exact_->open(target);
+    return *exact_;
 }
 
 void TitleSearch::search() {
@@ -116,8 +167,20 @@ void TitleSearch::search() {
         }
         sources << ResultFeed::Source{{{st.treeSql, &listConnection(shared.connectionString())}}, current};
     }
+    // The keyword's own page among the results ("GridView" names GridView 类): the list keeps its order
+    // and shows that entry.
+    QStringList tables;
+    if (allCentres)
+        tables = exactmatch::allTables();
+    else if (current)
+        tables << current->table;
+    else if (!keywordsql::bareTable(st.currentTable).isEmpty())
+        tables << keywordsql::bareTable(st.currentTable);
+    QString wanted;
+    // A connection of its own: the list's may be on another database while it is read.
+    tryStep([&] { wanted = exactmatch::record(exactConnection(), text, tables); });
     QList<const keywordsql::Centre*> unreadable;
-    const int shown = w_.searchCentre().showResults(sources, unreadable);
+    const int shown = w_.searchCentre().showResults(sources, unreadable, wanted);
     w_.searchCentre().tellOutcome(shown, unreadable, noTitleMatch);
 }
 

@@ -30,10 +30,14 @@ public:
 private:
     void personalEntry(const QString& code);
     jet::Connection& listConnection(const QString& target);
+    // On the main content database, for the look-ups beside the list's own reading.
+    jet::Connection& exactConnection();
+    QString entryTip(int row);
 
     MainWindow& w_;
     std::unique_ptr<jet::Recordset> adodc1_; // the hidden data control bound to the centre list
     std::unique_ptr<jet::Connection> list_;
+    std::unique_ptr<jet::Connection> exact_; // finds the keyword's own page
 };
 
 } // namespace reader
