@@ -7,6 +7,8 @@
 #include "look.h"
 #include "mainwindow.h"
 #include "search/reportlines.h"
+#include "viewer.h"
+#include "widgets/dialogs.h"
 #include "widgets/twipsgeometry.h"
 #include "widgets/webbrowser.h"
 
@@ -188,6 +190,31 @@ int Highlighting::markCurrentDocument(const QString& word, const QString& openTa
     if (count > 0)
         renderCurrentDocument();
     return count;
+}
+
+QString Highlighting::notInPage(const QString& word) {
+    return "本页中没有找到“" + word + "”。";
+}
+
+void Highlighting::findInPage(const QString& word, const QString& openTag) {
+    Controls& ui = w_.ui;
+    const int count = markCurrentDocument(word, openTag);
+    if (count == 0) {
+        ui.searchCountStrip->hide();
+        widgets::Dialogs::message(notInPage(word), {}, widgets::Dialogs::Buttons::Ok, ui.mainWindow);
+        return;
+    }
+    ui.searchCountLabel->setText(html::countLine(count, word));
+    ui.searchCountStrip->show();
+    ui.searchCountStrip->raise();
+    widgets::WebBrowser* shown = browserShowing(w_.st.currentDocument);
+    if (shown && shown->scrollToText(word))
+        return;
+    // A report still going onto the page has its marks to come: its top is shown again.
+    if (ui.highlightModes[0]->isChecked()) {
+        w_.viewer().scrollBy(0, 2000000);
+        w_.viewer().scrollBy(0, -2000000);
+    }
 }
 
 void Highlighting::renderReport(const QString& keyword, int hits, const QVector<QString>& lines) {

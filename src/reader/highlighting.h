@@ -71,6 +71,11 @@ public:
     // Marks every occurrence of word in currentDocument and shows the result; the count. While a long
     // report goes onto the page the marks go onto the whole report too, once it is there.
     int markCurrentDocument(const QString& word, const QString& openTag);
+    // The toolbar's find in the shown page: marks the word, says how often it occurs in the count strip
+    // and shows its first occurrence; a word the page does not hold is said in a message.
+    void findInPage(const QString& word, const QString& openTag);
+    // The message for a word the page does not hold.
+    static QString notInPage(const QString& word);
 
     // The text in the report page that the report's heading replaces (the content compiler writes
     // the same text).

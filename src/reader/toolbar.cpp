@@ -171,11 +171,7 @@ void Toolbar::search() {
     if (word.isEmpty())
         return;
     st.searchColourIndex = qint16(nextColourIndex(st.searchColourIndex));
-    w_.highlighting().markCurrentDocument(word, colourTag(st.searchColourIndex));
-    if (w_.ui.highlightModes[0]->isChecked()) {
-        w_.viewer().scrollBy(0, 2000000);
-        w_.viewer().scrollBy(0, -2000000);
-    }
+    w_.highlighting().findInPage(word, colourTag(st.searchColourIndex));
 }
 
 void Toolbar::pageTop() {

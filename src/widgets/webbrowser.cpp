@@ -290,6 +290,25 @@ void WebBrowser::scrollBy(int dx, int dy) {
     verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
 }
 
+bool WebBrowser::scrollToText(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    ensureLayout();
+    const QTextCursor found = document()->find(text);
+    if (found.isNull())
+        return false;
+    QTextCursor caret(document());
+    caret.setPosition(found.selectionStart());
+    setTextCursor(caret);
+    // A line of context above the hit: the eye finds it at once.
+    const int above = std::max(0, viewport()->height() / 4);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + cursorRect(caret).top() - above);
+    const QRect at = cursorRect(caret);
+    if (at.left() < 0 || at.right() > viewport()->width())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + at.left() - viewport()->width() / 4);
+    return true;
+}
+
 qreal WebBrowser::zoomStep(qreal factor, int steps) {
     static const qreal ladder[] = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
     const int count = int(std::size(ladder));

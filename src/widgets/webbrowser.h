@@ -49,6 +49,9 @@ public:
     void clearSelection();
     // Scrolls the view by pixels (positive: right and down), held at the ends.
     void scrollBy(int dx, int dy);
+    // Brings the first occurrence of text (letter case aside) into view, a little below the top, and
+    // puts the caret there without selecting it; false when the page does not hold it.
+    bool scrollToText(const QString& text);
 
     // Asked before a context menu opens; false suppresses it. Without a handler the menu opens.
     using ContextMenuHandler = std::function<bool(const QPoint&)>;

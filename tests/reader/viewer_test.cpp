@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace reader;
@@ -278,7 +279,8 @@ private slots:
 
         testsupport::TempDir scratch;
         const QString opened = scratch.file("opened.txt");
-        const QString opener = scratch.write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
+        const QString opener =
+            scratch.write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
         QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
         testsupport::ScopedEnv env("DEXLORE_OPENER", opener.toUtf8());
         QDir().mkpath(fx->file("orvane/4629056127/" + nycd));
@@ -501,6 +503,36 @@ private slots:
         QCOMPARE(occurrences(html, "background:lime"), 10);
         QCOMPARE(occurrences(html, "background:Gray"), 2);
         QVERIFY(w->ui.documentBrowser->toHtml().contains("background-color:#008000"));
+    }
+
+    // The find goes to the first hit far down a long page and says how many there are; a word the
+    // page does not hold is said, and the page stays where it was.
+    void toolbarSearchShowsTheFirstHitAndSaysHowMany() {
+        QString body;
+        for (int i = 0; i < 300; ++i)
+            body += QString("<p>第 %1 行</p>").arg(i);
+        show(writeDocument("long.htm",
+                           "<html><body>" + body + "<p>GridView 在这里</p><p>gridview 又一次</p></body></html>"));
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
+        QVERIFY(browser->isVisible());
+        widgets::DialogScript script;
+        script.expectInput("请输入要查询的内容", "gridview");
+        w->toolbar().click(4);
+        QVERIFY(w->ui.searchCountStrip->isVisible());
+        QCOMPARE(w->ui.searchCountLabel->text(), QString("   共找到 2 个gridview"));
+        const QTextCursor hit = browser->document()->find("GridView 在这里");
+        QVERIFY(!hit.isNull());
+        QVERIFY(browser->verticalScrollBar()->value() > 0);
+        QVERIFY(browser->viewport()->rect().contains(browser->cursorRect(hit)));
+        QVERIFY(!browser->textCursor().hasSelection());
+
+        const int at = browser->verticalScrollBar()->value();
+        script.expectInput("请输入要查询的内容", "DataTable");
+        script.expectMessage(Highlighting::notInPage("DataTable"));
+        w->toolbar().click(4);
+        QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        QVERIFY(w->ui.searchCountStrip->isHidden());
+        QCOMPARE(browser->verticalScrollBar()->value(), at);
     }
 
     void switchTwiceRestoresTheLayout() {
