@@ -188,8 +188,11 @@ void Favourites::open(int row) {
         databaseFailed();
         return;
     }
-    if (kept)
-        w_.router().route(code);
+    if (!kept)
+        return;
+    w_.router().route(code);
+    if (w_.router().shownRecord() == code)
+        w_.router().selectInCatalogue(code);
 }
 
 void Favourites::remove() {

@@ -33,6 +33,9 @@ public:
     // catalogue click does: routed, recorded in the history, selected in the catalogue. False for any
     // other link, which the browser follows itself.
     bool openLink(const QString& path);
+    // Selects the number's node in the catalogue, or the nearest node above it that the catalogue shows,
+    // opening branches on the way; a catalogue that does not hold it keeps its selection.
+    void selectInCatalogue(const QString& number);
     // The number a linked document file is named after, when it has a centre; empty otherwise.
     static QString linkNumber(const QString& path);
 
@@ -43,8 +46,6 @@ public:
 private:
     void setDocumentButton(int index, const QString& value);
     void keepShown(const QString& number);
-    // Selects the number's node in the catalogue, or the nearest node above it that the catalogue shows.
-    void selectInCatalogue(const QString& number);
 
     MainWindow& w_;
 };

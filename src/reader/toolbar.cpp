@@ -138,7 +138,7 @@ void Toolbar::back() {
     State& st = w_.st;
     st.navigatingHistory = true;
     if (const auto column = ReadingHistory::back(st.historyCursor, st.historyPosition))
-        w_.router().route(st.historyCodes[0][*column]);
+        showFromHistory(st.historyCodes[0][*column]);
     st.navigatingHistory = false;
 }
 
@@ -146,8 +146,15 @@ void Toolbar::forward() {
     State& st = w_.st;
     st.navigatingHistory = true;
     if (const auto column = ReadingHistory::forward(st.historyCursor, st.historyPosition))
-        w_.router().route(st.historyCodes[0][*column]);
+        showFromHistory(st.historyCodes[0][*column]);
     st.navigatingHistory = false;
+}
+
+void Toolbar::showFromHistory(const QString& number) {
+    w_.router().route(number);
+    // The catalogue follows the page, as it does for a link.
+    if (w_.router().shownRecord() == number)
+        w_.router().selectInCatalogue(number);
 }
 
 void Toolbar::copy() {

@@ -36,6 +36,8 @@ public:
     static int nextColourIndex(int index);
 
 private:
+    // A page from the reading history, with the catalogue selection following it.
+    void showFromHistory(const QString& number);
     // Writes the bookmark of the selected node; false when the node may not carry one. Throws
     // MissingNode when there is no node or parent to take.
     bool createBookmark(bool ask);

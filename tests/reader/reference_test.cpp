@@ -4,6 +4,7 @@
 #include "contentc/compiler.h"
 #include "fixture.h"
 #include "platform/desktopentry.h"
+#include "reader/favourites.h"
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/notes.h"
@@ -562,6 +563,61 @@ private slots:
         QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(tree->catalogueModel()->indexOf(selected))));
         // The branch opened through the links holds what a whole build shows, each node once.
         QCOMPARE(shownBelow(tree, tree->catalogueModel()->indexOf(tree->node(gadget).parent)), whole);
+    }
+
+    // 后退 returns to the page the user came from, even after a new page was opened from an earlier
+    // one; 后退, 前进 and a favourite move the catalogue's selection to the page shown.
+    void theCatalogueFollowsHistoryAndFavourites() {
+        MainWindow* w = inTechnologyCentre();
+        QVERIFY(w);
+        widgets::CatalogueTree* tree = w->ui.catalogueTree;
+        widgets::WebBrowser* browser = w->ui.documentBrowser;
+        const int widget = nodeTitled(tree, "Widget 类");
+        const int gadget = nodeTitled(tree, "Gadget 类");
+        const int methods = nodeTitled(tree, "Widget 方法");
+        const QString gadgetNumber = tree->node(gadget).key.mid(1);
+        tree->selectNode(widget);
+        w->router().nodeClick(widget);
+        const auto shows = [&](int node) {
+            return browser->locationPath().endsWith(tree->node(node).key.mid(1) + ".htm") &&
+                   tree->selectedNode() == node;
+        };
+        QVERIFY(shows(widget));
+        click(browser, linkPoint(browser, gadgetNumber + ".htm"));
+        QVERIFY(shows(gadget));
+        w->toolbar().click(0);
+        QVERIFY(shows(widget));
+        const QString drawFile = linkedFile(browser, "Draw");
+        click(browser, linkPoint(browser, drawFile));
+        QCOMPARE(tree->selectedNode(), methods);
+        w->toolbar().click(0);
+        QVERIFY(shows(widget));
+        w->toolbar().click(1);
+        QVERIFY(browser->locationPath().endsWith(drawFile.section('#', 0, 0)));
+        QCOMPARE(tree->selectedNode(), methods);
+        // The Gadget page was left behind by the new page: 前进 stops at the Draw page.
+        w->toolbar().click(1);
+        QVERIFY(browser->locationPath().endsWith(drawFile.section('#', 0, 0)));
+
+        // A favourite opened from the panel.
+        w->router().route(gadgetNumber);
+        w->favourites().showPanel();
+        {
+            widgets::DialogScript script;
+            script.expectInput("请输入要收藏的内容名称", "小部件之二");
+            w->favourites().add();
+            QVERIFY2(script.ok(), qPrintable(script.failures().join('\n')));
+        }
+        tree->selectNode(widget);
+        w->router().nodeClick(widget);
+        QVERIFY(shows(widget));
+        QListWidget* favourites = w->ui.favouritesList;
+        const QList<QListWidgetItem*> mine = favourites->findItems("小部件之二", Qt::MatchContains);
+        QCOMPARE(mine.size(), 1);
+        favourites->setCurrentItem(mine.first());
+        w->favourites().open(favourites->row(mine.first()));
+        QVERIFY(shows(gadget));
+        QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(tree->catalogueModel()->indexOf(gadget))));
     }
 
     void otherLinksAreNotRouted() {
