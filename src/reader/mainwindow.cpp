@@ -292,6 +292,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A note being typed is asked about; kept, the window stays.
+    bool mayClose = true;
+    tryStep([&] { mayClose = notes().mayHide(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     if (!unloaded_) {
         unloaded_ = true;
         settings_->writeSearchHistory();

@@ -137,6 +137,7 @@ bool Notes::hasDraft() const {
 void Notes::present(const QString& number, const QString& title, const QString& note) {
     Controls& ui = w_.ui;
     panelCode_ = number;
+    panelNote_ = note;
     ui.noteTitle->setText(title);
     ui.noteText->setPlainText(notecoding::editorForm(note));
     ui.noteText->document()->setModified(false);
@@ -162,14 +163,10 @@ void Notes::presentShown() {
             tryStep([&] { rs.close(); });
         }
     }
-    if (hasDraft()) {
-        // Typed text is never dropped here: it stays, under the title of the record it will go to.
-        const QString typed = w_.ui.noteText->toPlainText();
-        present(number, title, {});
-        w_.ui.noteText->setPlainText(typed);
-        w_.ui.noteText->document()->setModified(true);
+    // Typed text belongs to the record it was typed for: it goes nowhere else without a question, and
+    // a kept one keeps the panel on that record.
+    if (number != panelCode_ && !settleDraft())
         return;
-    }
     present(number, title, note);
 }
 
@@ -180,8 +177,14 @@ void Notes::opened(const QString& number, const QString& title, const QString& n
 }
 
 bool Notes::mayLeave(const QString& number) {
+    if (!w_.ui.notesPanel->isVisible() || number == panelCode_)
+        return true;
+    return settleDraft();
+}
+
+bool Notes::settleDraft() {
     Controls& ui = w_.ui;
-    if (!ui.notesPanel->isVisible() || number == panelCode_ || !hasDraft())
+    if (!hasDraft())
         return true;
     const QString title = ui.noteTitle->text();
     const QString question = title.isEmpty() ? QStringLiteral("输入的心得还没有保存,要保存吗?")
@@ -190,10 +193,27 @@ bool Notes::mayLeave(const QString& number) {
     case Dialogs::Answer::Yes:
         return save();
     case Dialogs::Answer::No:
+        present(panelCode_, title, panelNote_);
         return true;
     default:
         return false;
     }
+}
+
+bool Notes::mayHide() {
+    return !w_.ui.notesPanel->isVisible() || settleDraft();
+}
+
+bool Notes::hidePanel() {
+    if (!mayHide())
+        return false;
+    w_.ui.notesPanel->hide();
+    return true;
+}
+
+void Notes::hideUnlessDraft() {
+    if (!hasDraft())
+        w_.ui.notesPanel->hide();
 }
 
 bool Notes::showNote(const QString& number, QString* title) {
@@ -256,7 +276,8 @@ bool Notes::save() {
         return false;
     }
     tryStep([&] { ui.documentBrowser->clearSelection(); });
-    const QString code = w_.router().shownRecord();
+    // The note goes to the record the panel names, which a page reached meanwhile does not change.
+    const QString code = panelCode_.isEmpty() ? w_.router().shownRecord() : panelCode_;
     if (code.isEmpty()) {
         Dialogs::message("请选择要收藏的内容!!", {}, Dialogs::Buttons::Ok, ui.mainWindow);
         return false;
@@ -279,6 +300,14 @@ bool Notes::save() {
             number = rs.field("xxbh");
         }
         if (name.isEmpty() || number != code) {
+            rs.close();
+            return false;
+        }
+        // A note the editor was not given would be lost without a word.
+        const QString stored = notecoding::decode(rs.field("bz"), number).value_or(QString());
+        if (!stored.isEmpty() && stored != text && (number != panelCode_ || stored != panelNote_) &&
+            Dialogs::message("“" + name + "”已有心得,要用输入的内容替换它吗?", {}, Dialogs::Buttons::YesNo,
+                             ui.mainWindow) != Dialogs::Answer::Yes) {
             rs.close();
             return false;
         }
@@ -354,7 +383,7 @@ void Notes::remove() {
 }
 
 void Notes::close() {
-    w_.ui.notesPanel->hide();
+    hidePanel();
 }
 
 void Notes::hideViewButton() {

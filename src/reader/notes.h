@@ -45,6 +45,13 @@ public:
     // The router has opened record number: the panel, when up, turns to it (a note being typed
     // for that same record stays).
     void opened(const QString& number, const QString& title, const QString& note);
+    // Before the panel goes away (a toolbar entry, 关闭, the window closing): a note typed and not yet
+    // saved is saved, dropped or kept on the user's answer. False when the panel is to stay.
+    bool mayHide();
+    // Hides the panel unless the user keeps it for a typed note; true when hidden.
+    bool hidePanel();
+    // After a page change the user was asked about: the panel goes, unless it keeps a typed note.
+    void hideUnlessDraft();
 
 private:
     // Fills the list the first time; false, with the user told, when the notes cannot be read.
@@ -55,6 +62,9 @@ private:
     // present() for the record on screen, read from its row.
     void presentShown();
     bool hasDraft() const;
+    // The question about a typed note, for the record the panel names: true when the text was saved
+    // or dropped (the editor then holds the stored note), false when the user keeps it.
+    bool settleDraft();
     void hideViewButton();
     void databaseFailed();
 
@@ -62,6 +72,7 @@ private:
     bool loaded_ = false;
     QString viewCode_;  // the record "查看心得" stands for
     QString panelCode_; // the record the title box names
+    QString panelNote_; // its stored note, as the editor was given it
 };
 
 } // namespace reader

@@ -93,20 +93,23 @@ void Toolbar::click(int index) {
         return;
     // Back and forward route while the notes panel is still up, so that a note being typed is
     // asked about rather than hidden away.
+    // Any other entry takes the panels away; a note being typed is asked about first, and a note the
+    // user keeps keeps the panel and stops the entry. 心得 itself leaves its panel up.
     if (index > 1) {
+        if (index != 5 && !w_.notes().hidePanel())
+            return;
         ui.favouritesPanel->hide();
-        ui.notesPanel->hide();
     }
     switch (index) {
     case 0:
         back();
         ui.favouritesPanel->hide();
-        ui.notesPanel->hide();
+        w_.notes().hideUnlessDraft();
         break;
     case 1:
         forward();
         ui.favouritesPanel->hide();
-        ui.notesPanel->hide();
+        w_.notes().hideUnlessDraft();
         break;
     case 2:
         copy();

@@ -11,6 +11,7 @@
 #include "reader/notes.h"
 #include "reader/program.h"
 #include "reader/router.h"
+#include "reader/search/titlesearch.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
@@ -56,6 +57,9 @@ struct Record {
     QString number;
     QString title;
 };
+
+// The ways a note's panel or page goes away.
+enum class Path { PageTop, Favourites, Copy, SwitchLayout, CloseButton, Catalogue, Back, Search, CloseWindow };
 
 // Direct access to a database of a store, beside the reader: what is really on disk.
 class Store {
@@ -768,44 +772,121 @@ private slots:
         QCOMPARE(w->ui.notesList->currentIndex(), -1);
     }
 
-    // A note being typed when another record opens: saved onto its own record, dropped, or kept
-    // with its record on screen, as the user answers.
-    void aTypedNoteIsAskedAboutBeforeAnotherRecordOpens_data() {
+    // A note being typed for record B, on every way the panel or the page goes away: saved onto B,
+    // dropped, or kept with the panel on B, as the user answers; never anywhere else. Record A's own
+    // note, opened afterwards, is what its panel shows, and a save over it asks first.
+    void aTypedNoteGoesOnlyToItsOwnRecord_data() {
+        QTest::addColumn<int>("path");
         QTest::addColumn<int>("answer");
-        QTest::newRow("是") << int(Answer::Yes);
-        QTest::newRow("否") << int(Answer::No);
-        QTest::newRow("取消") << int(Answer::Cancel);
+        const std::pair<Path, const char*> paths[] = {
+            {Path::PageTop, "页首"},      {Path::Favourites, "收藏"},  {Path::Copy, "复制"},
+            {Path::SwitchLayout, "切换"}, {Path::CloseButton, "关闭"}, {Path::Catalogue, "目录中的另一篇"},
+            {Path::Back, "后退"},         {Path::Search, "搜索"},      {Path::CloseWindow, "关闭窗口"}};
+        const std::pair<Answer, const char*> answers[] = {
+            {Answer::Yes, "是"}, {Answer::No, "否"}, {Answer::Cancel, "取消"}};
+        for (const auto& [path, pathName] : paths)
+            for (const auto& [answer, answerName] : answers)
+                QTest::addRow("%s/%s", pathName, answerName) << int(path) << int(answer);
     }
-    void aTypedNoteIsAskedAboutBeforeAnotherRecordOpens() {
+    void aTypedNoteGoesOnlyToItsOwnRecord() {
+        QFETCH(int, path);
         QFETCH(int, answer);
         const auto study = docs("study", 2);
-        route(study[0].number);
+        const Record& a = study[0];
+        const Record& b = study[1];
+        const QString aNote = notecoding::encode("A 的心得", a.number);
+        mainStore().execute("update study set bz = '" + jet::quote(aNote) + "' where xxbh = '" + a.number + "'");
+        route(a.number);
+        route(b.number);
         toolbar(5);
+        QCOMPARE(w->ui.noteTitle->text(), b.title);
         w->ui.noteText->setFocus();
-        type(w->ui.noteText, "正在写的第一行");
-        QTest::keyClick(w->ui.noteText, Qt::Key_Return);
-        type(w->ui.noteText, "第二行");
-        // Opening the same record again keeps the text.
-        route(study[0].number);
-        QCOMPARE(w->ui.noteText->toPlainText(), QString("正在写的第一行\n第二行"));
+        type(w->ui.noteText, "给 B 写的一篇开发心得");
+        const Answer said = Answer(answer);
         {
             DialogScript script;
-            script.expectMessage("“" + study[0].title + "”的心得还没有保存,要保存吗?", Answer(answer));
-            if (Answer(answer) == Answer::Yes)
+            script.expectMessage("“" + b.title + "”的心得还没有保存,要保存吗?", said);
+            if (said == Answer::Yes)
                 script.expectMessage("已添加成功!!");
-            clickNode(study[1].number);
+            if (said != Answer::Cancel && Path(path) == Path::Copy)
+                script.expectMessage("请单击“显现文档中的源程序”，然后选择复制内容,进行复制!!!");
+            switch (Path(path)) {
+            case Path::PageTop:
+                toolbar(6);
+                break;
+            case Path::Favourites:
+                toolbar(3);
+                break;
+            case Path::Copy:
+                toolbar(2);
+                break;
+            case Path::SwitchLayout:
+                toolbar(7);
+                break;
+            case Path::CloseButton:
+                click(w->ui.closeNotes);
+                break;
+            case Path::Catalogue:
+                clickNode(a.number);
+                break;
+            case Path::Back:
+                toolbar(0);
+                break;
+            case Path::Search:
+                // Every title of the centre: the search finds something wherever the fixture starts.
+                w->ui.searchBox->setEditText(QString());
+                w->titleSearch().search();
+                QCoreApplication::processEvents();
+                break;
+            case Path::CloseWindow:
+                w->close();
+                QCoreApplication::processEvents();
+                break;
+            }
             QVERIFY2(script.ok(), qPrintable(failures(script)));
         }
-        // A line break is stored as CR LF.
-        QCOMPARE(bzOf("study", study[0].number), Answer(answer) == Answer::Yes
-                                                     ? notecoding::encode("正在写的第一行\r\n第二行", study[0].number)
-                                                     : QString("<null>"));
-        QCOMPARE(bzOf("study", study[1].number), QString("<null>"));
-        const Record& shown = Answer(answer) == Answer::Cancel ? study[0] : study[1];
-        QCOMPARE(w->router().shownRecord(), shown.number);
-        QCOMPARE(w->ui.noteTitle->text(), shown.title);
-        QCOMPARE(w->ui.noteText->toPlainText(),
-                 Answer(answer) == Answer::Cancel ? QString("正在写的第一行\n第二行") : QString());
+        QCOMPARE(bzOf("study", b.number),
+                 said == Answer::Yes ? notecoding::encode("给 B 写的一篇开发心得", b.number) : QString("<null>"));
+        QCOMPARE(bzOf("study", a.number), aNote);
+        if (said == Answer::Cancel) {
+            // Kept: the panel, the page and the window stay on B.
+            QVERIFY(w->isVisible());
+            QVERIFY(w->ui.notesPanel->isVisible());
+            QCOMPARE(w->ui.noteTitle->text(), b.title);
+            QCOMPARE(w->ui.noteText->toPlainText(), QString("给 B 写的一篇开发心得"));
+            if (Path(path) != Path::Search)
+                QCOMPARE(w->router().shownRecord(), b.number);
+            return;
+        }
+        if (Path(path) == Path::CloseWindow) {
+            QVERIFY(!w->isVisible());
+            return;
+        }
+        // Whatever shows now, the panel holds its own note only.
+        if (w->ui.notesPanel->isVisible()) {
+            QVERIFY(w->ui.noteTitle->text() != b.title || w->router().shownRecord() == b.number);
+            QVERIFY(w->ui.noteText->toPlainText() != "给 B 写的一篇开发心得");
+        }
+        if (w->ui.notesPanel->isVisible())
+            click(w->ui.closeNotes);
+        route(a.number);
+        toolbar(5);
+        QCOMPARE(w->ui.noteTitle->text(), a.title);
+        QCOMPARE(w->ui.noteText->toPlainText(), QString("A 的心得"));
+        if (Path(path) != Path::PageTop || said != Answer::Yes)
+            return;
+        // Editing the note the panel shows saves without a question; the editor is empty after a save,
+        // and typing there over the saved note replaces it only on the user's word.
+        saveNote("A 的第二篇开发心得");
+        w->ui.noteText->setFocus();
+        type(w->ui.noteText, "又写了一篇新的心得");
+        {
+            DialogScript script;
+            script.expectMessage("“" + a.title + "”已有心得,要用输入的内容替换它吗?", Answer::No);
+            click(w->ui.addNote);
+            QVERIFY2(script.ok(), qPrintable(failures(script)));
+        }
+        QCOMPARE(bzOf("study", a.number), notecoding::encode("A 的第二篇开发心得", a.number));
     }
 
     void aLineBreakCountsTwoTowardTheLimit() {
@@ -1095,6 +1176,9 @@ int writeLoop() {
         std::fflush(stdout);
         w->ui.favouritesList->setCurrentRow(w->ui.favouritesList->count() - 1);
         w->favourites().remove();
+        // The note kept from the step before is replaced only on the user's word.
+        if (i >= 2 && i % 2 == 0)
+            script.expectMessage("“" + doc.title + "”已有心得,要用输入的内容替换它吗?", Answer::Yes);
         script.expectMessage("已添加成功!!");
         w->ui.noteText->setPlainText("第" + QString::number(i) + "次写下的开发心得");
         w->notes().save();

@@ -3,6 +3,7 @@
 #include "../browsing.h"
 #include "../failures.h"
 #include "../mainwindow.h"
+#include "../notes.h"
 #include "../program.h"
 #include "../resultlist.h"
 #include "../router.h"
@@ -122,6 +123,9 @@ void TitleSearch::search() {
     Program& p = Program::instance();
     jet::Recordset& rs = *w_.mainRecords;
     const QString text = ui.searchBox->currentText();
+    // The search replaces the page: a note being typed is asked about first.
+    if (!w_.notes().mayLeave(QString()))
+        return;
     // The suggestions would lie over the results.
     ui.indexList->hide();
     st.highlightWords[0] = text;
