@@ -10,6 +10,8 @@
 #include "reader/moduleswitch.h"
 #include "reader/program.h"
 #include "reader/router.h"
+#include "reader/search/resultfeed.h"
+#include "reader/search/searchcentre.h"
 #include "reader/search/titlesearch.h"
 #include "reader/startupscreen.h"
 #include "referencecheck.h"
@@ -209,6 +211,53 @@ void BM_title_search_GridView(benchmark::State& state) {
 }
 BENCHMARK(BM_title_search_GridView)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// What a developer types, searched as the search box does by default: the entry made current once the
+// list is read to its end, and where it lies in the list.
+struct CurrentEntry {
+    QString typed, expected, current;
+    int row = -1, entries = 0;
+    double ms = 0;
+};
+QList<CurrentEntry> currentEntries;
+
+void BM_title_search_current_entries(benchmark::State& state) {
+    Reader r(referenceStore());
+    if (!r.w) {
+        state.SkipWithError("the reader did not start");
+        return;
+    }
+    r.w->st.moduleGroup = "0";
+    r.w->modules().switchModule(1);
+    const std::pair<const char*, const char*> words[] = {{"GridView", "GridView 类"},
+                                                         {"DataTable", "DataTable 类"},
+                                                         {"String", "String 类"},
+                                                         {"Page", "Page 类"},
+                                                         {"List<T>", "List<T> 类"}};
+    for (auto _ : state) {
+        currentEntries.clear();
+        for (const auto& [typed, expected] : words) {
+            CurrentEntry e{QString::fromUtf8(typed), QString::fromUtf8(expected), {}, -1, 0, 0};
+            r.w->ui.searchBox->setEditText(e.typed);
+            QElapsedTimer t;
+            t.start();
+            r.w->titleSearch().search();
+            r.w->ui.resultList->viewport()->repaint();
+            e.ms = t.nsecsElapsed() / 1e6;
+            while (r.w->searchCentre().feed().filling())
+                QApplication::processEvents();
+            QListWidget* list = r.w->ui.resultList;
+            if (QListWidgetItem* item = list->currentItem()) {
+                const QVariant own = item->data(Qt::UserRole);
+                e.current = own.isValid() ? own.toString() : item->text();
+                e.row = list->currentRow();
+            }
+            e.entries = list->count();
+            currentEntries << e;
+        }
+    }
+}
+BENCHMARK(BM_title_search_current_entries)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The largest page of the import, routed and painted.
 void BM_open_GridView_page(benchmark::State& state) {
     Reader r(referenceStore());
@@ -324,6 +373,10 @@ int main(int argc, char** argv) {
     if (storeMb >= 0)
         std::printf("| reference_store_size | %.0f MB (%.0f MB in 4 KB blocks) | <= 500 MB | - |\n", storeMb,
                     storeDiskMb);
+    for (const CurrentEntry& e : std::as_const(currentEntries))
+        std::printf("| reference_current_entry_%s | %s (entry %d of %d; search %.0f ms) | %s | %s |\n",
+                    qPrintable(e.typed), e.current.isEmpty() ? "none" : qPrintable(e.current), e.row + 1, e.entries,
+                    e.ms, qPrintable(e.expected), e.current == e.expected ? "ok" : "WRONG");
     if (residentMb >= 0)
         std::printf("| reference_resident_after_50_pages | %.0f MB | <= 300 MB | - |\n", residentMb);
     // The whole-store check: each fault the pages can show, counted over the store the reader opened.
