@@ -30,10 +30,8 @@ const Centre* centreOfTable(const QString& table) {
 }
 
 const Centre* centreOfCode(const QString& code) {
-    for (const Centre& c : centres())
-        if (code.startsWith(c.prefix))
-            return &c;
-    return nullptr;
+    const store::layout::Centre* centre = store::layout::centreOfNumber(code);
+    return centre ? centreOfTable(centre->table) : nullptr;
 }
 
 QString bareTable(const QString& tableText) {
