@@ -4,6 +4,7 @@
 #include "install/copyengine.h"
 #include "platform/files.h"
 #include "scalegen/scalegenerator.h"
+#include "store/layout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,19 +20,19 @@ const QString dataFolder = QStringLiteral(DEX_BENCH_DATA);
 // The medium's content folder, generated once into the bench data.
 QString mediumContent() {
     const QString folder = dataFolder + "/medium100k";
-    if (!QFileInfo::exists(folder + "/orvane/9800990069/ovjs.mdb")) {
+    if (!QFileInfo::exists(folder + "/" + store::layout::mainDatabase)) {
         QDir().mkpath(folder);
         scalegen::Options o;
         scalegen::generate(o, folder);
     }
-    return folder + "/orvane";
+    return folder + "/" + store::layout::contentFolder;
 }
 
 QString freshTarget() {
     const QString target = dataFolder + "/installed";
     QDir(target).removeRecursively();
-    QDir().mkpath(target + "/orvane");
-    return target + "/orvane";
+    QDir().mkpath(target + "/" + store::layout::contentFolder);
+    return target + "/" + store::layout::contentFolder;
 }
 
 void BM_install_copy(benchmark::State& state) {

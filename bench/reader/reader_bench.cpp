@@ -17,6 +17,7 @@
 #include "reader/startupscreen.h"
 #include "reader/treebuilders.h"
 #include "scalegen/scalegenerator.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/webbrowser.h"
 
@@ -112,7 +113,7 @@ void BM_startup_demo_history_20000(benchmark::State& state) {
         lines << QStringLiteral("历史搜索 %1 GridView").arg(i);
     const QByteArray bytes = SettingsFiles::historyBytes(lines);
     for (auto _ : state) {
-        QFile f(folder + "/orvane/coolsys.ini");
+        QFile f(folder + "/" + store::layout::searchBoxHistoryFile);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
             state.SkipWithError("cannot write the history");
             break;

@@ -19,6 +19,7 @@
 #include "reader/search/resultgroups.h"
 #include "reader/startupscreen.h"
 #include "scalegen/scalegenerator.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/webbrowser.h"
 
@@ -99,8 +100,9 @@ LargeDocument writeLargeDocument(const QString& folder) {
         "select xxbh,name,link from jszx where eee is not null and len(link) > 4 and name = 'SqlDataReader 读取数据'",
         c);
     LargeDocument d{rs.field("xxbh"), rs.field("name"),
-                    "C:\\orvane\\" + rs.field("link") + "\\" + rs.field("xxbh") + ".htm"};
-    const QString path = folder + "/orvane/" + rs.field("link") + "/" + d.number + ".htm";
+                    store::layout::programPath("C:", store::layout::contentFolder) + "\\" + rs.field("link") + "\\" +
+                        rs.field("xxbh") + ".htm"};
+    const QString path = folder + "/" + store::layout::contentFolder + "/" + rs.field("link") + "/" + d.number + ".htm";
     QString body;
     const QString filler =
         QString("在实际项目中经常需要读取数据，下面的示例演示了如何使用连接对象和命令对象。").repeated(12);

@@ -14,6 +14,7 @@
 #include "reader/program.h"
 #include "reader/router.h"
 #include "scalegen/scalegenerator.h"
+#include "store/layout.h"
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
@@ -86,8 +87,9 @@ struct Figure {
 // Peak resident memory of the window's highlighting pass (快速描红) over the letter document.
 Figure markingPeak() {
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + "/orvane/1012101100");
-    QFile f(dir.path() + "/orvane/1012101100/101210111001.htm");
+    const QString folder = store::layout::contentFolder + "/1012101100";
+    QDir().mkpath(dir.path() + "/" + folder);
+    QFile f(dir.path() + "/" + folder + "/101210111001.htm");
     if (!f.open(QIODevice::WriteOnly))
         return {};
     f.write(letterDocument());
@@ -96,7 +98,8 @@ Figure markingPeak() {
     MainWindow w;
     w.show();
     quiet(w);
-    browse(w.ui.documentBrowser, Program::instance().documentRoot + "\\orvane\\1012101100\\101210111001.htm");
+    browse(w.ui.documentBrowser,
+           store::layout::programPath(Program::instance().documentRoot, folder + "/101210111001.htm"));
     QCoreApplication::processEvents();
     quiet(w);
     w.st.highlightWords = QStringList{"a", "", ""};
@@ -114,7 +117,7 @@ Figure markingPeak() {
 // A store of 600 records in one centre, each with a document of its own; made once.
 QString documentStore() {
     const QString folder = QStringLiteral(DEX_BENCH_DATA) + "/reader-memory-600";
-    if (!QFileInfo::exists(folder + "/orvane/9800990069/ovjs.mdb")) {
+    if (!QFileInfo::exists(folder + "/" + store::layout::mainDatabase)) {
         QDir().mkpath(folder);
         scalegen::Options o;
         o.records = 600;
@@ -140,7 +143,7 @@ Figure routingGrowth() {
     if (numbers.size() < 200)
         return {};
     MainWindow w;
-    w.st.contentFolder = p.documentRoot + "\\orvane";
+    w.st.contentFolder = store::layout::programPath(p.documentRoot, store::layout::contentFolder);
     w.show();
     w.st.highlightWords = QStringList{QStringLiteral("数据"), QStringLiteral("asp"), QString()};
     double after20 = 0;

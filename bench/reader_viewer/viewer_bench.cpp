@@ -14,6 +14,7 @@
 #include "reader/program.h"
 #include "reader/viewer.h"
 #include "sampledocument.h"
+#include "store/layout.h"
 #include "widgets/webbrowser.h"
 
 #include <QApplication>
@@ -29,18 +30,21 @@ using namespace reader;
 
 namespace {
 
+const QString documentFolder = store::layout::contentFolder + "/1012101100";
+
 // An application folder holding the reference document; the roots point at it.
 struct Store {
     QTemporaryDir dir;
     QString documentPath;
     Store() {
-        QDir().mkpath(dir.path() + "/orvane/5617890123");
-        QDir().mkpath(dir.path() + "/orvane/1012101100");
-        QFile f(dir.path() + "/orvane/1012101100/101210111001.htm");
+        QDir().mkpath(QFileInfo(dir.path() + "/" + store::layout::sourceCodePage).path());
+        QDir().mkpath(dir.path() + "/" + documentFolder);
+        QFile f(dir.path() + "/" + documentFolder + "/101210111001.htm");
         if (f.open(QIODevice::WriteOnly))
             f.write(sampleDocument(1));
         Program::instance().setRoots(dir.path());
-        documentPath = Program::instance().documentRoot + "\\orvane\\1012101100\\101210111001.htm";
+        documentPath =
+            store::layout::programPath(Program::instance().documentRoot, documentFolder + "/101210111001.htm");
     }
 };
 
@@ -110,7 +114,7 @@ QByteArray codeDocument() {
 void BM_open_code_document_1MB(benchmark::State& state) {
     Store& s = store();
     const QByteArray bytes = codeDocument();
-    QFile f(s.dir.path() + "/orvane/1012101100/101210111002.htm");
+    QFile f(s.dir.path() + "/" + documentFolder + "/101210111002.htm");
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
         state.SkipWithError("cannot write the document");
         return;
@@ -122,7 +126,8 @@ void BM_open_code_document_1MB(benchmark::State& state) {
     for (QTimer* t : {w.ui.pollTimer, w.ui.autoRunTimer, w.ui.highlightTimer, w.ui.clipboardGuardTimer})
         t->stop();
     w.st.documentButtonSet = 1;
-    w.st.documentPath = Program::instance().documentRoot + "\\orvane\\1012101100\\101210111002.htm";
+    w.st.documentPath =
+        store::layout::programPath(Program::instance().documentRoot, documentFolder + "/101210111002.htm");
     for (auto _ : state) {
         browse(w.ui.documentBrowser, w.st.documentPath);
         QCoreApplication::processEvents(); // document complete
@@ -186,7 +191,8 @@ BENCHMARK(BM_visibleweb_1MB)->Unit(benchmark::kMillisecond);
 // source collected and the highlighting pass run, as one routing does. It must show within 10 s.
 void BM_show_and_highlight_largest_document(benchmark::State& state) {
     store(); // sets the roots
-    const QString path = Program::instance().documentRoot + "\\orvane\\1012101100\\101210111002.htm";
+    const QString path =
+        store::layout::programPath(Program::instance().documentRoot, documentFolder + "/101210111002.htm");
     {
         QFile f(platform::hostPath(path));
         const int megabytes = int(widgets::WebBrowser::largestDocument >> 20);

@@ -15,6 +15,7 @@
 #include "reader/search/titlesearch.h"
 #include "reader/startupscreen.h"
 #include "referencecheck.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/webbrowser.h"
 
@@ -59,7 +60,7 @@ void measureStore(const QString& folder) {
 
 QString referenceStore() {
     const QString folder = dataFolder + "/reference";
-    if (!QFileInfo::exists(folder + "/orvane/9800990069/ovjs.mdb")) {
+    if (!QFileInfo::exists(folder + "/" + store::layout::mainDatabase)) {
         QDir().mkpath(folder);
         content::Compiler::compileWithReference(sourceFolder(), referenceDir, folder);
     }
@@ -380,7 +381,7 @@ int main(int argc, char** argv) {
     if (residentMb >= 0)
         std::printf("| reference_resident_after_50_pages | %.0f MB | <= 300 MB | - |\n", residentMb);
     // The whole-store check: each fault the pages can show, counted over the store the reader opened.
-    if (QFileInfo::exists(dataFolder + "/reference/orvane/9800990069/ovjs.mdb")) {
+    if (QFileInfo::exists(dataFolder + "/reference/" + store::layout::mainDatabase)) {
         try {
             for (const ReferenceFigure& f : checkReferenceStore(dataFolder + "/reference", referenceDir))
                 std::printf("| reference_%s | %lld | %s | %s |\n", qPrintable(f.name), f.value, f.fault ? "0" : "-",

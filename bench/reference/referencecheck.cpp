@@ -8,6 +8,7 @@
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
 #include "platform/gbk.h"
+#include "store/layout.h"
 
 #include <QFile>
 #include <QHash>
@@ -281,7 +282,7 @@ QList<ReferenceFigure> checkReferenceStore(const QString& store, const QString& 
     Counts c;
     const jet::Passwords pw = jet::Passwords::defaults();
     jet::Connection db;
-    db.open(jet::connectionString(store + QStringLiteral("/orvane/9800990069/ovjs.mdb"), pw.main));
+    db.open(jet::connectionString(store + QLatin1Char('/') + store::layout::mainDatabase, pw.main));
     QHash<QString, TypePages> byType;
     QHash<QString, QString> titles;
     QSet<QString> emptyNamespaces; // rows of the root page without a summary
@@ -313,7 +314,8 @@ QList<ReferenceFigure> checkReferenceStore(const QString& store, const QString& 
             titles.insert(number, rs.field(QStringLiteral("name")));
             c.page = number;
             rs.moveNext();
-            QFile f(store + QStringLiteral("/orvane/") + link + QLatin1Char('/') + number + QStringLiteral(".htm"));
+            QFile f(store + QLatin1Char('/') + store::layout::contentFolder + QLatin1Char('/') + link +
+                    QLatin1Char('/') + store::layout::documentFileName(number));
             if (!f.open(QIODevice::ReadOnly)) {
                 c.add("pages_missing");
                 continue;
@@ -646,8 +648,9 @@ QList<ReferenceFigure> checkReferenceStore(const QString& store, const QString& 
                 db);
         while (!rs.eof()) {
             c.page = rs.field(QStringLiteral("xxbh"));
-            QFile f(store + QStringLiteral("/orvane/") + rs.field(QStringLiteral("link")) + QLatin1Char('/') +
-                    rs.field(QStringLiteral("xxbh")) + QStringLiteral(".htm"));
+            QFile f(store + QLatin1Char('/') + store::layout::contentFolder + QLatin1Char('/') +
+                    rs.field(QStringLiteral("link")) + QLatin1Char('/') +
+                    store::layout::documentFileName(rs.field(QStringLiteral("xxbh"))));
             rs.moveNext();
             if (!f.open(QIODevice::ReadOnly))
                 continue;

@@ -2,6 +2,7 @@
 
 #include "contentc/compiler.h"
 #include "scalegen/scalegenerator.h"
+#include "store/layout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ QString dataFolder() {
 
 QString store(const QString& name, const std::function<void(const QString&)>& make) {
     const QString folder = dataFolder() + "/" + name;
-    if (!QFileInfo::exists(folder + "/orvane/9800990069/ovjs.mdb")) {
+    if (!QFileInfo::exists(folder + "/" + store::layout::mainDatabase)) {
         QDir().mkpath(folder);
         make(folder);
     }

@@ -1,43 +1,16 @@
 #include "marking.h"
 
+#include "escaping.h"
 #include "markingpass.h"
 
 namespace html {
-
-namespace {
-
-// The found text goes back as text: a '<' or '&' in it must not turn into markup.
-QString escaped(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case 0xA0:
-            out += QLatin1String("&nbsp;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 QString countLine(int n, const QString& words) {
     return QStringLiteral("   共找到 ") + QString::number(n) + QStringLiteral(" 个") + words;
 }
 
 QString markedText(const QString& found, const QString& openTag) {
+    // The found text goes back as text: a '<' or '&' in it must not turn into markup.
     return openTag + escaped(found) + markClose;
 }
 

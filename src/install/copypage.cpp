@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/singleinstance.h"
+#include "store/layout.h"
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
 #include "widgets/steps.h"
@@ -38,7 +39,7 @@ const QColor orange(0xff, 0x80, 0x00);
 const QColor grey(0x80, 0x80, 0x80);
 const QString readError = QStringLiteral("文件读取错误，请检查安装文件是否正确！！");
 // The folder of personal code: the user's own database and files, never overwritten.
-const QString personalFolder = QStringLiteral("个人资源管理");
+const QString& personalFolder = store::layout::personalFolder;
 
 // The Abort/Retry/Ignore text of a file error, or nothing for an error the step gives up on.
 QString retryText(int number) {
@@ -173,6 +174,12 @@ QString CopyPage::readerTarget() const {
 }
 QString CopyPage::slideFolder() const {
     return module().mediumFolder.length() > 3 ? module().mediumFolder + "\\" : module().mediumFolder;
+}
+
+QString CopyPage::databaseFolder() const {
+    return store::layout::programPath(targetContentFolder,
+                                      store::layout::belowContentFolder(store::layout::mainDatabaseFolder)) +
+           "\\";
 }
 
 void CopyPage::activate() {

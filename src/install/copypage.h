@@ -56,7 +56,7 @@ public:
     QString readerSource() const;
     QString readerTarget() const;
     QString slideFolder() const;
-    QString databaseFolder() const { return targetContentFolder + QStringLiteral("\\9800990069\\"); }
+    QString databaseFolder() const;
     // The picture the slide show showed last ("" before the first).
     QString shownSlide() const { return shownSlide_; }
 

@@ -54,11 +54,9 @@ int carryNotes(const QString& oldDatabase, const QString& newDatabase) {
 } // namespace
 
 QStringList UserData::keptFiles() {
-    return {QStringLiteral("orvane\\5678909090\\109089090991.htm"),  // favourites
-            QStringLiteral("orvane\\6809854763\\slinkmore.htm"),     // search history
-            QStringLiteral("orvane\\coolsys.ini"),                   // search box history
-            QStringLiteral("orvane\\5617890123\\890187871251.ini"),  // bookmark
-            QStringLiteral("orvane\\1997258251\\779809876576.htm")}; // option flags
+    using namespace store::layout;
+    return {programForm(favouritesDatabase), programForm(historyDatabase), programForm(searchBoxHistoryFile),
+            programForm(bookmarkFile), programForm(optionFlagFile)};
 }
 
 void UserData::save(const QString& targetFolder, bool replace) {
@@ -87,7 +85,7 @@ void UserData::save(const QString& targetFolder, bool replace) {
 QString UserData::origin(const QString& targetFolder) {
     if (platform::files::folderExists(keepFolder(targetFolder)))
         return keepFolder(targetFolder);
-    if (platform::files::folderExists(targetFolder + QStringLiteral("\\orvane")))
+    if (platform::files::folderExists(store::layout::programPath(targetFolder, store::layout::contentFolder)))
         return targetFolder;
     return {};
 }
@@ -106,7 +104,8 @@ int UserData::carry(const QString& from, const QString& to) {
 }
 
 void UserData::recover(const QString& targetFolder, const QStringList& names) {
-    QStringList folders = {targetFolder + QStringLiteral("\\orvane"), keepFolder(targetFolder)};
+    QStringList folders = {store::layout::programPath(targetFolder, store::layout::contentFolder),
+                           keepFolder(targetFolder)};
     for (const QString& name : names)
         if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')))
             folders << targetFolder + "\\" + name;

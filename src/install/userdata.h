@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/layout.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ public:
     // Files of the user's own below the installation folder, "\" separated.
     static QStringList keptFiles();
     // The main database, whose centre tables carry the notes.
-    static QString mainDatabase() { return QStringLiteral("orvane\\9800990069\\ovjs.mdb"); }
+    static QString mainDatabase() { return store::layout::programForm(store::layout::mainDatabase); }
     static QString keepFolder(const QString& targetFolder) {
         return targetFolder + QStringLiteral("\\dexview.userdata");
     }

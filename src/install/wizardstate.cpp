@@ -3,13 +3,14 @@
 #include "platform/files.h"
 #include "platform/gbktextfile.h"
 #include "platform/paths.h"
+#include "store/layout.h"
 
 namespace install {
 
 void WizardState::initialise() {
     productName = QStringLiteral("dexview");
     productTitle = QStringLiteral("dexview 1.01");
-    contentFolderName = QStringLiteral("orvane");
+    contentFolderName = store::layout::contentFolder;
     mediumSubfolder = QStringLiteral("dxlr");
     readerExe = QStringLiteral("dexview.exe");
     requiredSpace = 520;

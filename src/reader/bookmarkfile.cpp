@@ -1,13 +1,14 @@
 #include "bookmarkfile.h"
 
 #include "program.h"
+#include "store/layout.h"
 
 #include <tuple>
 
 namespace reader {
 
 QString BookmarkFile::path() {
-    return Program::instance().dataRoot + "\\orvane\\5617890123\\890187871251.ini";
+    return store::layout::programPath(Program::instance().dataRoot, store::layout::bookmarkFile);
 }
 
 QStringList BookmarkFile::lines(const Bookmark& b) {

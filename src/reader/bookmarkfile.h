@@ -17,7 +17,7 @@ public:
         QString nodeNumber;
     };
 
-    // data root + "\orvane\5617890123\890187871251.ini"
+    // The bookmark file below the data root.
     static QString path();
 
     static QStringList lines(const Bookmark& bookmark);

@@ -13,6 +13,7 @@
 #include "search/contentquery.h"
 #include "search/keywordsql.h"
 #include "search/searchcentre.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ namespace reader {
 
 QString EntryPoints::personalListSql() {
     return "select name,xxbh from " +
-           jet::externalTable(Program::instance().dataRoot + "\\个人资源管理\\per.mdb",
+           jet::externalTable(store::layout::programPath(Program::instance().dataRoot, store::layout::personalDatabase),
                               jet::Passwords::instance().personal, "percode") +
            "  order by name";
 }
@@ -88,7 +89,7 @@ void EntryPoints::listButton() {
             rs.close();
         } else {
             fillList();
-            st.homeDocument = p.documentRoot + "\\9098787891\\main.htm";
+            st.homeDocument = store::layout::programPath(p.documentRoot, store::layout::homeDocument);
             ui.resultList->show();
         }
     } else if (caption == " 检索 ") {

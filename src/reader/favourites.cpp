@@ -9,6 +9,7 @@
 #include "popuppanel.h"
 #include "program.h"
 #include "router.h"
+#include "store/layout.h"
 #include "transaction.h"
 #include "usersql.h"
 #include "widgets/dialogs.h"
@@ -32,7 +33,7 @@ Favourites::Favourites(MainWindow& w) : w_(w), connection_(std::make_unique<jet:
 Favourites::~Favourites() = default;
 
 QString Favourites::databasePath() {
-    return Program::instance().dataRoot + "\\orvane\\5678909090\\109089090991.htm";
+    return store::layout::programPath(Program::instance().dataRoot, store::layout::favouritesDatabase);
 }
 
 void Favourites::connectControls() {

@@ -3,10 +3,10 @@
 #include "browsing.h"
 #include "busyindicator.h"
 #include "failures.h"
+#include "html/escaping.h"
 #include "html/marking.h"
 #include "look.h"
 #include "mainwindow.h"
-#include "search/reportlines.h"
 #include "viewer.h"
 #include "widgets/dialogs.h"
 #include "widgets/twipsgeometry.h"
@@ -28,7 +28,7 @@ namespace reader {
 const QString Highlighting::reportMarker = QStringLiteral("@@REPORT@@");
 
 QString Highlighting::reportHeading(const QString& keyword, int hits) {
-    return "<span style='background:RED'>" + QString("关于") + reportlines::escaped(keyword) + ",共找到 " +
+    return "<span style='background:RED'>" + QString("关于") + html::escaped(keyword) + ",共找到 " +
            QString::number(hits) + "处解释和应用" + "</span></p>";
 }
 
@@ -130,7 +130,7 @@ bool pasteReport(const html::Document& page, const QString& keyword, int hits, c
         // paste: a paste a line would walk the growing page again for each of tens of thousands.
         QString body;
         for (int i = first; i <= last; ++i)
-            body += "<span style='background:'>" + reportlines::escaped(lines[i]) + "</span></p>";
+            body += "<span style='background:'>" + html::escaped(lines[i]) + "</span></p>";
         if (!body.isEmpty())
             range.pasteHTML(body);
     }

@@ -4,6 +4,7 @@
 #include "platform/launcher.h"
 #include "platform/paths.h"
 #include "startupscreen.h"
+#include "store/layout.h"
 #include "widgets/dialogs.h"
 #include "widgets/pictures.h"
 
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     // A reinstall killed between the renames of its swap (a file system without a one-step
     // exchange) left the content under another name: it gets its own back before anything reads it.
     try {
-        platform::files::recoverExchange(platform::applicationFolder() + QStringLiteral("\\orvane"));
+        platform::files::recoverExchange(
+            store::layout::programPath(platform::applicationFolder(), store::layout::contentFolder));
     } catch (...) {
     }
     // A look-up asked on the command line ("--search TEXT", "dexview://search/TEXT"); a bad one is

@@ -12,6 +12,7 @@
 #include "resultlist.h"
 #include "search/contentquery.h"
 #include "search/keydata.h"
+#include "store/layout.h"
 #include "treebuilders.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
@@ -36,9 +37,10 @@ namespace reader {
 using G = widgets::TwipsGeometry;
 
 namespace {
-const char* welcomePicture = "\\orvane\\1999282828\\001.jpg";
-const char* blankPicture = "\\orvane\\1999282828\\0000001.jpg";
-const char* homePage = "\\9098787891\\main.htm";
+// Below the document root.
+const QString welcomePicture = store::layout::programPath({}, store::layout::welcomePicture);
+const QString blankPicture = store::layout::programPath({}, store::layout::blankPicture);
+const QString homePage = store::layout::programPath({}, store::layout::homeDocument);
 
 void setButtons(Controls& ui, const QStringList& captions) {
     for (int i = 0; i < 5 && i < captions.size(); ++i)
@@ -394,13 +396,13 @@ void ModuleSwitch::studyEntry(int index) {
         const char* caption;
         const char* table;
         const char* code;
-        const char* picture;
+        const QString* picture;
     };
     static const Entry entries[] = {
-        {"编程课堂", "study", "20510111", blankPicture},   {"实践训练", "works", "20610111", welcomePicture},
-        {"编程驿站", "study", "20510115", welcomePicture}, {"过关斩将", "study", "20510112", welcomePicture},
-        {"项目实战", "study", "20510113", welcomePicture}, {"英才计划", "study", "20510114", welcomePicture},
-        {"编程规划", "study", "20510116", welcomePicture}, {"面试指南", "study", "20510117", welcomePicture},
+        {"编程课堂", "study", "20510111", &blankPicture},   {"实践训练", "works", "20610111", &welcomePicture},
+        {"编程驿站", "study", "20510115", &welcomePicture}, {"过关斩将", "study", "20510112", &welcomePicture},
+        {"项目实战", "study", "20510113", &welcomePicture}, {"英才计划", "study", "20510114", &welcomePicture},
+        {"编程规划", "study", "20510116", &welcomePicture}, {"面试指南", "study", "20510117", &welcomePicture},
     };
     static const char* builderPrefix[] = {"205101",   "206101",   "20510115", "20510112",
                                           "20510113", "20510114", "20510116", "20510117"};
@@ -416,7 +418,7 @@ void ModuleSwitch::studyEntry(int index) {
     st.centreListQuery = "select name,xxbh,link  from " + table + " where xxbh like '" + code + "'";
     st.centreSortedQuery = "select name,xxbh,link  from " + table + " where xxbh like '" + code + "' order by xxbh ";
     w_.mainRecords->close();
-    navigateBrowser(Program::instance().documentRoot + e.picture);
+    navigateBrowser(Program::instance().documentRoot + *e.picture);
     if (!openTreeRecords()) {
         clearCatalogue(true);
         return;
@@ -598,13 +600,13 @@ void ModuleSwitch::centreEntry(int index) {
         const char* treeEnd;
         const char* listEnd;
         const char* sortedEnd;
-        const char* picture;
+        const QString* picture;
     };
     static const Centre centres[] = {
         {"技术中心", nullptr, "select  name  ,xxbh,link  from ", "select name,xxbh,link  from ", "  order by xxbh ", "",
-         " order by name", welcomePicture},
+         " order by name", &welcomePicture},
         {"视频中心", " spzx", "select name,xxbh,link   from ", "select name,xxbh,link   from ", "  order by xxbh", " ",
-         "  order by name", blankPicture},
+         "  order by name", &blankPicture},
         {"实例中心", " slzx", "select name,xxbh,link   from ", "select name,xxbh,link   from ", "  order by xxbh", "",
          "  order by name", nullptr},
         {"项目中心", " xmzx", "select name,xxbh,link   from ", "select name,xxbh,link   from ", "  order by xxbh", "",
@@ -612,7 +614,7 @@ void ModuleSwitch::centreEntry(int index) {
         {"方案中心", " fazx", "select name,xxbh,link   from ", "select name,xxbh,link   from ", " order by xxbh", "",
          " order by link", nullptr},
         {"界面中心", " jmzx", "select name,xxbh,link  from ", "select name,xxbh,link  from ", "   order by xxbh", "",
-         "  order by name", blankPicture},
+         "  order by name", &blankPicture},
     };
     const Centre& c = centres[index - 1];
     const QString table = c.table ? QString(c.table) : p.mainTableReference("jszx");
@@ -627,7 +629,7 @@ void ModuleSwitch::centreEntry(int index) {
         ui.thumbnailsButton->show();
     }
     if (c.picture)
-        navigateBrowser(R + c.picture);
+        navigateBrowser(R + *c.picture);
     if (!fillCentreCatalogue()) {
         clearCatalogue(index != 2);
         if (index == 1)

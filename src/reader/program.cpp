@@ -3,12 +3,9 @@
 #include "jet/connection.h"
 #include "jet/passwords.h"
 #include "jet/sqltext.h"
+#include "store/layout.h"
 
 namespace reader {
-
-namespace {
-const char* mainDatabase = "\\orvane\\9800990069\\ovjs.mdb";
-}
 
 Program::Program() : connection_(std::make_unique<jet::Connection>()) {}
 
@@ -36,11 +33,13 @@ void Program::setRoots(const QString& applicationFolder) {
 }
 
 QString Program::mainConnectionString() const {
-    return jet::connectionString(dataRoot + mainDatabase, jet::Passwords::instance().main);
+    return jet::connectionString(store::layout::programPath(dataRoot, store::layout::mainDatabase),
+                                 jet::Passwords::instance().main);
 }
 
 QString Program::mainTableReference(const QString& table) const {
-    return jet::externalTable(dataRoot + mainDatabase, jet::Passwords::instance().main, table);
+    return jet::externalTable(store::layout::programPath(dataRoot, store::layout::mainDatabase),
+                              jet::Passwords::instance().main, table);
 }
 
 } // namespace reader

@@ -29,7 +29,7 @@ public:
 
     // The connection string of the main content database under the data root.
     QString mainConnectionString() const;
-    // "[;database=<data root>\orvane\9800990069\ovjs.mdb;pwd=<main password>]." + table
+    // "[;database=<main database below the data root>;pwd=<main password>]." + table
     QString mainTableReference(const QString& table) const;
 
 private:

@@ -13,7 +13,9 @@
 #include "program.h"
 #include "readinghistory.h"
 #include "search/resultgroups.h"
+#include "store/layout.h"
 #include "treebuilders.h"
+#include "usersql.h"
 #include "viewer.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/webbrowser.h"
@@ -30,24 +32,13 @@
 namespace reader {
 
 QString Router::tableFor(const QString& number) {
-    const QString prefix = number.left(6);
-    if (prefix == "220121")
-        return " jmzx";
-    if (prefix == "101210")
-        return Program::instance().mainTableReference("jszx");
-    if (prefix == "101221")
-        return " slzx";
-    if (prefix == "101231")
-        return " xmzx";
-    if (prefix == "101251")
-        return " fazx";
-    if (prefix == "101216")
-        return " spzx";
-    if (prefix == "205101")
-        return "study";
-    if (prefix == "206101")
-        return "works";
-    return {};
+    // As the statements name them: jszx through the main database, the modules bare, the others after a blank.
+    const QString table = usersql::centreTable(number);
+    if (table == "jszx")
+        return Program::instance().mainTableReference(table);
+    if (table.isEmpty() || table == "study" || table == "works")
+        return table;
+    return " " + table;
 }
 
 void Router::recordVisit(QString (&codes)[2][31], qint16& position, const QString& number, const QString& title) {
@@ -120,21 +111,19 @@ void Router::openRecord(const QString& number) {
                 st.documentPath.clear();
                 // The folder name comes from the database: it must not lead out of the content folder.
                 if (safeName(link)) {
-                    const QString path = st.contentFolder + "\\" + link + "\\" + number;
-                    const QString prefix = number.left(6);
-                    if (prefix == "220121") {
-                        if (browse(ui.documentBrowser, path + ".jpg"))
-                            keepShown(number);
-                        st.documentPath = path + ".jpg";
-                    } else if (prefix == "101216") {
+                    const QString folder = st.contentFolder + "\\" + link + "\\";
+                    if (store::layout::isLessonEntry(number)) {
                         // The lesson plays in a program of its own; the shown document stays.
-                        st.documentPath = path + ".exe";
+                        const QString lesson = folder + store::layout::lessonFileName(number);
+                        st.documentPath = lesson;
                         keepShown(number);
-                        w_.viewer().startVideo(path + ".exe");
+                        w_.viewer().startVideo(lesson);
                     } else {
-                        if (browse(ui.documentBrowser, path + ".htm"))
+                        // A page, or the interface centre's picture.
+                        const QString path = folder + store::layout::documentFileName(number);
+                        if (browse(ui.documentBrowser, path))
                             keepShown(number);
-                        st.documentPath = path + ".htm";
+                        st.documentPath = path;
                     }
                 }
             } catch (...) {
@@ -268,15 +257,17 @@ void Router::nodeClick(int node) {
                         Program::instance().connection());
                 if (rs.recordCount() >= 1) {
                     const QString file = rs.field("bz");
-                    const QString path = Program::instance().dataRoot + "\\个人资源管理\\" + file;
+                    const QString path =
+                        store::layout::programPath(Program::instance().dataRoot, store::layout::personalFolder) + "\\" +
+                        file;
                     if (safeName(file)) {
                         if (rs.field("jblb").endsWith('1')) {
                             browse(ui.documentBrowser, path);
                             setBrowserVisible(ui.documentBrowser, true);
                         } else {
                             browse(ui.workBrowser, path);
-                            browse(ui.documentBrowser,
-                                   Program::instance().documentRoot + "\\orvane\\1999282828\\0000001.jpg");
+                            browse(ui.documentBrowser, store::layout::programPath(Program::instance().documentRoot,
+                                                                                  store::layout::blankPicture));
                         }
                     }
                 }

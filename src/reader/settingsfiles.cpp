@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "program.h"
 #include "search/keydata.h"
+#include "store/layout.h"
 #include "viewer.h"
 
 #include <QCheckBox>
@@ -21,6 +22,16 @@
 namespace reader {
 
 using platform::GbkTextFile;
+
+namespace {
+QString optionFlagPath() {
+    return store::layout::programPath(Program::instance().documentRoot, store::layout::optionFlagFile);
+}
+
+QString searchHistoryPath() {
+    return store::layout::programPath(Program::instance().documentRoot, store::layout::searchBoxHistoryFile);
+}
+} // namespace
 
 void SettingsFiles::datalistviewhow() {
     QStringList lines;
@@ -77,13 +88,13 @@ void SettingsFiles::setdatalistviewhow(int line, int value) {
 }
 
 void SettingsFiles::writeOptionFlag() {
-    const QString path = Program::instance().documentRoot + optionFlagFile;
+    const QString path = optionFlagPath();
     // Replaced whole rather than deleted and written again: a kill between the two lost the flag.
     tryStep([&] { GbkTextFile::writeLines(path, {w_.ui.notesButtonOption->isChecked() ? "1" : "0"}); });
 }
 
 void SettingsFiles::readOptionFlag() {
-    const QString text = GbkTextFile::readAll(Program::instance().documentRoot + optionFlagFile);
+    const QString text = GbkTextFile::readAll(optionFlagPath());
     if (text.trimmed().isEmpty())
         throw std::runtime_error("option flag file is empty");
     // Anything but 0 or 1 leaves the box as it is.
@@ -124,13 +135,12 @@ QByteArray SettingsFiles::historyBytes(const QStringList& items) {
 }
 
 void SettingsFiles::writeSearchHistory() {
-    const Program& p = Program::instance();
     try {
         QStringList items;
         for (int i = 0; i < w_.ui.searchBox->count(); ++i)
             items << w_.ui.searchBox->itemText(i);
         // Replaced whole, never deleted first: a failed or killed write keeps the old history.
-        platform::files::writeAll(p.documentRoot + searchHistoryFile, historyBytes(items));
+        platform::files::writeAll(searchHistoryPath(), historyBytes(items));
     } catch (...) {
         logCaught();
         // Saving the history never keeps the program from ending.
@@ -140,7 +150,7 @@ void SettingsFiles::writeSearchHistory() {
 void SettingsFiles::readSearchHistory() {
     QStringList lines;
     try {
-        lines = GbkTextFile::readLines(Program::instance().documentRoot + searchHistoryFile);
+        lines = GbkTextFile::readLines(searchHistoryPath());
     } catch (...) {
         logCaught();
         return;
@@ -161,10 +171,8 @@ void SettingsFiles::readSearchHistory() {
 }
 
 void SettingsFiles::removeStaleTemporaries() {
-    const Program& p = Program::instance();
-    for (const QString& file :
-         {QString(searchOptionsFile), p.documentRoot + optionFlagFile, p.documentRoot + searchHistoryFile,
-          BookmarkFile::path(), Viewer::scratchPath(), KeyData::reportPage()})
+    for (const QString& file : {QString(searchOptionsFile), optionFlagPath(), searchHistoryPath(), BookmarkFile::path(),
+                                Viewer::scratchPath(), KeyData::reportPage()})
         tryStep([&] { platform::files::removeStaleTemporaries(file); });
 }
 

@@ -16,8 +16,6 @@ public:
 
     static constexpr const char* searchOptionsFile = "\\rcontrolmt.ini";
     static constexpr const char* startModuleFile = "\\loginsys.ini";
-    static constexpr const char* optionFlagFile = "\\orvane\\1997258251\\779809876576.htm";
-    static constexpr const char* searchHistoryFile = "\\orvane\\coolsys.ini";
 
     // The search options file: range, location, fields and the index suggestions, one line each.
     static constexpr int optionLines = 4;

@@ -7,6 +7,7 @@
 #include "moduleswitch.h"
 #include "program.h"
 #include "settingsfiles.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/pictures.h"
 #include "widgets/twipsgeometry.h"
@@ -53,14 +54,15 @@ void StartupSteps::initialize() {
     st.autoRunMode = 1;
     st.scrollStep = 0;
     // The hidden work browser starts on the blank picture.
-    browse(ui.workBrowser, Program::instance().documentRoot + "\\orvane\\1999282828\\0000001.jpg");
+    browse(ui.workBrowser, store::layout::programPath(Program::instance().documentRoot, store::layout::blankPicture));
 }
 
 void StartupSteps::load() {
     Controls& ui = w_.ui;
     State& st = w_.st;
     setBrowserVisible(ui.documentBrowser, true);
-    browse(ui.documentBrowser, Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg");
+    browse(ui.documentBrowser,
+           store::layout::programPath(Program::instance().documentRoot, store::layout::welcomePicture));
     st.optionsLoaded = 0;
     w_.settings().datalistviewhow();
     st.optionsLoaded = 1;
@@ -92,7 +94,7 @@ void StartupSteps::firstActivation() {
     const Program& p = Program::instance();
     try {
         st.extractionRunning = false;
-        st.contentFolder = p.documentRoot + "\\orvane";
+        st.contentFolder = store::layout::programPath(p.documentRoot, store::layout::contentFolder);
         st.workBrowserIsSource = false;
         st.tickerOn = false;
         st.splitterDrag = 0;

@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "program.h"
 #include "search/contentquery.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
 
@@ -50,12 +51,12 @@ int TreeBuilders::parentFor(const int* latest, int level) const {
 }
 
 QString TreeBuilders::auxiliaryCategoryTable() {
-    return jet::externalTable(Program::instance().dataRoot + "\\orvane\\7573241925\\ovjs.mdb",
+    return jet::externalTable(store::layout::programPath(Program::instance().dataRoot, store::layout::categoryDatabase),
                               jet::Passwords::instance().personal, "fzcd");
 }
 
 QString TreeBuilders::auxiliaryItemTable() {
-    return jet::externalTable(Program::instance().dataRoot + "\\个人资源管理\\per.mdb",
+    return jet::externalTable(store::layout::programPath(Program::instance().dataRoot, store::layout::personalDatabase),
                               jet::Passwords::instance().personal, "percode");
 }
 

@@ -1,20 +1,13 @@
 #include "usersql.h"
 
 #include "jet/sqltext.h"
+#include "store/layout.h"
 
 namespace reader::usersql {
 
 QString centreTable(const QString& number) {
-    static const struct {
-        const char* prefix;
-        const char* table;
-    } tables[] = {{"220121", "jmzx"}, {"101210", "jszx"}, {"101221", "slzx"},  {"101231", "xmzx"},
-                  {"101251", "fazx"}, {"101216", "spzx"}, {"205101", "study"}, {"206101", "works"}};
-    const QString prefix = number.left(6);
-    for (const auto& t : tables)
-        if (prefix == QLatin1String(t.prefix))
-            return QString::fromLatin1(t.table);
-    return {};
+    const store::layout::Centre* centre = store::layout::centreOfNumber(number);
+    return centre && centre->routed ? centre->table : QString();
 }
 
 const QStringList& noteTables() {

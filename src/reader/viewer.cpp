@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "program.h"
 #include "router.h"
+#include "store/layout.h"
 #include "widgets/codefont.h"
 #include "widgets/dialogs.h"
 #include "widgets/twipsgeometry.h"
@@ -39,11 +40,11 @@ const QString videoFailed = QStringLiteral("本讲的视频程序无法运行：
 } // namespace
 
 QString Viewer::scratchPath() {
-    return Program::instance().documentRoot + "\\orvane\\5617890123\\100378901021.htm";
+    return store::layout::programPath(Program::instance().documentRoot, store::layout::sourceCodePage);
 }
 
 QString Viewer::fallbackPicture() {
-    return Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg";
+    return store::layout::programPath(Program::instance().documentRoot, store::layout::welcomePicture);
 }
 
 bool Viewer::safeName(const QString& name) {
@@ -120,7 +121,8 @@ void Viewer::documentButton(int index) {
         // The tag comes from the record: it names one folder below the source-code folder.
         if (!safeName(tag))
             break;
-        const QString folder = Program::instance().dataRoot + "\\orvane\\4629056127\\" + tag;
+        const QString folder =
+            store::layout::programPath(Program::instance().dataRoot, store::layout::sourceCodeFolder) + "\\" + tag;
         // The opener reports a failure after it started; the window may be gone by then.
         QPointer<QWidget> window = ui.mainWindow;
         const auto cannotOpen = [this, window, folder](int) {
@@ -141,7 +143,9 @@ void Viewer::documentButton(int index) {
     }
     case 3:
         if (safeName(tag))
-            startVideo(st.contentFolder + "\\1367490231\\" + tag + ".exe");
+            startVideo(store::layout::programPath(st.contentFolder,
+                                                  store::layout::belowContentFolder(store::layout::videoFolder)) +
+                       "\\" + tag + ".exe");
         break;
     default:
         break;

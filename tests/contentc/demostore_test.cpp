@@ -1,9 +1,9 @@
 // The bundled demo content, compiled once and read back the way the reader reads it.
 #include "contentc/compiler.h"
-#include "contentc/layout.h"
 #include "html/sourcecode.h"
 #include "jet/error.h"
 #include "platform/gbk.h"
+#include "store/layout.h"
 #include "storehelpers.h"
 #include "support/tempdir.h"
 
@@ -14,7 +14,7 @@
 #include <memory>
 
 using namespace storetest;
-namespace layout = content::layout;
+namespace layout = store::layout;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // A compile replaces the store it made before, keeps every other file, and never leaves half a store.
 #include "contentc/compiler.h"
-#include "contentc/layout.h"
 #include "contentc/sourceerror.h"
 #include "contentc/storeinstaller.h"
 #include "platform/gbk.h"
+#include "store/layout.h"
 #include "storehelpers.h"
 #include "support/tempdir.h"
 
@@ -65,8 +65,8 @@ TEST(StoreInstall, SecondRunReplacesTheStoreAndKeepsForeignFiles) {
     for (const QString& f : foreignFiles)
         EXPECT_EQ(readFile(out + "/" + f), "foreign " + f.toUtf8()) << f.toStdString();
 
-    const auto rows = storetest::rows(out + "/" + content::layout::mainDatabase, pw.main,
-                                      "select xxbh, name from jszx order by xxbh");
+    const auto rows =
+        storetest::rows(out + "/" + store::layout::mainDatabase, pw.main, "select xxbh, name from jszx order by xxbh");
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1]["name"], QStringLiteral("乙"));
     EXPECT_EQ(rows[2]["name"], QStringLiteral("丙"));
@@ -85,7 +85,7 @@ TEST(StoreInstall, FailedRunsLeaveTheOldStoreWhole) {
     const QString out = dir.file("app");
     content::Compiler::compile(firstVersion(), out, pw);
     const QStringList before = storetest::filesBelow(out);
-    const QByteArray mainDb = readFile(out + "/" + content::layout::mainDatabase);
+    const QByteArray mainDb = readFile(out + "/" + store::layout::mainDatabase);
 
     // An error in the sources.
     content::Sources broken = secondVersion();
@@ -97,7 +97,7 @@ TEST(StoreInstall, FailedRunsLeaveTheOldStoreWhole) {
     dir.makeFolder("app/orvane/1234567890/101210111003.htm");
     EXPECT_THROW(content::Compiler::compile(secondVersion(), out, pw), std::runtime_error);
     EXPECT_EQ(storetest::filesBelow(out), before);
-    EXPECT_EQ(readFile(out + "/" + content::layout::mainDatabase), mainDb);
+    EXPECT_EQ(readFile(out + "/" + store::layout::mainDatabase), mainDb);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"app"}));
 }
 
@@ -124,32 +124,32 @@ TEST(StoreInstall, ModelsBuiltInMemoryAreWrittenAsGiven) {
     TempDir dir;
     content::Compiler::install(model, dir.path(), pw);
     const auto stored =
-        storetest::rows(dir.file(content::layout::mainDatabase), pw.main, "select xxbh, link, eee, bb, cc from slzx");
+        storetest::rows(dir.file(store::layout::mainDatabase), pw.main, "select xxbh, link, eee, bb, cc from slzx");
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[1]["xxbh"], "1012211100");
     EXPECT_TRUE(stored[0]["eee"].isNull());
     EXPECT_EQ(stored[2]["link"], "abc");
     EXPECT_EQ(stored[2]["bb"], "v1");
     EXPECT_EQ(readFile(dir.file("orvane/1012211100/1012211100.htm")), QByteArray("<html></html>"));
-    EXPECT_EQ(storetest::rows(dir.file(content::layout::letterIndexDatabase('S')), pw.index,
+    EXPECT_EQ(storetest::rows(dir.file(store::layout::letterIndexDatabase('S')), pw.index,
                               "select sy from suoyin where sy like 's%'")
                   .size(),
               2);
-    EXPECT_EQ(storetest::rows(dir.file(content::layout::otherIndexDatabase), pw.index, "select sy from suoyin")
-                  .value(0)["sy"],
-              QStringLiteral("数据"));
+    EXPECT_EQ(
+        storetest::rows(dir.file(store::layout::otherIndexDatabase), pw.index, "select sy from suoyin").value(0)["sy"],
+        QStringLiteral("数据"));
 }
 
 TEST(StoreInstall, SettingsPasswordsProtectTheStore) {
     jet::Passwords own{"m-secret", "i-secret", "p-secret"};
     TempDir dir;
     content::Compiler::compile(firstVersion(), dir.path(), own);
-    EXPECT_EQ(storetest::rows(dir.file(content::layout::mainDatabase), "m-secret", "select * from jszx").size(), 3);
-    EXPECT_EQ(storetest::rows(dir.file(content::layout::historyDatabase), "i-secret", "select * from howsearch").size(),
+    EXPECT_EQ(storetest::rows(dir.file(store::layout::mainDatabase), "m-secret", "select * from jszx").size(), 3);
+    EXPECT_EQ(storetest::rows(dir.file(store::layout::historyDatabase), "i-secret", "select * from howsearch").size(),
               0);
-    EXPECT_EQ(storetest::rows(dir.file(content::layout::personalDatabase), "p-secret", "select * from percode").size(),
+    EXPECT_EQ(storetest::rows(dir.file(store::layout::personalDatabase), "p-secret", "select * from percode").size(),
               0);
-    EXPECT_ANY_THROW(storetest::rows(dir.file(content::layout::mainDatabase), pw.main, "select * from jszx"));
+    EXPECT_ANY_THROW(storetest::rows(dir.file(store::layout::mainDatabase), pw.main, "select * from jszx"));
 }
 
 TEST(StoreInstall, SourceFoldersMayUseByteOrderMarksAndCrLf) {
@@ -160,7 +160,7 @@ TEST(StoreInstall, SourceFoldersMayUseByteOrderMarksAndCrLf) {
     TempDir out;
     content::Compiler::compileFolder(sources.path(), out.path(), pw);
     const auto rows =
-        storetest::rows(out.file(content::layout::mainDatabase), pw.main, "select name, cc from jszx order by xxbh");
+        storetest::rows(out.file(store::layout::mainDatabase), pw.main, "select name, cc from jszx order by xxbh");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]["name"], QStringLiteral("基础"));
     EXPECT_EQ(rows[1]["cc"], "1");

@@ -2,11 +2,11 @@
 // types with crefs and overloads, compiler errors, clauses, and broken entries.
 #include "contentc/codehighlighter.h"
 #include "contentc/compiler.h"
-#include "contentc/layout.h"
 #include "contentc/referenceimporter.h"
 #include "contentc/sourcecompiler.h"
 #include "platform/gbk.h"
 #include "referencearchives.h"
+#include "store/layout.h"
 #include "store/termkey.h"
 #include "storehelpers.h"
 #include "support/tempdir.h"
@@ -19,7 +19,7 @@
 #include <memory>
 
 using namespace storetest;
-namespace layout = content::layout;
+namespace layout = store::layout;
 
 namespace {
 

@@ -2,7 +2,6 @@
 // links, and where they lead.
 #include "contentc/codehighlighter.h"
 #include "contentc/compiler.h"
-#include "contentc/layout.h"
 #include "contentc/markup.h"
 #include "contentc/referenceimporter.h"
 #include "contentc/referencelinks.h"
@@ -10,6 +9,7 @@
 #include "platform/gbk.h"
 #include "referencearchives.h"
 #include "sourcelines.h"
+#include "store/layout.h"
 #include "storehelpers.h"
 #include "support/tempdir.h"
 
@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace storetest;
-namespace layout = content::layout;
+namespace layout = store::layout;
 
 namespace {
 

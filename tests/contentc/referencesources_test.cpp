@@ -2,11 +2,11 @@
 // the technology centre, numbered the same whichever others are installed, and bad source files or
 // archives are named while the rest is imported.
 #include "contentc/codehighlighter.h"
-#include "contentc/layout.h"
 #include "contentc/referenceimporter.h"
 #include "contentc/sourcecompiler.h"
 #include "platform/gbk.h"
 #include "referencearchives.h"
+#include "store/layout.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ struct Imported {
     QString page(const QString& title) const {
         const content::CentreRow* r = row(title);
         return r ? platform::gbk::decode(files.value(QStringLiteral("orvane/") + r->link + QLatin1Char('/') +
-                                                     content::layout::documentFileName(r->xxbh)))
+                                                     store::layout::documentFileName(r->xxbh)))
                  : QString();
     }
     QStringList named() const {

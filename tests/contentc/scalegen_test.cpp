@@ -1,7 +1,7 @@
 // The scale generator makes a store the reader can use, the same for the same arguments.
-#include "contentc/layout.h"
 #include "html/sourcecode.h"
 #include "scalegen/scalegenerator.h"
+#include "store/layout.h"
 #include "storehelpers.h"
 #include "support/tempdir.h"
 
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace layout = content::layout;
+namespace layout = store::layout;
 
 TEST(ScaleGenerator, WritesTheRequestedNumberOfRecordsWithTheirDocuments) {
     testsupport::TempDir dir;

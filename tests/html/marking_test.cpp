@@ -1,4 +1,5 @@
 #include "html/document.h"
+#include "html/escaping.h"
 #include "html/marking.h"
 
 #include "parse.h"
@@ -82,6 +83,18 @@ TEST(Marking, FoundTextStaysText) {
     EXPECT_EQ(html::markWord(d, QStringLiteral("A<B&&C"), html::markGreen), 1);
     EXPECT_EQ(d.bodyText(), QStringLiteral("if a<b&&c then"));
     EXPECT_TRUE(body(d).contains(QStringLiteral(">a&lt;b&amp;&amp;c</span>")));
+}
+
+TEST(Escaping, TextShowsAsWritten) {
+    EXPECT_EQ(html::escaped(QString::fromUtf8("<asp:Button> &nbsp; \"a\" 'b'\u00a0c")),
+              QStringLiteral("&lt;asp:Button&gt; &amp;nbsp; &quot;a&quot; &#39;b&#39;&nbsp;c"));
+    // Pasted, it is the text again: no markup, and its no-break space stays one.
+    const Document d = doc("<p>@</p>");
+    html::TextRange range = d.bodyRange();
+    ASSERT_TRUE(range.findText(QStringLiteral("@")));
+    range.pasteHTML(html::escaped(QString::fromUtf8("<b>x</b> && \"q\" 'r'\u00a0z")));
+    EXPECT_EQ(d.bodyText(), QStringLiteral("<b>x</b> && \"q\" 'r' z"));
+    EXPECT_EQ(body(d), QString::fromUtf8("<p>&lt;b&gt;x&lt;/b&gt; &amp;&amp; \"q\" 'r'\u00a0z</p>"));
 }
 
 TEST(Marking, ManyHitsInOneLongTextNode) {

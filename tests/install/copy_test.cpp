@@ -18,6 +18,7 @@
 #include "platform/gbk.h"
 #include "platform/paths.h"
 #include "platform/shelllink.h"
+#include "store/layout.h"
 #include "widgets/dialogscript.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ bool waitForEnd(WizardFrame& frame) {
 }
 
 QString mainDb(const QString& folder) {
-    return folder + "\\orvane\\9800990069\\ovjs.mdb";
+    return store::layout::programPath(folder, store::layout::mainDatabase);
 }
 
 int count(const QString& database, const QString& password, const QString& sql) {
@@ -100,7 +101,7 @@ void InstallCopyTest::copiesEverythingAndMakesTheShortcuts() {
     InstallFixture fx;
     fx.putStoreMedium();
     // A read-only database file on the medium.
-    const QString mediumDb = fx.host("e/disc/dxlr/orvane/9800990069/ovjs.mdb");
+    const QString mediumDb = fx.host("e/disc/dxlr/" + store::layout::mainDatabase);
     QFile::setPermissions(mediumDb, QFile::ReadOwner);
     auto frame = fx.start();
     DialogScript script;
@@ -130,11 +131,11 @@ void InstallCopyTest::copiesEverythingAndMakesTheShortcuts() {
     for (const QString& folder : QDir(mediumContent).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         QVERIFY2(QFileInfo(d + "/orvane/" + folder).isDir(), qPrintable(folder));
     // Every file the reader reads arrived, the home document and the personal code folder too.
-    for (const QString& file :
-         {"orvane/9800990069/ovjs.mdb", "9098787891/main.htm", "个人资源管理/per.mdb", "dexview.exe", "dexview.png"})
+    for (const QString& file : {store::layout::mainDatabase, store::layout::homeDocument,
+                                store::layout::personalDatabase, QString("dexview.exe"), QString("dexview.png")})
         QVERIFY2(QFileInfo::exists(d + "/" + file), qPrintable(file));
-    QVERIFY(QFileInfo(d + "/orvane/9800990069/ovjs.mdb").isWritable());
-    QVERIFY(QFileInfo(d + "/orvane/5678909090/109089090991.htm").isWritable());
+    QVERIFY(QFileInfo(d + "/" + store::layout::mainDatabase).isWritable());
+    QVERIFY(QFileInfo(d + "/" + store::layout::favouritesDatabase).isWritable());
     QVERIFY(QFileInfo(d + "/dexview.exe").isExecutable());
     QVERIFY(QFileInfo(d + "/dexview.exe").isWritable());
 
@@ -416,7 +417,7 @@ void addRecords(const QString& target) {
     const jet::Passwords pw = jet::Passwords::defaults();
     {
         jet::Connection c;
-        c.open(jet::connectionString(target + "\\orvane\\5678909090\\109089090991.htm", pw.main));
+        c.open(jet::connectionString(store::layout::programPath(target, store::layout::favouritesDatabase), pw.main));
         c.execute("insert into cellection (cellname, name, xxbh) values ('我的收藏', '甲', '101210111001')");
     }
     {
@@ -426,10 +427,10 @@ void addRecords(const QString& target) {
     }
     {
         jet::Connection c;
-        c.open(jet::connectionString(target + "\\orvane\\6809854763\\slinkmore.htm", pw.index));
+        c.open(jet::connectionString(store::layout::programPath(target, store::layout::historyDatabase), pw.index));
         c.execute("insert into howsearch (name, readhow) values ('GridView', 3)");
     }
-    QFile history(platform::hostPath(target + "\\orvane\\coolsys.ini"));
+    QFile history(platform::hostPath(store::layout::programPath(target, store::layout::searchBoxHistoryFile)));
     QVERIFY(history.open(QIODevice::WriteOnly));
     history.write("GridView\r\n");
 }
@@ -441,12 +442,12 @@ QString startableWithRecords(const QString& target) {
     if (!reader.isFile() || !reader.isExecutable())
         return "no reader to start";
     try {
-        if (count(target + "\\orvane\\5678909090\\109089090991.htm", pw.main,
+        if (count(store::layout::programPath(target, store::layout::favouritesDatabase), pw.main,
                   "select * from cellection where cellname = '我的收藏'") != 1)
             return "the favourite is missing";
         if (count(mainDb(target), pw.main, "select * from jszx where bz = '我的心得 it''s'") != 1)
             return "the note is missing";
-        if (count(target + "\\orvane\\6809854763\\slinkmore.htm", pw.index,
+        if (count(store::layout::programPath(target, store::layout::historyDatabase), pw.index,
                   "select * from howsearch where name = 'GridView'") != 1)
             return "the search is missing";
     } catch (const std::exception& e) {
@@ -454,7 +455,8 @@ QString startableWithRecords(const QString& target) {
     } catch (...) {
         return "a database does not open";
     }
-    if (testsupport::readFile(platform::hostPath(target + "\\orvane\\coolsys.ini")) != "GridView\r\n")
+    if (testsupport::readFile(platform::hostPath(
+            store::layout::programPath(target, store::layout::searchBoxHistoryFile))) != "GridView\r\n")
         return "the search box history is missing";
     return {};
 }

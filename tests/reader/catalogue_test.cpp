@@ -11,6 +11,7 @@
 #include "reader/program.h"
 #include "reader/router.h"
 #include "reader/treebuilders.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
@@ -253,7 +254,7 @@ private slots:
         const QString video = rs.field("xxbh");
         const QString videoLink = rs.field("link");
         rs.close();
-        const QString program = fx->file("orvane/" + videoLink + "/" + video + ".exe");
+        const QString program = fx->file(store::layout::contentFolder + "/" + videoLink + "/" + video + ".exe");
         QVERIFY(QFileInfo(program).isExecutable());
         const QString opened = scratch.file("opened.txt");
         const QString opener =
@@ -268,7 +269,8 @@ private slots:
             QVERIFY(st.documentPath.endsWith(video + ".exe"));
             QVERIFY(waitFor([&] { return QFile::exists(opened); }));
             QCOMPARE(QFileInfo(QString::fromUtf8(testsupport::readFile(opened))).canonicalFilePath(),
-                     QFileInfo(fx->file("orvane/" + videoLink + "/" + video + ".htm")).canonicalFilePath());
+                     QFileInfo(fx->file(store::layout::contentFolder + "/" + videoLink + "/" + video + ".htm"))
+                         .canonicalFilePath());
             QTest::qWait(100);
             QVERIFY2(script.shown().isEmpty(), qPrintable(script.shown().join('\n')));
         }

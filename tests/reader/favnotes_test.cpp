@@ -12,6 +12,7 @@
 #include "reader/program.h"
 #include "reader/router.h"
 #include "reader/search/titlesearch.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
@@ -47,8 +48,8 @@ using Answer = widgets::Dialogs::Answer;
 
 namespace {
 
-const QString mainDb = "orvane/9800990069/ovjs.mdb";
-const QString favouritesDb = "orvane/5678909090/109089090991.htm";
+const QString& mainDb = store::layout::mainDatabase;
+const QString& favouritesDb = store::layout::favouritesDatabase;
 const QString favouritesUnavailable = "收藏数据库无法打开或写入,收藏没有改变!!";
 const QString notesUnavailable = "心得数据无法读取或写入,心得没有改变!!";
 const QString namePrompt = "请输入要收藏的内容名称";
@@ -584,8 +585,8 @@ private slots:
         const auto jszx = docs("jszx", 1);
         Store store = mainStore();
         const QString link = store.value("select link from jszx where xxbh = '" + jszx[0].number + "'", "link");
-        QVERIFY(QFile::copy(fx->file("orvane/" + link + "/" + jszx[0].number + ".htm"),
-                            fx->file("orvane/" + link + "/1012103500.htm")));
+        QVERIFY(QFile::copy(fx->file(store::layout::contentFolder + "/" + link + "/" + jszx[0].number + ".htm"),
+                            fx->file(store::layout::contentFolder + "/" + link + "/1012103500.htm")));
         store.execute("insert into jszx (xxbh, name, link, eee) values ('1012103500', '测试示例记录', '" + link +
                       "', '1')");
         route("1012103500");
@@ -762,11 +763,12 @@ private slots:
         QCOMPARE(w->ui.noteText->toPlainText(), QString("第一行心得\n第二行心得"));
         // A page that is no record leaves the panel naming none, and a save is refused.
         {
-            QFile page(fx->file("orvane/notarecord.htm"));
+            QFile page(fx->file(store::layout::contentFolder + "/notarecord.htm"));
             QVERIFY(page.open(QIODevice::WriteOnly));
             page.write("<html><body><p>not a record</p></body></html>");
         }
-        QVERIFY(w->ui.documentBrowser->navigate(Program::instance().documentRoot + "\\orvane\\notarecord.htm"));
+        QVERIFY(w->ui.documentBrowser->navigate(store::layout::programPath(
+            Program::instance().documentRoot, store::layout::contentFolder + "/notarecord.htm")));
         QTRY_VERIFY(w->router().shownRecord().isEmpty());
         QTRY_VERIFY(w->ui.noteTitle->text().isEmpty());
         QCOMPARE(w->ui.notesList->currentIndex(), -1);
@@ -944,7 +946,7 @@ private slots:
         // Checked: the button stands beside a document with a note, and the choice is kept.
         QTest::mouseClick(w->ui.notesButtonOption, Qt::LeftButton);
         QVERIFY(w->ui.notesButtonOption->isChecked());
-        QCOMPARE(QString::fromLatin1(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")).trimmed()),
+        QCOMPARE(QString::fromLatin1(testsupport::readFile(fx->file(store::layout::optionFlagFile)).trimmed()),
                  QString("1"));
         QVERIFY(!view->isVisible());
         route(jszx[0].number);
@@ -981,7 +983,7 @@ private slots:
         // Unchecked: no button.
         QTest::mouseClick(w->ui.notesButtonOption, Qt::LeftButton);
         QVERIFY(!view->isVisible());
-        QCOMPARE(QString::fromLatin1(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")).trimmed()),
+        QCOMPARE(QString::fromLatin1(testsupport::readFile(fx->file(store::layout::optionFlagFile)).trimmed()),
                  QString("0"));
         route(jszx[1].number);
         route(jszx[0].number);

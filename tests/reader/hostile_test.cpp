@@ -16,6 +16,7 @@
 #include "reader/router.h"
 #include "reader/search/searchcentre.h"
 #include "reader/search/titlesearch.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
@@ -239,10 +240,10 @@ private slots:
             {"truncated to half", Damage::Half},   {"random bytes", Damage::Random},
             {"unreadable", Damage::Unreadable},    {"a folder", Damage::Folder},
             {"behind a file", Damage::BehindAFile}};
-        const QList<QPair<const char*, QPair<const char*, bool>>> files = {
-            {"main", {"orvane/9800990069/ovjs.mdb", true}},
-            {"search", {"orvane/5678909090/109089090981.htm", false}},
-            {"favourites", {"orvane/5678909090/109089090991.htm", false}},
+        const QList<QPair<const char*, QPair<QString, bool>>> files = {
+            {"main", {store::layout::mainDatabase, true}},
+            {"search", {store::layout::searchDatabase("jszx"), false}},
+            {"favourites", {store::layout::favouritesDatabase, false}},
         };
         for (const auto& f : files)
             for (const auto& d : damages)
@@ -273,7 +274,8 @@ private slots:
         quiet(w);
         // The favourites share the search database's folder.
         const bool searchDamaged =
-            file.contains("109089090981") || (Damage(damage) == Damage::BehindAFile && file.contains("5678909090"));
+            file == store::layout::searchDatabase("jszx") ||
+            (Damage(damage) == Damage::BehindAFile && file.startsWith(store::layout::searchFolder));
         stillUsable(w, !searchDamaged);
         if (searchDamaged) {
             // The title search reads that database: the user is told, and the other centres are searched.
@@ -366,10 +368,10 @@ private slots:
                                                            {"a smaller database copied over it", Change::CopiedOver},
                                                            {"deleted", Change::Deleted},
                                                            {"a copy renamed over it", Change::RenamedOver}};
-        const QList<QPair<const char*, const char*>> files = {
-            {"main", "orvane/9800990069/ovjs.mdb"},
-            {"search", "orvane/5678909090/109089090981.htm"},
-            {"history", "orvane/6809854763/slinkmore.htm"},
+        const QList<QPair<const char*, QString>> files = {
+            {"main", store::layout::mainDatabase},
+            {"search", store::layout::searchDatabase("jszx")},
+            {"history", store::layout::historyDatabase},
         };
         for (const auto& f : files)
             for (const auto& c : changes)
@@ -408,7 +410,7 @@ private slots:
             use();
             QVERIFY2(none.ok(), qPrintable(none.failures().join('\n')));
         }
-        change(host, Change(how), fx->file("orvane/5678909090/109089090991.htm"));
+        change(host, Change(how), fx->file(store::layout::favouritesDatabase));
         {
             // Any message of the reader's own may come; the process must live through it.
             widgets::DialogScript any;
@@ -424,7 +426,7 @@ private slots:
     // Another program writes the main database for a moment while the reader starts: the reader waits
     // for it as for any other lock and starts.
     void briefLockAtStartup() {
-        Locker locker(fx->file("orvane/9800990069/ovjs.mdb"), "begin exclusive", 500);
+        Locker locker(fx->file(store::layout::mainDatabase), "begin exclusive", 500);
         QVERIFY(locker.ok());
         widgets::DialogScript none;
         MainWindow* w = fx->start();
@@ -440,10 +442,10 @@ private slots:
         MainWindow* w = fx->start();
         QVERIFY(w);
         quiet(w);
-        const QString history = fx->file("orvane/6809854763/slinkmore.htm");
+        const QString history = fx->file(store::layout::historyDatabase);
         const auto count = [&](const QString& text) {
             jet::Connection c;
-            c.open(jet::connectionString(fx->appFolder() + "\\orvane\\6809854763\\slinkmore.htm",
+            c.open(jet::connectionString(store::layout::programPath(fx->appFolder(), store::layout::historyDatabase),
                                          jet::Passwords::instance().index));
             jet::Recordset rs;
             rs.open("select readhow from howsearch where name='" + text + "'", c);
@@ -478,7 +480,7 @@ private slots:
     // A torn page in the technology centre's table: its catalogue says so, and "查询" still opens the
     // search box, whose searches go through the intact search databases.
     void tornMainPage() {
-        const QString host = fx->file("orvane/9800990069/ovjs.mdb");
+        const QString host = fx->file(store::layout::mainDatabase);
         QFile f(host);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -619,7 +621,7 @@ private slots:
     // they found with the index (and the row the index never saw).
     void searchIndexOutOfStep() {
         QFETCH(QString, statement);
-        const QString host = fx->file("orvane/5678909090/109089090981.htm");
+        const QString host = fx->file(store::layout::searchDatabase("jszx"));
         QFile original(host);
         QVERIFY(original.open(QIODevice::ReadOnly));
         struct Restore {
@@ -650,8 +652,9 @@ private slots:
         QVERIFY(!before[0].isEmpty() && !before[1].isEmpty());
         {
             jet::Connection search;
-            search.open(jet::connectionString(fx->appFolder() + "\\orvane\\5678909090\\109089090981.htm",
-                                              jet::Passwords::instance().main));
+            search.open(jet::connectionString(
+                store::layout::programPath(fx->appFolder(), store::layout::searchDatabase("jszx")),
+                jet::Passwords::instance().main));
             search.execute(statement);
         }
         for (qsizetype i = 0; i < keywords.size(); ++i) {
@@ -674,8 +677,9 @@ private slots:
         quiet(w);
         // A record whose title holds "?", which a lone surrogate turned into on its way to the database.
         jet::Connection search;
-        search.open(jet::connectionString(fx->appFolder() + "\\orvane\\5678909090\\109089090981.htm",
-                                          jet::Passwords::instance().main));
+        search.open(
+            jet::connectionString(store::layout::programPath(fx->appFolder(), store::layout::searchDatabase("jszx")),
+                                  jet::Passwords::instance().main));
         search.execute("insert into jszx (xxbh, name, mark) values ('10121099999999', 'sql?', 'sql?')");
         struct Remove {
             jet::Connection& c;
@@ -768,9 +772,11 @@ private slots:
                                                            {"binary", Damage::Binary},
                                                            {"a folder", Damage::Folder},
                                                            {"an overlong line", Damage::OverlongLine}};
-        const QList<QPair<const char*, const char*>> files = {
-            {"search options", "rcontrolmt.ini"},           {"start module", "app/loginsys.ini"},
-            {"search history", "app/orvane/coolsys.ini"},   {"option flag", "app/orvane/1997258251/779809876576.htm"},
+        const QList<QPair<const char*, QString>> files = {
+            {"search options", "rcontrolmt.ini"},
+            {"start module", "app/loginsys.ini"},
+            {"search history", "app/" + store::layout::searchBoxHistoryFile},
+            {"option flag", "app/" + store::layout::optionFlagFile},
             {"passwords", "config/dexlore/passwords.conf"},
         };
         for (const auto& f : files)

@@ -124,8 +124,6 @@ TEST(ReportLines, HeadingsAndPassages) {
     EXPECT_EQ(reportlines::groupHeading("技术中心标题中包含 x 条数：3"), "应用类别:技术中心标题中包含 x 条数：3");
     EXPECT_EQ(reportlines::recordHeading("标题"), "---------标题------------");
     EXPECT_EQ(reportlines::passage("p"), "######     p     ########");
-    EXPECT_EQ(reportlines::escaped("<asp:Button> &nbsp; \"a\" 'b'"),
-              "&lt;asp:Button&gt; &amp;nbsp; &quot;a&quot; &#39;b&#39;");
 }
 
 TEST(ReportLines, TwoHitsGiveTwoPassagesWithTheirSurroundings) {

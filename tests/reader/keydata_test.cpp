@@ -20,6 +20,7 @@
 #include "reader/search/reportlines.h"
 #include "reader/search/titlesearch.h"
 #include "reader/toolbar.h"
+#include "store/layout.h"
 #include "support/tempdir.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
@@ -208,7 +209,7 @@ class KeyDataTest : public QObject {
     bool writeLongDocument(int count, LongDocument& document) {
         const QString number = row("select xxbh from jszx where name = '糕点三'", "xxbh");
         const QString link = row("select link from jszx where name = '糕点三'", "link");
-        QFile f(fx->file("orvane/" + link + "/" + number + ".htm"));
+        QFile f(fx->file(store::layout::contentFolder + "/" + link + "/" + number + ".htm"));
         if (!f.open(QIODevice::ReadOnly))
             return false;
         document.original = f.readAll();
@@ -416,7 +417,7 @@ private slots:
         const QString link = row("select link from spzx where name = '蛋黄酥视频'", "link");
         QVERIFY(number.startsWith("101216"));
         const QString started = fx->root() + "/started";
-        const QString program = fx->file("orvane/" + link + "/" + number + ".exe");
+        const QString program = fx->file(store::layout::contentFolder + "/" + link + "/" + number + ".exe");
         QFile f(program);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(("#!/bin/sh\ntouch '" + started + "'\n").toUtf8());

@@ -1,6 +1,7 @@
 // A kill in the middle of a rewrite leaves the old content or the new one, never a part: one file
 // of each kind the programs rewrite, each rewritten in a loop by a child process that is killed.
 #include "platform/shelllink.h"
+#include "store/layout.h"
 
 #include <QDir>
 #include <QProcess>
@@ -50,16 +51,16 @@ QString checkRound(const QString& kind, const QString& hostPath) {
 TEST(Kill, EveryRewrittenFileSurvivesAKill) {
     struct Kind {
         const char* kind;
-        const char* file; // below the drive's folder
+        QString file; // below the drive's folder
     };
     // The search options and start module at the drive root, the option flag, the bookmark, the search
     // history, the installer's hand-off (setup writes it through the same call) and a file the
     // installer copies over an installed one.
     const Kind kinds[] = {
         {"lines", "rcontrolmt.ini"},
-        {"lines", "orvane/1997258251/779809876576.htm"},
-        {"lines", "orvane/5617890123/890187871251.ini"},
-        {"history", "orvane/coolsys.ini"},
+        {"lines", store::layout::optionFlagFile},
+        {"lines", store::layout::bookmarkFile},
+        {"history", store::layout::searchBoxHistoryFile},
         {"lines", "vozido/installpath.ini"},
         {"link", "Desktop/dexview.lnk"},
         {"launcher", ".local/share/applications/dexview.desktop"},
@@ -68,17 +69,17 @@ TEST(Kill, EveryRewrittenFileSurvivesAKill) {
     testsupport::TempDir dir;
     QRandomGenerator rng(18);
     for (const Kind& k : kinds) {
-        const QString path = dir.path() + "/" + QString::fromUtf8(k.file);
+        const QString path = dir.path() + "/" + k.file;
         QDir().mkpath(QFileInfo(path).absolutePath());
         for (int kill = 0; kill < 20; ++kill) {
             QProcess child;
             child.start(QStringLiteral(KILLWRITER_PATH), {QString::fromUtf8(k.kind), path});
-            ASSERT_TRUE(child.waitForReadyRead(10000)) << k.file;
+            ASSERT_TRUE(child.waitForReadyRead(10000)) << qPrintable(k.file);
             QThread::usleep(rng.bounded(20000));
             child.kill();
             child.waitForFinished(10000);
             const QString fault = checkRound(QString::fromUtf8(k.kind), path);
-            ASSERT_TRUE(fault.isEmpty()) << k.file << ": " << fault.toStdString() << " after kill " << kill;
+            ASSERT_TRUE(fault.isEmpty()) << qPrintable(k.file) << ": " << fault.toStdString() << " after kill " << kill;
         }
     }
 }

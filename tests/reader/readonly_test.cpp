@@ -10,6 +10,7 @@
 #include "reader/mainwindow.h"
 #include "reader/moduleswitch.h"
 #include "reader/router.h"
+#include "store/layout.h"
 #include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
 
@@ -145,19 +146,19 @@ private slots:
         ReaderFixture fx;
         {
             jet::Connection h;
-            h.open(jet::connectionString(fx.appFolder() + "\\orvane\\6809854763\\slinkmore.htm",
+            h.open(jet::connectionString(store::layout::programPath(fx.appFolder(), store::layout::historyDatabase),
                                          jet::Passwords::instance().index));
             h.execute("insert into howsearch (name,datehow,timehow,readhow) values ('gridview','2026-12-01',"
                       "'09:00:00',4)");
         }
-        QVERIFY(!QFile::exists(fx.file("orvane/6809854763/slinkmore.htm-shm")));
+        QVERIFY(!QFile::exists(fx.file(store::layout::historyDatabase + "-shm")));
         makeReadOnly(fx.appHost());
         // The temporary folder must go again, whatever fails below.
         struct Writable {
             QString folder;
             ~Writable() { makeWritable(folder); }
         } writable{fx.appHost()};
-        QVERIFY(!QFileInfo(fx.file("orvane/6809854763")).isWritable());
+        QVERIFY(!QFileInfo(fx.file(QFileInfo(store::layout::historyDatabase).path())).isWritable());
 
         widgets::DialogScript script;
         MainWindow* w = fx.start();

@@ -9,6 +9,7 @@
 #include "reader/program.h"
 #include "reader/search/indexsearch.h"
 #include "reader/search/titlesearch.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/webbrowser.h"
@@ -151,7 +152,8 @@ private slots:
         QVERIFY(w);
         w->st.currentTable = "jszx"; // a plain table needs the main content database
         Program::instance().connection().close();
-        Program::instance().connection().open(indexConnection("\\orvane\\5656666666\\S.mdb"));
+        Program::instance().connection().open(
+            indexConnection(store::layout::programPath({}, store::layout::letterIndexDatabase('S'))));
         widgets::DialogScript script;
         w->ui.searchBox->setEditText("Sql");
         QTest::keyClick(w->ui.searchBox, Qt::Key_Return);
@@ -221,8 +223,9 @@ private slots:
         w->st.moduleGroup = "0";
         w->modules().switchModule(0);
         QCOMPARE(w->ui.catalogueCaption->text(), QString("我的代码"));
-        const QString table = jet::externalTable(Program::instance().dataRoot + "\\个人资源管理\\per.mdb",
-                                                 jet::Passwords::instance().personal, "percode");
+        const QString table = jet::externalTable(
+            store::layout::programPath(Program::instance().dataRoot, store::layout::personalDatabase),
+            jet::Passwords::instance().personal, "percode");
         struct Record {
             QString name, code, mark, kind, file;
         };
@@ -260,7 +263,8 @@ private slots:
         bool sawShown = false, sawHanded = false;
         for (int row = 0; row < w->ui.resultList->count(); ++row) {
             const auto [kind, file] = files.value(w->st.resultCodes[row]);
-            w->ui.documentBrowser->navigate(Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg");
+            w->ui.documentBrowser->navigate(
+                store::layout::programPath(Program::instance().documentRoot, store::layout::welcomePicture));
             w->ui.resultList->setCurrentRow(row);
             w->titleSearch().resultClick();
             if (kind.endsWith('1')) {

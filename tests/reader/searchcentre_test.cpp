@@ -12,6 +12,7 @@
 #include "reader/search/keywordsearch.h"
 #include "reader/search/searchcentre.h"
 #include "reader/search/titlesearch.h"
+#include "store/layout.h"
 #include "support/tempdir.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
@@ -96,8 +97,9 @@ struct HistoryRow {
 
 HistoryRow historyRow(const QString& name) {
     jet::Connection db;
-    db.open(jet::connectionString(Program::instance().dataRoot + "\\orvane\\6809854763\\slinkmore.htm",
-                                  jet::Passwords::instance().index));
+    db.open(
+        jet::connectionString(store::layout::programPath(Program::instance().dataRoot, store::layout::historyDatabase),
+                              jet::Passwords::instance().index));
     jet::Recordset rs;
     rs.open("select * from howsearch where name='" + jet::quote(name) + "'", db);
     HistoryRow row;
@@ -638,7 +640,7 @@ private slots:
     void damagedSearchDatabaseIsTold() {
         QFETCH(bool, halved);
         QFETCH(bool, searchCentre);
-        const QString host = fx->file("orvane/5678909090/109089090981.htm");
+        const QString host = fx->file(store::layout::searchDatabase("jszx"));
         QFile file(host);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray whole = file.readAll();

@@ -1,6 +1,5 @@
 #include "fixture.h"
 
-#include "contentc/layout.h"
 #include "jet/recordset.h"
 #include "platform/gbk.h"
 #include "reader/autoscroll.h"
@@ -13,6 +12,7 @@
 #include "reader/router.h"
 #include "reader/toolbar.h"
 #include "reader/viewer.h"
+#include "store/layout.h"
 #include "support/showncolour.h"
 #include "support/tempdir.h"
 #include "widgets/cataloguetree.h"
@@ -82,7 +82,7 @@ class ViewerTest : public QObject {
     }
     // A document of our own below the content folder; its program path.
     QString writeDocument(const QString& name, const QString& html) {
-        const QString folder = fx->file("orvane/7777777777");
+        const QString folder = fx->file(store::layout::contentFolder + "/7777777777");
         QDir().mkpath(folder);
         QFile f(folder + "/" + name);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -114,7 +114,7 @@ class ViewerTest : public QObject {
                 return n;
         return 0;
     }
-    QString bookmarkHost() const { return fx->file("orvane/5617890123/890187871251.ini"); }
+    QString bookmarkHost() const { return fx->file(store::layout::bookmarkFile); }
 
 private slots:
     void initTestCase() { fx = std::make_unique<ReaderFixture>(); }
@@ -149,7 +149,7 @@ private slots:
     void sourceCodeIsCollectedIntoTheScratchPage() {
         QFETCH(QString, document);
         QFETCH(QString, collected);
-        const QString scratch = fx->file("orvane/5617890123/100378901021.htm");
+        const QString scratch = fx->file(store::layout::sourceCodePage);
         QFile::remove(scratch);
         w->st.documentButtonSet = 1;
         w->ui.documentButtons[1]->setEnabled(true);
@@ -283,12 +283,13 @@ private slots:
             scratch.write("opener.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
         QFile::setPermissions(opener, QFile::permissions(opener) | QFile::ExeOwner);
         testsupport::ScopedEnv env("DEXLORE_OPENER", opener.toUtf8());
-        QDir().mkpath(fx->file("orvane/4629056127/" + nycd));
+        QDir().mkpath(fx->file(store::layout::sourceCodeFolder + "/" + nycd));
         {
             widgets::DialogScript script;
             w->viewer().documentButton(2);
             QTRY_VERIFY(QFile::exists(opener + ".out"));
-            QCOMPARE(QString::fromUtf8(testsupport::readFile(opener + ".out")), fx->file("orvane/4629056127/" + nycd));
+            QCOMPARE(QString::fromUtf8(testsupport::readFile(opener + ".out")),
+                     fx->file(store::layout::sourceCodeFolder + "/" + nycd));
             QVERIFY(script.shown().isEmpty());
         }
         // A tag that would lead out of the folder opens nothing.
@@ -326,8 +327,8 @@ private slots:
 
         // Button 3 starts the video program named by its tag; a missing or failing one is reported.
         QPushButton* videoButton = w->ui.documentButtons[3];
-        const QString player = fx->file("orvane/1367490231/lesson99.exe");
-        QDir().mkpath(fx->file("orvane/1367490231"));
+        const QString player = fx->file(store::layout::videoFolder + "/lesson99.exe");
+        QDir().mkpath(fx->file(store::layout::videoFolder));
         QFile p(player);
         QVERIFY(p.open(QIODevice::WriteOnly));
         p.write(QString("#!/bin/sh\ntouch '%1'\nexit \"$FAIL\"\n").arg(opened).toUtf8());
@@ -361,7 +362,8 @@ private slots:
             jet::Recordset rs;
             rs.open("select xxbh, link, bb from jszx where bb is not null", Program::instance().connection());
             QVERIFY(rs.recordCount() > 0);
-            const QString page = fx->file("orvane/" + rs.field("link") + "/" + rs.field("xxbh") + ".htm");
+            const QString page =
+                fx->file(store::layout::contentFolder + "/" + rs.field("link") + "/" + rs.field("xxbh") + ".htm");
             look::setTag(videoButton, rs.field("bb"));
             QFile::remove(opener + ".out");
             widgets::DialogScript script;
@@ -826,7 +828,7 @@ private slots:
     }
 
     void keywordExplanationRendersTheReport() {
-        QCOMPARE(Highlighting::reportMarker, content::layout::reportMarker);
+        QCOMPARE(Highlighting::reportMarker, store::layout::reportMarker);
         show("C:\\app\\orvane\\5617890123\\453673655535.htm");
         QVERIFY(w->ui.documentBrowser->htmlDocument().bodyText().contains(Highlighting::reportMarker));
         w->st.extractionKeyword = "DataSet";

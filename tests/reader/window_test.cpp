@@ -12,6 +12,7 @@
 #include "reader/router.h"
 #include "reader/settingsfiles.h"
 #include "reader/startupscreen.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogscript.h"
 #include "widgets/pictures.h"
@@ -59,8 +60,8 @@ class WindowTest : public QObject {
     std::unique_ptr<ReaderFixture> fx;
 
     void removeSettings() {
-        for (const QString& f : {fx->file("loginsys.ini"), fx->file("orvane/1997258251/779809876576.htm"),
-                                 fx->file("orvane/coolsys.ini"), fx->root() + "/rcontrolmt.ini"})
+        for (const QString& f : {fx->file("loginsys.ini"), fx->file(store::layout::optionFlagFile),
+                                 fx->file(store::layout::searchBoxHistoryFile), fx->root() + "/rcontrolmt.ini"})
             QFile::remove(f);
     }
 
@@ -121,7 +122,7 @@ private slots:
     }
 
     void missingDatabaseIsFatalWithOneMessage() {
-        const QString db = fx->file("orvane/9800990069/ovjs.mdb");
+        const QString db = fx->file(store::layout::mainDatabase);
         QVERIFY(QFile::rename(db, db + ".away"));
         widgets::DialogScript script;
         script.expectMessage("数据库连接错误！！！");
@@ -215,7 +216,7 @@ private slots:
         QFETCH(bool, checked);
         QFETCH(QString, caption);
         if (flag != "-")
-            writeFile(fx->file("orvane/1997258251/779809876576.htm"), flag);
+            writeFile(fx->file(store::layout::optionFlagFile), flag);
         writeFile(fx->file("loginsys.ini"), module);
         MainWindow* w = fx->start();
         QVERIFY(w);
@@ -258,9 +259,9 @@ private slots:
         QVERIFY(w);
         w->ui.notesButtonOption->setVisible(true);
         w->ui.notesButtonOption->click();
-        QCOMPARE(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")), QByteArray("1\r\n"));
+        QCOMPARE(testsupport::readFile(fx->file(store::layout::optionFlagFile)), QByteArray("1\r\n"));
         w->ui.notesButtonOption->click();
-        QCOMPARE(testsupport::readFile(fx->file("orvane/1997258251/779809876576.htm")), QByteArray("0\r\n"));
+        QCOMPARE(testsupport::readFile(fx->file(store::layout::optionFlagFile)), QByteArray("0\r\n"));
     }
 
     void searchHistorySurvivesARestart() {
@@ -268,7 +269,7 @@ private slots:
         QVERIFY(w);
         w->ui.searchBox->addItems({"sql", "", "group", "数据绑定"});
         w->close();
-        QCOMPARE(testsupport::readFile(fx->file("orvane/coolsys.ini")),
+        QCOMPARE(testsupport::readFile(fx->file(store::layout::searchBoxHistoryFile)),
                  "\r\nsql\r\ngroup\r\n" + platform::gbk::encode("数据绑定") + "\r\n");
         QVERIFY(fx->ended());
         w = fx->start();
@@ -422,7 +423,7 @@ private slots:
         widgets::DialogScript script;
         script.expectMessage("本模块的目录暂时无法读取，请检查数据文件是否完整。");
         // 我的代码 reads the side-dictionary categories: take their database away.
-        const QString db = fx->file("orvane/7573241925/ovjs.mdb");
+        const QString db = fx->file(store::layout::categoryDatabase);
         QVERIFY(QFile::rename(db, db + ".away"));
         QStringList log;
         QLoggingCategory::setFilterRules("dexview.reader.info=true");

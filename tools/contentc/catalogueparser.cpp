@@ -1,6 +1,6 @@
 #include "catalogueparser.h"
 
-#include "layout.h"
+#include "store/layout.h"
 
 #include <QRegularExpression>
 
@@ -8,10 +8,10 @@ namespace content {
 
 namespace {
 
-using layout::segmentWidth;
+using store::layout::segmentWidth;
 
 QString firstSegment(int level) {
-    return QString::number(layout::firstSegment(level));
+    return QString::number(store::layout::firstSegment(level));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "classlibrary.h"
 
 #include "docswriter.h"
-#include "layout.h"
 #include "markup.h"
 #include "referencesources.h"
+#include "store/layout.h"
 #include "typename.h"
 #include "xmltree.h"
 #include "ziparchive.h"
@@ -642,7 +642,7 @@ void ClassLibrary::collect(const ZipArchive& archive) {
     // Numbers: namespaces in name order, their types in name order, the groups in a fixed order, members
     // in name order (an enumeration's in the order of their values).
     c_.targets.insert(QStringLiteral("classlib:"),
-                      {number_, layout::chapterFolder(number_), QStringLiteral(".NET 类库参考"), {}});
+                      {number_, store::layout::chapterFolder(number_), QStringLiteral(".NET 类库参考"), {}});
     int nsOrdinal = 0;
     for (auto it = namespaces_.begin(); it != namespaces_.end();) {
         Namespace& ns = it.value();
@@ -650,14 +650,14 @@ void ClassLibrary::collect(const ZipArchive& archive) {
             it = namespaces_.erase(it);
             continue;
         }
-        ns.xxbh = layout::childNumber(number_, nsOrdinal);
+        ns.xxbh = store::layout::childNumber(number_, nsOrdinal);
         if (ns.xxbh.isEmpty()) {
             c_.problem(archiveName_, ns.name, QStringLiteral("no number left for this namespace"));
             it = namespaces_.erase(it);
             continue;
         }
         // A folder for each namespace (they share a hundred).
-        ns.folder = layout::chapterFolder(number_, nsOrdinal);
+        ns.folder = store::layout::chapterFolder(number_, nsOrdinal);
         ++nsOrdinal;
         c_.targets.insert(QStringLiteral("N:") + ns.name, {ns.xxbh, ns.folder, ns.name, {}});
         std::sort(ns.types.begin(), ns.types.end(), [&](int a, int b) {
@@ -667,7 +667,7 @@ void ClassLibrary::collect(const ZipArchive& archive) {
         int typeOrdinal = 0;
         for (int index : std::as_const(ns.types)) {
             Type& type = types_[index];
-            type.xxbh = layout::childNumber(ns.xxbh, typeOrdinal++);
+            type.xxbh = store::layout::childNumber(ns.xxbh, typeOrdinal++);
             type.folder = ns.folder;
             if (type.xxbh.isEmpty()) {
                 c_.problem(archiveName_, type.entry, QStringLiteral("no number left for this type"));
@@ -679,12 +679,12 @@ void ClassLibrary::collect(const ZipArchive& archive) {
             for (int g = 0; g < GroupCount; ++g) {
                 if (type.members[g].isEmpty())
                     continue;
-                type.groupNumbers[g] = layout::childNumber(type.xxbh, groupOrdinal++);
+                type.groupNumbers[g] = store::layout::childNumber(type.xxbh, groupOrdinal++);
                 int memberOrdinal = 0;
                 for (Member& m : type.members[g]) {
                     // The constructors share the group's own page.
                     m.xxbh = g == Constructors ? type.groupNumbers[g]
-                                               : layout::childNumber(type.groupNumbers[g], memberOrdinal++);
+                                               : store::layout::childNumber(type.groupNumbers[g], memberOrdinal++);
                     if (m.xxbh.isEmpty())
                         continue;
                     const QString key =
@@ -824,7 +824,7 @@ void ClassLibrary::writeRoot() {
     memberTable(page, docs, rows, QStringLiteral("命名空间"));
     page.plain.truncate(searched);
     page.tag(footer(archiveName_, QStringLiteral("全部命名空间"), docs.attributions));
-    c_.sink.addDocument(number_, sourceArchive(archiveName_).title, layout::chapterFolder(number_), page,
+    c_.sink.addDocument(number_, sourceArchive(archiveName_).title, store::layout::chapterFolder(number_), page,
                         {QStringLiteral("类库")});
 }
 

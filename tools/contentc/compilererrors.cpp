@@ -1,7 +1,7 @@
 #include "compilererrors.h"
 
-#include "layout.h"
 #include "markup.h"
+#include "store/layout.h"
 #include "xmltree.h"
 #include "ziparchive.h"
 
@@ -69,9 +69,9 @@ void CompilerErrors::collect(const ZipArchive& archive) {
     QMap<int, int> childCount;
     for (Error& e : errors_) {
         const int hundred = e.code.mid(2).toInt() / 100;
-        const QString group = layout::childNumber(number_, ordinals[hundred]);
-        e.xxbh = layout::childNumber(group, childCount[hundred]++);
-        e.folder = layout::chapterFolder(number_);
+        const QString group = store::layout::childNumber(number_, ordinals[hundred]);
+        e.xxbh = store::layout::childNumber(group, childCount[hundred]++);
+        e.folder = store::layout::chapterFolder(number_);
         c_.targets.insert(QStringLiteral("error:") + e.code, {e.xxbh, e.folder, e.code});
     }
 }
@@ -79,7 +79,7 @@ void CompilerErrors::collect(const ZipArchive& archive) {
 void CompilerErrors::write() {
     if (errors_.isEmpty())
         return;
-    const QString folder = layout::chapterFolder(number_);
+    const QString folder = store::layout::chapterFolder(number_);
     // The branch's page lists every error with its message.
     PageText root;
     root.tag(QStringLiteral("<h1>") + Markup::escape(errorsBranchTitle) + QStringLiteral("</h1>\r\n"));

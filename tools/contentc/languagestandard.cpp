@@ -1,7 +1,7 @@
 #include "languagestandard.h"
 
-#include "layout.h"
 #include "markup.h"
+#include "store/layout.h"
 #include "xmltree.h"
 #include "ziparchive.h"
 
@@ -226,17 +226,17 @@ void LanguageStandard::collect(const ZipArchive& archive) {
     const std::function<void(int, const QString&)> number = [&](int i, const QString& xxbh) {
         clauses_[i].xxbh = xxbh;
         c_.targets.insert(QStringLiteral("clause:") + clauses_[i].number,
-                          {xxbh, layout::chapterFolder(number_), QStringLiteral("§") + clauses_[i].number});
+                          {xxbh, store::layout::chapterFolder(number_), QStringLiteral("§") + clauses_[i].number});
         int ordinal = 0;
         for (int child : std::as_const(clauses_[i].children)) {
-            const QString n = layout::childNumber(xxbh, ordinal++);
+            const QString n = store::layout::childNumber(xxbh, ordinal++);
             if (!n.isEmpty())
                 number(child, n);
         }
     };
     int ordinal = 0;
     for (int i : std::as_const(topLevel)) {
-        const QString n = layout::childNumber(number_, ordinal++);
+        const QString n = store::layout::childNumber(number_, ordinal++);
         if (!n.isEmpty())
             number(i, n);
     }
@@ -245,7 +245,7 @@ void LanguageStandard::collect(const ZipArchive& archive) {
 void LanguageStandard::write(const ZipArchive& archive) {
     if (clauses_.isEmpty())
         return;
-    const QString folder = layout::chapterFolder(number_);
+    const QString folder = store::layout::chapterFolder(number_);
     const QString licence =
         QStringLiteral("<p class=a6>来源：Debian 软件包 monodoc-manual 的 %1（第 %2 节）。许可：MIT；"
                        "详见 /usr/share/doc/monodoc-manual/copyright。</p>\r\n");

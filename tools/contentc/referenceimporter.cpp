@@ -3,9 +3,9 @@
 #include "classlibrary.h"
 #include "compilererrors.h"
 #include "languagestandard.h"
-#include "layout.h"
 #include "referencecontext.h"
 #include "referencesources.h"
+#include "store/layout.h"
 #include "xmltree.h"
 #include "ziparchive.h"
 
@@ -45,7 +45,7 @@ QString ReferenceImporter::defaultFolder() {
 
 QString ReferenceImporter::branchNumber(int segment) {
     // The branches follow the demo's chapters of the technology centre.
-    return layout::centre(centre)->prefix + QString::number(segment);
+    return store::layout::centre(centre)->prefix + QString::number(segment);
 }
 
 QString ReferenceImporter::classLibraryNumber() {

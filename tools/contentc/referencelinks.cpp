@@ -1,8 +1,8 @@
 #include "referencelinks.h"
 
-#include "layout.h"
 #include "markup.h"
 #include "referenceimporter.h"
+#include "store/layout.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -142,7 +142,7 @@ const LinkTarget* ReferenceLinks::find(const QString& name, bool* isType) const 
 
 QString ReferenceLinks::href(const QString& pageFolder, const LinkTarget& target) {
     const QStringList from = pageFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const QStringList to = {layout::contentFolder, target.folder, layout::documentFileName(target.xxbh)};
+    const QStringList to = {store::layout::contentFolder, target.folder, store::layout::documentFileName(target.xxbh)};
     qsizetype common = 0;
     while (common < from.size() && common < to.size() - 1 && from[common] == to[common])
         ++common;

@@ -1,8 +1,8 @@
 #include "referencesink.h"
 
-#include "layout.h"
 #include "markup.h"
 #include "platform/gbk.h"
+#include "store/layout.h"
 #include "store/termkey.h"
 
 #include <QRegularExpression>
@@ -72,7 +72,7 @@ QString ReferenceSink::styleSheetName() {
 
 QString ReferenceSink::href(const LinkTarget& target) {
     const QString page =
-        QStringLiteral("../") + target.folder + QLatin1Char('/') + layout::documentFileName(target.xxbh);
+        QStringLiteral("../") + target.folder + QLatin1Char('/') + store::layout::documentFileName(target.xxbh);
     return target.anchor.isEmpty() ? page : page + QLatin1Char('#') + target.anchor;
 }
 
@@ -98,7 +98,7 @@ void ReferenceSink::addDocument(const QString& xxbh, const QString& title, const
     }
     row.mark = (keywords.join(QLatin1Char(' ')) + QLatin1Char(' ') + page.plain).simplified();
     rows_.append(row);
-    const QString folderPath = layout::contentFolder + QLatin1Char('/') + folder + QLatin1Char('/');
+    const QString folderPath = store::layout::contentFolder + QLatin1Char('/') + folder + QLatin1Char('/');
     if (!styledFolders_.contains(folder)) {
         styledFolders_.insert(folder);
         files_({folderPath + styleSheetName(), Markup::styleSheet().toUtf8()});
@@ -107,7 +107,7 @@ void ReferenceSink::addDocument(const QString& xxbh, const QString& title, const
     static const QRegularExpression emptyParagraph(QStringLiteral("<p>\\s*</p>\r?\n?"));
     QString body = page.html;
     body.remove(emptyParagraph);
-    files_({folderPath + layout::documentFileName(xxbh),
+    files_({folderPath + store::layout::documentFileName(xxbh),
             platform::gbk::encode(Markup::linkedPage(title, body, styleSheetName()))});
 }
 

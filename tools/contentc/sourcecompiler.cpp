@@ -3,11 +3,11 @@
 #include "catalogueparser.h"
 #include "codehighlighter.h"
 #include "documentsource.h"
-#include "layout.h"
 #include "markup.h"
 #include "personalsource.h"
 #include "picture.h"
 #include "platform/gbk.h"
+#include "store/layout.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -80,10 +80,10 @@ private:
     void readCatalogues() {
         for (const QString& path : sources_.paths(QStringLiteral("centres/"))) {
             const QString table = path.mid(8).chopped(4);
-            if (!layout::centre(table))
+            if (!store::layout::centre(table))
                 diagnostics_.error(path, 0, QStringLiteral("no centre table \"%1\"").arg(table));
         }
-        for (const layout::Centre& centre : layout::centres()) {
+        for (const store::layout::Centre& centre : store::layout::centres()) {
             const QString path = QStringLiteral("centres/") + centre.table + QStringLiteral(".txt");
             if (!sources_.contains(path))
                 continue;
@@ -104,7 +104,7 @@ private:
         }
     }
 
-    void attachDocument(const layout::Centre& centre, const CatalogueEntry& entry, const QString& levelOne,
+    void attachDocument(const store::layout::Centre& centre, const CatalogueEntry& entry, const QString& levelOne,
                         const QString& catalogueFile, CentreRow& row) {
         auto it = documents_.find(entry.document);
         if (it == documents_.end()) {
@@ -123,13 +123,13 @@ private:
         const DocumentSource& doc = *it;
 
         // The entry's folder: its own, or one per top-level chapter (its number and "00").
-        QString link = layout::chapterFolder(levelOne);
+        QString link = store::layout::chapterFolder(levelOne);
         if (doc.header.contains(QStringLiteral("folder"))) {
             const DocumentSource::Field& folder = doc.header[QStringLiteral("folder")];
             static const QRegularExpression tenDigits(QStringLiteral("^\\d{10}$"));
             if (!tenDigits.match(folder.value).hasMatch())
                 diagnostics_.error(doc.file, folder.line, QStringLiteral("folder must be ten digits"));
-            else if (layout::reservedFolders().contains(folder.value))
+            else if (store::layout::reservedFolders().contains(folder.value))
                 diagnostics_.error(doc.file, folder.line,
                                    QStringLiteral("folder %1 holds the reader's own files").arg(folder.value));
             else
@@ -163,8 +163,8 @@ private:
                 row.bb = bb.value;
         }
 
-        const QString filePath =
-            layout::contentFolder + QLatin1Char('/') + link + QLatin1Char('/') + layout::documentFileName(row.xxbh);
+        const QString filePath = store::layout::contentFolder + QLatin1Char('/') + link + QLatin1Char('/') +
+                                 store::layout::documentFileName(row.xxbh);
         const bool picture = centre.table == QLatin1String("jmzx");
         for (const QString& key : {QStringLiteral("size"), QStringLiteral("frame")})
             if (!picture && doc.header.contains(key))
@@ -197,7 +197,8 @@ private:
                 } else {
                     row.nycd = nycd.value;
                     for (const CodeFile& code : rendered.codeFiles)
-                        addFile(layout::sourceCodeFolder + QLatin1Char('/') + nycd.value + QLatin1Char('/') + code.name,
+                        addFile(store::layout::sourceCodeFolder + QLatin1Char('/') + nycd.value + QLatin1Char('/') +
+                                    code.name,
                                 platform::gbk::encode(code.text), {doc.file, nycd.line});
                 }
             }
@@ -205,12 +206,13 @@ private:
         // The demo's lessons play as their page, shown by the desktop's opener: the video centre's
         // entry program next to the page, and the learning-video program a bb names.
         if (centre.table == QLatin1String("spzx"))
-            addFile(layout::contentFolder + QLatin1Char('/') + link + QLatin1Char('/') + row.xxbh +
+            addFile(store::layout::contentFolder + QLatin1Char('/') + link + QLatin1Char('/') + row.xxbh +
                         QStringLiteral(".exe"),
-                    lessonProgram(layout::documentFileName(row.xxbh)), {doc.file, doc.line}, true);
+                    lessonProgram(store::layout::documentFileName(row.xxbh)), {doc.file, doc.line}, true);
         if (!row.bb.isEmpty())
-            addFile(layout::videoFolder + QLatin1Char('/') + row.bb + QStringLiteral(".exe"),
-                    lessonProgram(QStringLiteral("../") + link + QLatin1Char('/') + layout::documentFileName(row.xxbh)),
+            addFile(store::layout::videoFolder + QLatin1Char('/') + row.bb + QStringLiteral(".exe"),
+                    lessonProgram(QStringLiteral("../") + link + QLatin1Char('/') +
+                                  store::layout::documentFileName(row.xxbh)),
                     {doc.file, doc.header[QStringLiteral("bb")].line}, true);
         row.mark = collapse(keywords + QLatin1Char(' ') + text);
     }
@@ -287,8 +289,8 @@ private:
                 continue;
             }
             used.insert(source);
-            addFile(layout::personalFolder + QLatin1Char('/') + name, platform::gbk::encode(sources_.text(source)),
-                    {source, 0});
+            addFile(store::layout::personalFolder + QLatin1Char('/') + name,
+                    platform::gbk::encode(sources_.text(source)), {source, 0});
         }
         for (const QString& source : sources_.paths(QStringLiteral("personal/files/")))
             if (!used.contains(source))
@@ -317,7 +319,7 @@ private:
         QString home;
         if (pages.contains(QStringLiteral("home"))) {
             const DocumentSource& doc = pages[QStringLiteral("home")];
-            const PageLinks links = pageLinks(layout::homeDocument);
+            const PageLinks links = pageLinks(store::layout::homeDocument);
             home = Markup::render(pageTitle(doc, QStringLiteral("ASP.NET Dexlore")), doc.body, doc.file, diagnostics_,
                                   codeOptions(QString()), links_ ? &links : nullptr)
                        .html;
@@ -326,25 +328,25 @@ private:
                 QStringLiteral("ASP.NET Dexlore"),
                 QStringLiteral("<h1>ASP.NET Dexlore</h1>\r\n<p class=a1>请在左侧目录中选择要阅读的文档。</p>\r\n"));
         }
-        addFile(layout::homeDocument, platform::gbk::encode(home), {QStringLiteral("pages/"), 0});
+        addFile(store::layout::homeDocument, platform::gbk::encode(home), {QStringLiteral("pages/"), 0});
 
         QString report;
         if (pages.contains(QStringLiteral("report"))) {
             const DocumentSource& doc = pages[QStringLiteral("report")];
-            const PageLinks links = pageLinks(layout::reportPage);
+            const PageLinks links = pageLinks(store::layout::reportPage);
             report = Markup::render(pageTitle(doc, QStringLiteral("关键数据报表")), doc.body, doc.file, diagnostics_,
                                     codeOptions(QString()), links_ ? &links : nullptr)
                          .html;
-            if (report.count(layout::reportMarker) != 1)
-                diagnostics_.error(
-                    doc.file, doc.line,
-                    QStringLiteral("the report page must hold the marker %1 exactly once").arg(layout::reportMarker));
+            if (report.count(store::layout::reportMarker) != 1)
+                diagnostics_.error(doc.file, doc.line,
+                                   QStringLiteral("the report page must hold the marker %1 exactly once")
+                                       .arg(store::layout::reportMarker));
         } else {
-            report =
-                Markup::page(QStringLiteral("关键数据报表"), QStringLiteral("<h1>关键数据报表</h1>\r\n<p class=a1>") +
-                                                                 layout::reportMarker + QStringLiteral("</p>\r\n"));
+            report = Markup::page(QStringLiteral("关键数据报表"),
+                                  QStringLiteral("<h1>关键数据报表</h1>\r\n<p class=a1>") +
+                                      store::layout::reportMarker + QStringLiteral("</p>\r\n"));
         }
-        addFile(layout::reportPage, platform::gbk::encode(report), {QStringLiteral("pages/"), 0});
+        addFile(store::layout::reportPage, platform::gbk::encode(report), {QStringLiteral("pages/"), 0});
 
         Picture welcome;
         welcome.framed = false;
@@ -353,15 +355,15 @@ private:
             welcome = Picture::parse(pageTitle(doc, QString()), doc.body, doc.file, diagnostics_);
             welcome.framed = false;
             applyPictureHeader(doc, welcome);
-            addFile(layout::welcomePicture, Picture::toJpeg(welcome.draw(doc.file, diagnostics_)),
+            addFile(store::layout::welcomePicture, Picture::toJpeg(welcome.draw(doc.file, diagnostics_)),
                     {doc.file, doc.line});
         } else {
             welcome.elements.append({0, QStringLiteral("heading"), {QStringLiteral("ASP.NET Dexlore")}});
-            addFile(layout::welcomePicture, Picture::toJpeg(welcome.draw(QString(), diagnostics_)), {});
+            addFile(store::layout::welcomePicture, Picture::toJpeg(welcome.draw(QString(), diagnostics_)), {});
         }
-        addFile(layout::blankPicture, Picture::toJpeg(Picture::blank(QSize(800, 600))), {});
+        addFile(store::layout::blankPicture, Picture::toJpeg(Picture::blank(QSize(800, 600))), {});
         // The option flag file: the note button is off until the user turns it on.
-        addFile(layout::optionFlagFile, QByteArrayLiteral("0\r\n"), {});
+        addFile(store::layout::optionFlagFile, QByteArrayLiteral("0\r\n"), {});
     }
 
     // Code blocks without a language tag take their centre's language.

@@ -1,6 +1,6 @@
 #include "storemodel.h"
 
-#include "layout.h"
+#include "store/layout.h"
 
 #include <stdexcept>
 
@@ -22,7 +22,7 @@ const CentreTable* StoreModel::findTable(const QString& name) const {
 
 StoreModel StoreModel::withEmptyTables() {
     StoreModel model;
-    for (const layout::Centre& c : layout::centres())
+    for (const store::layout::Centre& c : store::layout::centres())
         model.tables.append({c.table, {}, {}});
     return model;
 }

@@ -3,7 +3,7 @@
 #include "jet/connection.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
-#include "layout.h"
+#include "store/layout.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,8 +97,8 @@ void StoreWriter::create(jet::Connection& connection, const QString& relative, c
 
 void StoreWriter::writeCentreTables(const StoreModel& model) {
     jet::Connection db;
-    create(db, layout::mainDatabase, passwords_.main);
-    for (const layout::Centre& centre : layout::centres()) {
+    create(db, store::layout::mainDatabase, passwords_.main);
+    for (const store::layout::Centre& centre : store::layout::centres()) {
         db.execute(QStringLiteral("create table ") + centre.table + QLatin1Char(' ') + centreTableColumns);
         db.beginTrans();
         {
@@ -147,8 +147,8 @@ void StoreWriter::writeTermTable(jet::Connection& db, const StoreModel& model, c
 }
 
 void StoreWriter::writeSearchDatabases(const StoreModel& model) {
-    for (const layout::Centre& centre : layout::centres()) {
-        const QString file = layout::searchDatabase(centre.table);
+    for (const store::layout::Centre& centre : store::layout::centres()) {
+        const QString file = store::layout::searchDatabase(centre.table);
         if (file.isEmpty())
             continue;
         jet::Connection db;
@@ -170,7 +170,7 @@ void StoreWriter::writeSearchDatabases(const StoreModel& model) {
         db.close();
     }
     jet::Connection favourites;
-    create(favourites, layout::favouritesDatabase, passwords_.main);
+    create(favourites, store::layout::favouritesDatabase, passwords_.main);
     favourites.execute(
         QStringLiteral("create table cellection (cellname varchar(255), name varchar(255), xxbh varchar(32))"));
     favourites.close();
@@ -216,13 +216,13 @@ void StoreWriter::writeIndexDatabases(const StoreModel& model) {
         db.close();
     };
     for (char letter = 'A'; letter <= 'Z'; ++letter)
-        writeIndex(layout::letterIndexDatabase(QLatin1Char(letter)), byLetter.value(QLatin1Char(letter)));
-    writeIndex(layout::otherIndexDatabase, others);
+        writeIndex(store::layout::letterIndexDatabase(QLatin1Char(letter)), byLetter.value(QLatin1Char(letter)));
+    writeIndex(store::layout::otherIndexDatabase, others);
 }
 
 void StoreWriter::writeUserDatabases() {
     jet::Connection history;
-    create(history, layout::historyDatabase, passwords_.index);
+    create(history, store::layout::historyDatabase, passwords_.index);
     history.execute(QStringLiteral(
         "create table howsearch (name varchar(255), datehow datetime, timehow datetime, readhow integer)"));
     history.execute(QStringLiteral("create index name on howsearch (name)"));
@@ -233,7 +233,7 @@ void StoreWriter::writeUserDatabases() {
 
 void StoreWriter::writePersonal(const StoreModel& model) {
     jet::Connection categories;
-    create(categories, layout::categoryDatabase, passwords_.personal);
+    create(categories, store::layout::categoryDatabase, passwords_.personal);
     categories.execute(QStringLiteral("create table fzcd (numall varchar(6), type varchar(255))"));
     categories.beginTrans();
     {
@@ -245,7 +245,7 @@ void StoreWriter::writePersonal(const StoreModel& model) {
     categories.close();
 
     jet::Connection personal;
-    create(personal, layout::personalDatabase, passwords_.personal);
+    create(personal, store::layout::personalDatabase, passwords_.personal);
     personal.execute(QStringLiteral(
         "create table percode (name varchar(255), xxbh varchar(32), mark memo, jblb varchar(10), bz varchar(255))"));
     personal.beginTrans();

@@ -1,6 +1,7 @@
 // scalegen [--centre TABLE] [--no-documents] [N] OUT_DIR: a synthetic content store of N records.
 #include "jet/error.h"
 #include "scalegenerator.h"
+#include "store/layout.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -34,9 +35,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 1)
         return usage();
-    static const QStringList tables = {"jszx", "slzx",  "xmzx",  "fazx", "spzx",
-                                       "jmzx", "study", "works", "ymzx", "gjzx"};
-    if (!options.onlyTable.isEmpty() && !tables.contains(options.onlyTable))
+    if (!options.onlyTable.isEmpty() && !store::layout::centre(options.onlyTable))
         return usage();
     try {
         scalegen::generate(options, args.first());

@@ -1,9 +1,9 @@
 #include "scalegenerator.h"
 
-#include "contentc/layout.h"
 #include "contentc/sourcecompiler.h"
 #include "contentc/storeinstaller.h"
 #include "contentc/storewriter.h"
+#include "store/layout.h"
 #include "synthesizer.h"
 
 namespace scalegen {
@@ -24,8 +24,8 @@ void generate(const Options& options, const QString& outDir, const jet::Password
         for (const QString& table : synthesizer.tables()) {
             synthesizer.rows(table, [&](const content::CentreRow& row) {
                 if (row.link.size() > 4)
-                    writer.writeFile({QStringLiteral("orvane/") + row.link + QLatin1Char('/') +
-                                          content::layout::documentFileName(row.xxbh),
+                    writer.writeFile({store::layout::contentFolder + QLatin1Char('/') + row.link + QLatin1Char('/') +
+                                          store::layout::documentFileName(row.xxbh),
                                       synthesizer.document(row)});
             });
         }

@@ -1,9 +1,9 @@
 #include "synthesizer.h"
 
-#include "contentc/layout.h"
 #include "contentc/markup.h"
 #include "contentc/picture.h"
 #include "platform/gbk.h"
+#include "store/layout.h"
 
 #include <algorithm>
 #include <random>
@@ -101,8 +101,12 @@ private:
 } // namespace
 
 Synthesizer::Synthesizer(qint64 records, const QString& onlyTable) : records_(records) {
-    tables_ = onlyTable.isEmpty() ? QStringList{"jszx", "slzx", "xmzx", "fazx", "spzx", "jmzx", "study", "works"}
-                                  : QStringList{onlyTable};
+    if (!onlyTable.isEmpty())
+        tables_ = QStringList{onlyTable};
+    else
+        for (const store::layout::Centre& c : store::layout::centres())
+            if (c.routed)
+                tables_ << c.table;
     content::Picture picture;
     picture.size = QSize(640, 400);
     picture.title = QStringLiteral("界面设计");
@@ -125,7 +129,7 @@ void Synthesizer::rows(const QString& table, const std::function<void(const cont
     const qint64 wanted = rowsOf(table);
     if (wanted == 0)
         return;
-    const content::layout::Centre* centre = content::layout::centre(table);
+    const store::layout::Centre* centre = store::layout::centre(table);
     // Study modules and the practice module have fixed level-1 numbers; centres have ten chapters.
     const int chapters = table == QLatin1String("study") ? 7 : table == QLatin1String("works") ? 1 : 10;
     // Twenty sections a chapter, fewer in small tables so that every chapter gets documents.
@@ -145,18 +149,18 @@ void Synthesizer::rows(const QString& table, const std::function<void(const cont
     };
     for (int c = 0; c < chapters && emitted < wanted; ++c) {
         content::CentreRow chapter;
-        chapter.xxbh = centre->prefix + QString::number(11 + c);
+        chapter.xxbh = store::layout::childNumber(centre->prefix, c);
         chapter.name = words.title();
         push(chapter);
-        const QString link = chapter.xxbh + QStringLiteral("00");
+        const QString link = store::layout::chapterFolder(chapter.xxbh);
         for (int s = 0; s < sections && emitted < wanted; ++s) {
             content::CentreRow section;
-            section.xxbh = chapter.xxbh + QString::number(1001 + s);
+            section.xxbh = store::layout::childNumber(chapter.xxbh, s);
             section.name = words.title();
             push(section);
             for (qint64 d = 0; d < perSection && emitted < wanted; ++d) {
                 content::CentreRow doc;
-                doc.xxbh = section.xxbh + QString::number(1001 + d);
+                doc.xxbh = store::layout::childNumber(section.xxbh, int(d));
                 doc.name = words.title();
                 doc.link = link;
                 doc.eee = QStringLiteral("1");
@@ -173,7 +177,7 @@ void Synthesizer::rows(const QString& table, const std::function<void(const cont
 }
 
 QByteArray Synthesizer::document(const content::CentreRow& row) const {
-    if (row.xxbh.startsWith(QLatin1String("220121")))
+    if (store::layout::isPictureEntry(row.xxbh))
         return picture_;
     Words words(seedOf(row.xxbh));
     QString body = QStringLiteral("<h1>") + content::Markup::escape(row.name) + QStringLiteral("</h1>\r\n");

@@ -10,6 +10,7 @@
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ HistoryListing::HistoryListing(MainWindow& w) : w_(w) {}
 HistoryListing::~HistoryListing() = default;
 
 QString HistoryListing::historyDatabase() {
-    return Program::instance().dataRoot + "\\orvane\\6809854763\\slinkmore.htm";
+    return store::layout::programPath(Program::instance().dataRoot, store::layout::historyDatabase);
 }
 
 void HistoryListing::open() {

@@ -17,6 +17,7 @@
 #include "reportlines.h"
 #include "retrievalpanels.h"
 #include "searchindex.h"
+#include "store/layout.h"
 #include "widgets/cataloguetree.h"
 #include "widgets/dialogs.h"
 #include "widgets/twipsgeometry.h"
@@ -60,11 +61,11 @@ KeyData::KeyData(MainWindow& w) : w_(w), reader_(std::make_unique<ReadingBrowser
 KeyData::~KeyData() = default;
 
 QString KeyData::reportPage() {
-    return Program::instance().documentRoot + "\\orvane\\5617890123\\453673655535.htm";
+    return store::layout::programPath(Program::instance().documentRoot, store::layout::reportPage);
 }
 
 QString KeyData::placeholderPicture() {
-    return Program::instance().documentRoot + "\\orvane\\1999282828\\001.jpg";
+    return store::layout::programPath(Program::instance().documentRoot, store::layout::welcomePicture);
 }
 
 jet::Connection& KeyData::searchConnection() {
@@ -311,8 +312,7 @@ void KeyData::readRecord(const QString& number) {
     rs.close();
     if (link.size() <= 4 || !Router::safeName(link))
         return;
-    const QString path =
-        st.contentFolder + "\\" + link + "\\" + number + (number.startsWith(QLatin1String("220121")) ? ".jpg" : ".htm");
+    const QString path = st.contentFolder + "\\" + link + "\\" + store::layout::documentFileName(number);
     reader_->navigate(path);
     pending_ = true;
 }

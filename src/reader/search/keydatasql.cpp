@@ -2,6 +2,7 @@
 
 #include "jet/sqltext.h"
 #include "keywordsql.h"
+#include "store/layout.h"
 
 namespace reader::keydatasql {
 
@@ -24,19 +25,26 @@ QString matching(const QString& column, const QString& keyword, const QString& i
 
 const QList<Source>& sources() {
     // 方案词典 has its own source between 项目 and 界面, as its keys a2627/a2628 place it.
-    static const QList<Source> list = {
-        {0, "109089090981.htm", "jszx", "a2621", "a2622", "技术中心", "101210"},
-        {1, "109089090982.htm", "slzx", "a2623", "a2624", "实例中心", "101221"},
-        {2, "109089090983.htm", "xmzx", "a2625", "a2626", "项目中心", "101231"},
-        {3, "109089090984.htm", "fazx", "a2627", "a2628", "方案中心", "101251"},
-        {4, "109089090986.htm", "jmzx", "a2629", "a2630", "界面中心", "220121"},
-        {5, "109089090985.htm", "spzx", "a2631", "a2632", "视频中心", "101216"},
-    };
+    static const QList<Source> list = [] {
+        static const struct {
+            const char* table;
+            const char* titleKey;
+            const char* contentKey;
+        } keys[] = {{"jszx", "a2621", "a2622"}, {"slzx", "a2623", "a2624"}, {"xmzx", "a2625", "a2626"},
+                    {"fazx", "a2627", "a2628"}, {"jmzx", "a2629", "a2630"}, {"spzx", "a2631", "a2632"}};
+        QList<Source> out;
+        for (const auto& k : keys) {
+            const store::layout::Centre& c = *store::layout::centre(QLatin1String(k.table));
+            out.append({int(out.size()), store::layout::searchDatabase(c.table).section('/', -1), c.table, k.titleKey,
+                        k.contentKey, c.caption, c.prefix});
+        }
+        return out;
+    }();
     return list;
 }
 
 QString searchFolder(const QString& dataRoot) {
-    return dataRoot + "\\orvane\\5678909090\\";
+    return store::layout::programPath(dataRoot, store::layout::searchFolder) + "\\";
 }
 
 QString sourceTable(const QString& dataRoot, const Source& source, const QString& password) {

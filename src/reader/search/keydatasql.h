@@ -10,7 +10,7 @@ namespace reader::keydatasql {
 // One centre the extraction searches, with the range box that enables it.
 struct Source {
     int rangeBox; // element of rangeBoxes (Check4)
-    QString file; // search database in \orvane\5678909090
+    QString file; // its search database, below the search folder
     QString table;
     QString titleKey;   // group node key of title matches
     QString contentKey; // group node key of content matches

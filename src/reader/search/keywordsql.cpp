@@ -1,20 +1,23 @@
 #include "keywordsql.h"
 
 #include "jet/sqltext.h"
+#include "store/layout.h"
 
 #include <algorithm>
 
 namespace reader::keywordsql {
 
 const QList<Centre>& centres() {
-    static const QList<Centre> list = {
-        {0, "jszx", "技术中心", "101210", "\\orvane\\5678909090\\109089090981.htm"},
-        {1, "slzx", "实例中心", "101221", "\\orvane\\5678909090\\109089090982.htm"},
-        {2, "xmzx", "项目中心", "101231", "\\orvane\\5678909090\\109089090983.htm"},
-        {3, "fazx", "方案中心", "101251", "\\orvane\\5678909090\\109089090984.htm"},
-        {4, "jmzx", "界面中心", "220121", "\\orvane\\5678909090\\109089090986.htm"},
-        {5, "spzx", "视频中心", "101216", "\\orvane\\5678909090\\109089090985.htm"},
-    };
+    static const QList<Centre> list = [] {
+        QList<Centre> out;
+        int box = 0;
+        for (const char* table : {"jszx", "slzx", "xmzx", "fazx", "jmzx", "spzx"}) {
+            const store::layout::Centre& c = *store::layout::centre(QLatin1String(table));
+            out.append({box++, c.table, c.caption, c.prefix,
+                        store::layout::programPath({}, store::layout::searchDatabase(c.table))});
+        }
+        return out;
+    }();
     return list;
 }
 
@@ -27,10 +30,8 @@ const Centre* centreOfTable(const QString& table) {
 }
 
 const Centre* centreOfCode(const QString& code) {
-    for (const Centre& c : centres())
-        if (code.startsWith(c.prefix))
-            return &c;
-    return nullptr;
+    const store::layout::Centre* centre = store::layout::centreOfNumber(code);
+    return centre ? centreOfTable(centre->table) : nullptr;
 }
 
 QString bareTable(const QString& tableText) {

@@ -1,6 +1,7 @@
 #include "reportlines.h"
 
 #include "html/document.h"
+#include "html/escaping.h"
 #include "html/marking.h"
 #include "html/textrange.h"
 
@@ -18,33 +19,6 @@ QString passage(const QString& text) {
     return "######     " + text + "     ########";
 }
 
-QString escaped(const QString& text) {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&#39;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 int collectPassages(const html::Document& document, const QString& keyword,
                     const std::function<void(const QString&)>& onPassage) {
     if (keyword.isEmpty())
@@ -53,7 +27,7 @@ int collectPassages(const html::Document& document, const QString& keyword,
     html::TextRange range = document.bodyRange();
     while (range.findText(keyword)) {
         const int found = range.end() - range.start();
-        range.pasteHTML(html::markGreen + escaped(range.rawText()) + html::markClose);
+        range.pasteHTML(html::markGreen + html::escaped(range.rawText()) + html::markClose);
         // The range now lies right after the mark; the next find starts there, not at the end of
         // the passage, so that a hit close behind this one is found and counted too.
         html::TextRange wide = range;

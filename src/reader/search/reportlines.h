@@ -26,7 +26,4 @@ constexpr int passageReach = 100;
 int collectPassages(const html::Document& document, const QString& keyword,
                     const std::function<void(const QString&)>& onPassage);
 
-// Text as it must go into a page to show as written.
-QString escaped(const QString& text);
-
 } // namespace reader::reportlines

@@ -6,6 +6,7 @@
 #include "jet/passwords.h"
 #include "jet/recordset.h"
 #include "jet/sqltext.h"
+#include "store/layout.h"
 
 namespace reader {
 
@@ -26,7 +27,9 @@ SearchHistory::Result SearchHistory::retry() {
     while (!pending_.isEmpty()) {
         Count& count = pending_.first();
         jet::Connection& db = *connection_;
-        const QString target = jet::connectionString(count.dataRoot + database, jet::Passwords::instance().index);
+        const QString target =
+            jet::connectionString(store::layout::programPath(count.dataRoot, store::layout::historyDatabase),
+                                  jet::Passwords::instance().index);
         try {
             if (!db.isOpen() || db.connectionString() != target) {
                 db.open(target);

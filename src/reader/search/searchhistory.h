@@ -15,7 +15,6 @@ namespace reader {
 // time of its last search.
 class SearchHistory {
 public:
-    static constexpr const char* database = "\\orvane\\6809854763\\slinkmore.htm";
     // Tries of a count the database would not take before it is dropped.
     static constexpr int tries = 5;
 

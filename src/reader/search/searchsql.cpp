@@ -1,6 +1,7 @@
 #include "searchsql.h"
 
 #include "jet/sqltext.h"
+#include "store/layout.h"
 
 #include <QStringList>
 
@@ -57,7 +58,8 @@ QString personalFilter(const QString& personalTable, const QString& text) {
 }
 
 QString personalCodeTable(const QString& dataRoot, const QString& password) {
-    return jet::externalTable(dataRoot + "\\个人资源管理\\per.mdb", password, "percode");
+    return jet::externalTable(store::layout::programPath(dataRoot, store::layout::personalDatabase), password,
+                              "percode");
 }
 
 QString suggestionPrefix(const QString& text) {
@@ -70,8 +72,8 @@ QString indexDatabase(const QString& dataRoot, const QString& prefix) {
     const QChar first = prefix.isEmpty() ? QChar() : prefix.at(0);
     const char16_t upper = first.toUpper().unicode();
     if (upper > 64 && upper < 91)
-        return dataRoot + "\\orvane\\5656666666\\" + first + ".mdb";
-    return dataRoot + "\\orvane\\1999989987\\23567891235.htm";
+        return store::layout::programPath(dataRoot, store::layout::letterIndexDatabase(first));
+    return store::layout::programPath(dataRoot, store::layout::otherIndexDatabase);
 }
 
 QString suggestions(const QString& prefix) {

@@ -23,6 +23,7 @@
 #include "resultcount.h"
 #include "searchcentre.h"
 #include "searchsql.h"
+#include "store/layout.h"
 #include "widgets/dialogs.h"
 #include "widgets/webbrowser.h"
 
@@ -134,7 +135,7 @@ void TitleSearch::search() {
     st.centreSortedQuery = searchsql::centreSorted(st.currentTable);
     rs.close();
     // Searches in a row would decode the same picture each time.
-    const QString placeholder = p.documentRoot + "\\orvane\\1999282828\\001.jpg";
+    const QString placeholder = store::layout::programPath(p.documentRoot, store::layout::welcomePicture);
     if (ui.documentBrowser->locationPath() != placeholder)
         browse(ui.documentBrowser, placeholder);
     w_.searchCentre().recordSearch(text);
@@ -264,14 +265,14 @@ void TitleSearch::personalEntry(const QString& code) {
     // The file name comes from the database: it must not lead out of the personal folder.
     if (!searchsql::staysBelow(file))
         return;
-    const QString path = p.dataRoot + "\\个人资源管理\\" + file;
+    const QString path = store::layout::programPath(p.dataRoot, store::layout::personalFolder) + "\\" + file;
     if (kind.endsWith('1')) {
         browse(ui.documentBrowser, path);
         setBrowserVisible(ui.documentBrowser, true);
         return;
     }
     browse(ui.workBrowser, path);
-    browse(ui.documentBrowser, p.documentRoot + "\\orvane\\1999282828\\0000001.jpg");
+    browse(ui.documentBrowser, store::layout::programPath(p.documentRoot, store::layout::blankPicture));
 }
 
 void TitleSearch::panelTitleClick() {
@@ -295,7 +296,7 @@ void TitleSearch::panelTitleClick() {
         openOnContent(rs, st.treeSql);
     });
     tryStep([&] { w_.trees().buildTreeFromRecords(); });
-    tryStep([&] { browse(ui.documentBrowser, p.dataRoot + "\\orvane\\1999282828\\0000001.jpg"); });
+    tryStep([&] { browse(ui.documentBrowser, store::layout::programPath(p.dataRoot, store::layout::blankPicture)); });
     tryStep([&] { w_.windowLayout().refit(); });
     tryStep([&] {
         if (!adodc1_->eof())

@@ -1,6 +1,18 @@
 #include "layout.h"
 
-namespace content::layout {
+namespace store::layout {
+
+QString programForm(const QString& part) {
+    return QString(part).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString programPath(const QString& root, const QString& part) {
+    return root + QLatin1Char('\\') + programForm(part);
+}
+
+QString belowContentFolder(const QString& part) {
+    return part.mid(contentFolder.size() + 1);
+}
 
 QList<QString> reservedFolders() {
     return {"9800990069", "5678909090", "5656666666", "1999989987", "6809854763", "7573241925",
@@ -21,11 +33,11 @@ QString searchDatabase(const QString& table) {
 
 const QList<Centre>& centres() {
     static const QList<Centre> list = {
-        {"jszx", "101210", QStringLiteral("技术中心")},  {"slzx", "101221", QStringLiteral("实例中心")},
-        {"xmzx", "101231", QStringLiteral("项目中心")},  {"fazx", "101251", QStringLiteral("方案中心")},
-        {"spzx", "101216", QStringLiteral("视频中心")},  {"jmzx", "220121", QStringLiteral("界面中心")},
-        {"study", "205101", QStringLiteral("学习模块")}, {"works", "206101", QStringLiteral("实践训练")},
-        {"ymzx", "101271", QStringLiteral("源码管理")},  {"gjzx", "101281", QStringLiteral("工具集管理")},
+        {"jszx", "101210", QStringLiteral("技术中心")},        {"slzx", "101221", QStringLiteral("实例中心")},
+        {"xmzx", "101231", QStringLiteral("项目中心")},        {"fazx", "101251", QStringLiteral("方案中心")},
+        {"spzx", "101216", QStringLiteral("视频中心")},        {"jmzx", "220121", QStringLiteral("界面中心")},
+        {"study", "205101", QStringLiteral("学习模块")},       {"works", "206101", QStringLiteral("实践训练")},
+        {"ymzx", "101271", QStringLiteral("源码管理"), false}, {"gjzx", "101281", QStringLiteral("工具集管理"), false},
     };
     return list;
 }
@@ -33,6 +45,13 @@ const QList<Centre>& centres() {
 const Centre* centre(const QString& table) {
     for (const Centre& c : centres())
         if (c.table == table)
+            return &c;
+    return nullptr;
+}
+
+const Centre* centreOfNumber(const QString& xxbh) {
+    for (const Centre& c : centres())
+        if (xxbh.startsWith(c.prefix))
             return &c;
     return nullptr;
 }
@@ -65,8 +84,20 @@ QString chapterFolder(const QString& levelOneNumber, int ordinal) {
     return levelOneNumber + QString::number(ordinal % 100).rightJustified(2, QLatin1Char('0'));
 }
 
-QString documentFileName(const QString& xxbh) {
-    return xxbh + (xxbh.startsWith(QLatin1String("220121")) ? QStringLiteral(".jpg") : QStringLiteral(".htm"));
+bool isPictureEntry(const QString& xxbh) {
+    return xxbh.startsWith(centre(QStringLiteral("jmzx"))->prefix);
 }
 
-} // namespace content::layout
+bool isLessonEntry(const QString& xxbh) {
+    return xxbh.startsWith(centre(QStringLiteral("spzx"))->prefix);
+}
+
+QString documentFileName(const QString& xxbh) {
+    return xxbh + (isPictureEntry(xxbh) ? QStringLiteral(".jpg") : QStringLiteral(".htm"));
+}
+
+QString lessonFileName(const QString& xxbh) {
+    return xxbh + QStringLiteral(".exe");
+}
+
+} // namespace store::layout

@@ -3,11 +3,14 @@
 #include <QList>
 #include <QString>
 
-// Where the reader finds each part of a content store, relative to its application folder
-// ("/" separated; the reader builds the same paths with "\").
-namespace content::layout {
+// Where each part of a content store lies, relative to the folder the reader runs from ("/"
+// separated; programPath() gives the "\" form the programs build), its centre tables and the code
+// scheme of their numbers. The content compiler writes this layout, the reader and the installer
+// read it: the names are the store's file format.
+namespace store::layout {
 
 inline const QString contentFolder = QStringLiteral("orvane");
+inline const QString mainDatabaseFolder = QStringLiteral("orvane/9800990069");
 inline const QString mainDatabase = QStringLiteral("orvane/9800990069/ovjs.mdb");
 inline const QString searchFolder = QStringLiteral("orvane/5678909090");
 inline const QString favouritesDatabase = QStringLiteral("orvane/5678909090/109089090991.htm");
@@ -24,9 +27,23 @@ inline const QString reportPage = QStringLiteral("orvane/5617890123/453673655535
 inline const QString optionFlagFile = QStringLiteral("orvane/1997258251/779809876576.htm");
 inline const QString sourceCodeFolder = QStringLiteral("orvane/4629056127");
 inline const QString videoFolder = QStringLiteral("orvane/1367490231");
+// Written by the reader, never by the compiler: the search box's list, the bookmark, and the page
+// the viewer writes a record's source code into to show it.
+inline const QString searchBoxHistoryFile = QStringLiteral("orvane/coolsys.ini");
+inline const QString bookmarkFile = QStringLiteral("orvane/5617890123/890187871251.ini");
+inline const QString sourceCodePage = QStringLiteral("orvane/5617890123/100378901021.htm");
 
 // The text in the report page that the reader replaces with the heading of a key-data report.
 inline const QString reportMarker = QStringLiteral("@@REPORT@@");
+
+// A part with "\" between its folders: "orvane\9800990069\ovjs.mdb".
+QString programForm(const QString& part);
+// root + "\" + the part's program form: "E:" gives "E:\orvane\9800990069\ovjs.mdb", an empty root
+// "\orvane\9800990069\ovjs.mdb".
+QString programPath(const QString& root, const QString& part);
+// The part's name below the content folder ("orvane/1367490231" gives "1367490231"), for paths
+// built on the content folder itself.
+QString belowContentFolder(const QString& part);
 
 // Ten-digit folders below the content folder that hold the reader's own files; documents may
 // not use them.
@@ -40,13 +57,18 @@ QString searchDatabase(const QString& table);
 
 struct Centre {
     QString table;   // "jszx"
-    QString prefix;  // "101210"; the router knows no prefix of ymzx and gjzx: theirs are our own
+    QString prefix;  // "101210"
     QString caption; // "技术中心"
+    // The reader opens the centre's entries by their number; it knows no prefix of ymzx and gjzx:
+    // theirs are our own.
+    bool routed = true;
 };
 
 // The ten centre tables of the main content database, in the order they are created.
 const QList<Centre>& centres();
 const Centre* centre(const QString& table);
+// The centre whose prefix begins the number, or null.
+const Centre* centreOfNumber(const QString& xxbh);
 
 // The code scheme: an entry's number is its parent's number (for level 1 the centre's prefix)
 // followed by a segment of its own, two digits at level 1 and four below; the first child's segment
@@ -62,8 +84,12 @@ QString childNumber(const QString& parent, int ordinal);
 // documents over the folders 0 to 99 (ordinal modulo 100).
 QString chapterFolder(const QString& levelOneNumber, int ordinal = 0);
 
-// The file name of the document of an entry below its link folder: number + ".htm", or ".jpg"
-// for the interface centre. (The video centre's entries are started as number + ".exe".)
+// The document of an entry below its link folder is a page, number + ".htm"; the interface centre's
+// is a picture, number + ".jpg"; the video centre's entries also have a lesson program, number +
+// ".exe", which the reader starts instead of showing the page.
+bool isPictureEntry(const QString& xxbh);
+bool isLessonEntry(const QString& xxbh);
 QString documentFileName(const QString& xxbh);
+QString lessonFileName(const QString& xxbh);
 
-} // namespace content::layout
+} // namespace store::layout
