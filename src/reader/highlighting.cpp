@@ -199,6 +199,9 @@ QString Highlighting::notInPage(const QString& word) {
 void Highlighting::findInPage(const QString& word, const QString& openTag) {
     Controls& ui = w_.ui;
     const int count = markCurrentDocument(word, openTag);
+    // A report still going onto the page gets its marks as it comes: none yet is not "not found".
+    if (count == 0 && reportShowing())
+        return;
     if (count == 0) {
         ui.searchCountStrip->hide();
         widgets::Dialogs::message(notInPage(word), {}, widgets::Dialogs::Buttons::Ok, ui.mainWindow);
