@@ -10,6 +10,7 @@
 #include "highlighting.h"
 #include "jet/recordset.h"
 #include "moduleswitch.h"
+#include "navigationkeys.h"
 #include "notes.h"
 #include "popuppanel.h"
 #include "readerpictures.h"
@@ -163,6 +164,7 @@ void MainWindow::connectControls() {
 
     connect(ui.notesButtonOption, &QCheckBox::clicked, this, [this] { settings_->writeOptionFlag(); });
     WordLookup::install(*this);
+    NavigationKeys::install(*this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -289,6 +291,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
             break;
     }
     resizing_ = false;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc reaches the window when the control with the focus had no use for it.
+    bool used = false;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        tryStep([&] { used = NavigationKeys::escape(*this); });
+    if (used)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -891,6 +891,34 @@ private slots:
         QCOMPARE(bzOf("study", a.number), notecoding::encode("A 的第二篇开发心得", a.number));
     }
 
+    // Esc takes a panel away from wherever the focus is in it; a note being typed is asked about.
+    void escapeClosesThePanels() {
+        const auto study = docs("study", 1);
+        route(study[0].number);
+        toolbar(3);
+        QVERIFY(w->ui.favouritesPanel->isVisible());
+        w->ui.favouritesList->setFocus();
+        QTest::keyClick(w->ui.favouritesList, Qt::Key_Escape);
+        QVERIFY(w->ui.favouritesPanel->isHidden());
+        toolbar(5);
+        w->ui.noteText->setFocus();
+        type(w->ui.noteText, "按下 Esc 之前写的心得");
+        {
+            DialogScript script;
+            script.expectMessage("“" + study[0].title + "”的心得还没有保存,要保存吗?", Answer::Cancel);
+            QTest::keyClick(w->ui.noteText, Qt::Key_Escape);
+            QVERIFY2(script.ok(), qPrintable(failures(script)));
+        }
+        QVERIFY(w->ui.notesPanel->isVisible());
+        {
+            DialogScript script;
+            script.expectMessage("“" + study[0].title + "”的心得还没有保存,要保存吗?", Answer::No);
+            QTest::keyClick(w->ui.noteText, Qt::Key_Escape);
+            QVERIFY2(script.ok(), qPrintable(failures(script)));
+        }
+        QVERIFY(w->ui.notesPanel->isHidden());
+    }
+
     void aLineBreakCountsTwoTowardTheLimit() {
         const auto study = docs("study", 1);
         route(study[0].number);

@@ -357,6 +357,9 @@ private slots:
             QCOMPARE(got.size(), std::min<qsizetype>(expected.size(), 500));
             for (const QString& term : got)
                 QVERIFY2(expected.contains(term), qPrintable(term));
+            // A name cut by the list's width is shown whole when pointed at.
+            for (int i = 0; i < w->ui.indexList->count(); ++i)
+                QCOMPARE(w->ui.indexList->item(i)->toolTip(), got[i]);
             QVERIFY(!w->ui.indexList->isHidden());
             QVERIFY(!w->mainRecords->isOpen());
             QCOMPARE(Program::instance().connection().hostPath().section('/', -1).toLower(),

@@ -466,6 +466,35 @@ private slots:
         QVERIFY(!w->st.navigatingHistory);
     }
 
+    // Alt+Left / Alt+Right and the mouse's side buttons, wherever the pointer is, step as 后退 and 前进.
+    void keysAndMouseButtonsWalkTheHistory() {
+        jet::Recordset rs;
+        rs.open("select top 3 xxbh from slzx where link is not null order by xxbh", Program::instance().connection());
+        QStringList codes;
+        for (; !rs.eof(); rs.moveNext())
+            codes << rs.field("xxbh");
+        rs.close();
+        QCOMPARE(codes.size(), 3);
+        for (const QString& c : codes)
+            route(c);
+        const auto shows = [&](int i) { return w->st.documentPath.endsWith(codes[i] + ".htm"); };
+        w->activateWindow();
+        w->ui.documentBrowser->setFocus();
+        QTest::keyClick(w->ui.documentBrowser, Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(shows(1));
+        QTest::keyClick(w->ui.documentBrowser, Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(shows(0));
+        QTest::keyClick(w->ui.documentBrowser, Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(shows(1));
+        for (QWidget* under :
+             {w->ui.documentBrowser->viewport(), static_cast<QWidget*>(w->ui.catalogueTree->viewport())}) {
+            QTest::mouseClick(under, Qt::BackButton);
+            QVERIFY(shows(0));
+            QTest::mouseClick(under, Qt::ForwardButton);
+            QVERIFY(shows(1));
+        }
+    }
+
     void copyTakesOnlyTheSourceBox() {
         {
             widgets::DialogScript script;

@@ -173,6 +173,9 @@ void IndexSearch::suggest() {
             terms << rs.field("sy");
         ui.indexList->clear();
         ui.indexList->addItems(terms);
+        // The list is narrower than many names: each says itself whole when pointed at.
+        for (int i = 0; i < ui.indexList->count(); ++i)
+            ui.indexList->item(i)->setToolTip(terms[i]);
     }
     rs.close();
     // A prefix without terms leaves an open list as it is, but does not bring back a closed one with the
