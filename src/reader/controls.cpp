@@ -234,6 +234,8 @@ void Controls::buildPanes(QWidget* form) {
     tickerLine = make<QLineEdit>(form, "Text2", -20, 10000, 15400, 300);
     tickerLine->setReadOnly(true);
     tickerLine->setFrame(false);
+    // Only words to read: Tab goes past it.
+    tickerLine->setFocusPolicy(Qt::NoFocus);
     tickerLine->setFont(widgets::Pictures::chineseFont(9));
     tickerLabel = label(form, "Label12", {}, 0, 10000, 15000, 300);
     tickerLabel->hide();

@@ -55,6 +55,11 @@ void EntryPoints::catalogueButton() {
     tryStep([&] { ui.catalogueTree->show(); });
     tryStep([&] { ui.resultList->hide(); });
     tryStep([&] { ui.resultScroll->hide(); });
+    // The search history belongs to 历史: it would lie over the catalogue.
+    tryStep([&] {
+        ui.historyList->hide();
+        ui.historyFrame->hide();
+    });
     tryStep([&] { ui.tickerLabel->setText(ui.treeButton->toolTip() + QString(46, ' ')); });
     st.tickerOn = true;
     st.sideView = 1;

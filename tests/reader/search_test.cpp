@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -330,6 +331,27 @@ private slots:
         const QList<Entry> before = shown(w);
         w->ui.searchBox->setEditText("' or 1=1 --");
         QCOMPARE(shown(w), before);
+    }
+
+    // Each side button shows its own view: what 历史 or 查询 showed goes when 目录 is clicked.
+    void theCatalogueButtonShowsTheCatalogueAlone() {
+        MainWindow* w = inCentre();
+        QVERIFY(w);
+        w->resize(1280, 860);
+        w->show();
+        for (QPushButton* before : {w->ui.historyButton, w->ui.listButton}) {
+            QTest::mouseClick(w->ui.listButton, Qt::LeftButton);
+            if (before == w->ui.historyButton)
+                QTest::mouseClick(w->ui.historyButton, Qt::LeftButton);
+            QTest::mouseClick(w->ui.treeButton, Qt::LeftButton);
+            QVERIFY(w->ui.catalogueTree->isVisible());
+            for (QWidget* gone : {static_cast<QWidget*>(w->ui.historyList), static_cast<QWidget*>(w->ui.historyFrame),
+                                  static_cast<QWidget*>(w->ui.resultList), static_cast<QWidget*>(w->ui.searchBox)})
+                QVERIFY2(!gone->isVisible(), qPrintable(before->text() + ": " + gone->objectName()));
+            QWidget* tree = w->ui.catalogueTree->viewport();
+            QWidget* top = w->childAt(tree->mapTo(w, tree->rect().center()));
+            QVERIFY(top && (top == tree || tree->isAncestorOf(top)));
+        }
     }
 
     void suggestionsComeFromTheFirstCharactersDatabase() {
