@@ -189,6 +189,14 @@ void Viewer::documentComplete() {
         if (!ui.clipboardGuardTimer->isActive())
             ui.clipboardGuardTimer->start();
     });
+    // A page that is no record (a welcome page, a module's picture) has no source code: the button
+    // and the box of the record before it go.
+    tryStep([&] {
+        if (w_.st.documentButtonSet != 1 || !w_.router().shownRecord().isEmpty())
+            return;
+        ui.documentButtons[1]->setEnabled(false);
+        ui.sourceCodeBox->hide();
+    });
 }
 
 void Viewer::selectionGuard() {

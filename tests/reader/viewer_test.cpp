@@ -231,6 +231,34 @@ private slots:
         QCOMPARE(w->st.hasSourceCode, qint16(0));
     }
 
+    // In a centre, a page that is no record offers no source code, whatever the record before it had.
+    void aPageThatIsNoRecordOffersNoSourceCode() {
+        w->st.moduleGroup = "0";
+        w->modules().switchModule(3); // 实例中心
+        jet::Recordset rs;
+        rs.open("select xxbh from slzx where link is not null order by xxbh", Program::instance().connection());
+        QStringList numbers;
+        for (; !rs.eof(); rs.moveNext())
+            numbers << rs.field("xxbh");
+        rs.close();
+        QString withCode;
+        for (const QString& n : numbers) {
+            route(n);
+            if (w->st.hasSourceCode == 1) {
+                withCode = n;
+                break;
+            }
+        }
+        QVERIFY2(!withCode.isEmpty(), "the demo has a centre page with source code");
+        QCOMPARE(w->st.documentButtonSet, qint16(1));
+        QVERIFY(w->ui.documentButtons[1]->isEnabled());
+        w->viewer().documentButton(1);
+        QVERIFY(w->ui.sourceCodeBox->isVisible());
+        QVERIFY(browse(w->ui.documentBrowser, Viewer::fallbackPicture()));
+        QTRY_VERIFY(!w->ui.documentButtons[1]->isEnabled());
+        QVERIFY(w->ui.sourceCodeBox->isHidden());
+    }
+
     void picturesAreSkippedAndUnreadableDocumentsFallBack() {
         widgets::WebBrowser* browser = w->ui.documentBrowser;
         show(writeDocument("3.htm", "<html><body><p class=a2>x</p></body></html>"));
