@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -179,8 +180,15 @@ void Viewer::startVideo(const QString& program) {
     }
 }
 
+namespace {
+// Each page as it comes on screen ("dexview.pages", off unless QT_LOGGING_RULES turns it on): what the
+// timing of a look-up from outside waits for.
+Q_LOGGING_CATEGORY(pageLog, "dexview.pages", QtWarningMsg)
+} // namespace
+
 void Viewer::documentComplete() {
     Controls& ui = w_.ui;
+    qCInfo(pageLog).noquote() << "shown" << w_.router().shownRecord() << ui.documentBrowser->locationPath();
     tryStep([&] {
         w_.st.currentDocument = ui.documentBrowser->htmlDocument();
         ui.documentBrowser->setContextMenuHandler([](const QPoint&) { return false; });
