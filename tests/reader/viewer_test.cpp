@@ -101,6 +101,16 @@ class ViewerTest : public QObject {
         rs.open(sql, Program::instance().connection());
         return rs.recordCount() > 0 ? rs.field("xxbh") : QString();
     }
+    // Every xxbh a statement gives, read before any of them is routed (routing reopens the connection).
+    QStringList numbers(const QString& sql) {
+        jet::Recordset rs;
+        rs.open(sql, Program::instance().connection());
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.field("xxbh");
+        rs.close();
+        return out;
+    }
     void route(const QString& number) {
         w->router().route(number);
         QCoreApplication::processEvents();
@@ -235,14 +245,8 @@ private slots:
     void aPageThatIsNoRecordOffersNoSourceCode() {
         w->st.moduleGroup = "0";
         w->modules().switchModule(3); // 实例中心
-        jet::Recordset rs;
-        rs.open("select xxbh from slzx where link is not null order by xxbh", Program::instance().connection());
-        QStringList numbers;
-        for (; !rs.eof(); rs.moveNext())
-            numbers << rs.field("xxbh");
-        rs.close();
         QString withCode;
-        for (const QString& n : numbers) {
+        for (const QString& n : numbers("select xxbh from slzx where link is not null order by xxbh")) {
             route(n);
             if (w->st.hasSourceCode == 1) {
                 withCode = n;
@@ -462,12 +466,7 @@ private slots:
     }
 
     void backAndForwardWalkTheHistory() {
-        jet::Recordset rs;
-        rs.open("select top 5 xxbh from slzx where link is not null order by xxbh", Program::instance().connection());
-        QStringList codes;
-        for (; !rs.eof(); rs.moveNext())
-            codes << rs.field("xxbh");
-        rs.close();
+        const QStringList codes = numbers("select top 5 xxbh from slzx where link is not null order by xxbh");
         QCOMPARE(codes.size(), 5);
         w->st.historyPosition = 0;
         for (const QString& c : codes)
@@ -496,12 +495,7 @@ private slots:
 
     // Alt+Left / Alt+Right and the mouse's side buttons, wherever the pointer is, step as 后退 and 前进.
     void keysAndMouseButtonsWalkTheHistory() {
-        jet::Recordset rs;
-        rs.open("select top 3 xxbh from slzx where link is not null order by xxbh", Program::instance().connection());
-        QStringList codes;
-        for (; !rs.eof(); rs.moveNext())
-            codes << rs.field("xxbh");
-        rs.close();
+        const QStringList codes = numbers("select top 3 xxbh from slzx where link is not null order by xxbh");
         QCOMPARE(codes.size(), 3);
         for (const QString& c : codes)
             route(c);
